@@ -1,0 +1,47 @@
+#include "platform/Device.h"
+
+namespace eng {
+namespace {
+// Days from 0001-01-01 to the given civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 306;  // days since 0000-03-01 shifted to 0001-01-01
+}
+constexpr int64_t kTicksPerSecond = 10'000'000;
+constexpr int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
+}  // namespace
+
+int64_t LocalDateTime::Ticks() const {
+    int64_t days = DaysFromCivil(year, month, day) - DaysFromCivil(1, 1, 1);
+    return days * kTicksPerDay + (static_cast<int64_t>(hour) * 3600 + minute * 60 + second) * kTicksPerSecond;
+}
+
+LocalDateTime LocalDateTime::FromTicks(int64_t ticks) {
+    int64_t days = ticks / kTicksPerDay + DaysFromCivil(1, 1, 1);
+    int64_t secs = (ticks % kTicksPerDay) / kTicksPerSecond;
+    // Civil from days (inverse of DaysFromCivil).
+    int64_t z = days + 306;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t y = yoe + era * 400;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t m = mp + (mp < 10 ? 3 : -9);
+    y += m <= 2;
+    LocalDateTime r;
+    r.year = static_cast<int>(y);
+    r.month = static_cast<int>(m);
+    r.day = static_cast<int>(d);
+    r.hour = static_cast<int>(secs / 3600);
+    r.minute = static_cast<int>(secs / 60 % 60);
+    r.second = static_cast<int>(secs % 60);
+    return r;
+}
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+// Device services: platform name, advertising identifier (asynchronous),
+// opening a URL, quitting, built-in resources by path, local wall clock.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct LocalDateTime {
+    int year = 2026, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    // Ticks: 100-nanosecond units since 0001-01-01 00:00 (local).
+    int64_t Ticks() const;
+    static LocalDateTime FromTicks(int64_t ticks);
+    int yyyymmdd() const { return year * 10000 + month * 100 + day; }
+};
+
+class IDevice {
+public:
+    virtual ~IDevice() = default;
+    virtual std::string PlatformName() const = 0;
+    // Answers later, on the main thread (during a frame).
+    virtual void RequestAdvertisingId(std::function<void(std::string id, bool trackingEnabled, std::string error)> cb) = 0;
+    virtual void OpenURL(const std::string& url) = 0;
+    virtual void Quit() = 0;
+    // Bytes of a built-in resource ("set/...", "Live/...", "Shaders/..."), if present.
+    virtual std::optional<std::vector<uint8_t>> LoadResource(const std::string& path) const = 0;
+    virtual LocalDateTime Now() const = 0;
+    // Delivers pending answers; called once per frame.
+    virtual void Poll() {}
+};
+
+}  // namespace eng

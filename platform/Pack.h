@@ -1,0 +1,72 @@
+#pragma once
+// Content packs: zip archives of pictures, read by entry name only (no path
+// from a pack ever reaches the file system), with limits that refuse hostile
+// archives. PackStore opens packs from the application's data folder or
+// fetches them by address at a 128-bit version through a disk cache.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Texture.h"
+#include "platform/Web.h"
+
+namespace eng {
+
+struct PackLimits {
+    size_t maxEntries = 256;
+    uint64_t maxEntryBytes = 16u << 20;
+    uint64_t maxTotalBytes = 512u << 20;
+    int maxImageSide = 4096;
+};
+
+class ContentPack {
+public:
+    virtual ~ContentPack() = default;
+    virtual const std::string& name() const = 0;
+    // Asset names: entry names without folders or extension, sorted.
+    virtual std::vector<std::string> AssetNames() const = 0;
+    virtual bool Contains(const std::string& assetName) const = 0;
+    // Decodes a picture entry; null and *error on failure.
+    virtual TexturePtr LoadTexture(const std::string& assetName, std::string* error = nullptr) = 0;
+    // Releases the archive and every texture it loaded.
+    virtual void Close() = 0;
+};
+using ContentPackPtr = std::shared_ptr<ContentPack>;
+
+// Opens a pack file; null and *error when it is missing, damaged or over a limit.
+ContentPackPtr OpenPackFile(const std::filesystem::path& file, std::string* error = nullptr, PackLimits limits = {});
+
+// A pack download: fills in over frames.
+struct PackFetch {
+    std::string url;
+    std::string version;
+    bool isDone = false;
+    float progress = 0;
+    std::string error;
+    ContentPackPtr pack;
+};
+using PackFetchPtr = std::shared_ptr<PackFetch>;
+
+class PackStore {
+public:
+    PackStore(IWebClient* web, std::filesystem::path resourceDir, std::filesystem::path cacheDir);
+    // A pack shipped in the application's read-only data folder.
+    ContentPackPtr OpenFromData(const std::string& packName, std::string* error = nullptr);
+    // Fetches url at version (32 hex digits): from the cache when there, else
+    // downloaded, checked against the version and cached.
+    PackFetchPtr Fetch(const std::string& url, const std::string& version);
+    bool IsCached(const std::string& url, const std::string& version) const;
+    bool ClearCache();
+    void Poll();
+    PackLimits limits;
+
+private:
+    struct Pending;
+    IWebClient* web_;
+    std::filesystem::path resourceDir_, cacheDir_;
+    std::vector<std::shared_ptr<Pending>> pending_;
+};
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#include "platform/Particles.h"
+
+namespace eng {
+
+void ParticleSystems::Step(Scene&, float) {}
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#include "platform/Tween.h"
+
+namespace eng {
+
+void TweenSystem::Step(float) {}
+
+}  // namespace eng

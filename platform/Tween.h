@@ -1,0 +1,50 @@
+#pragma once
+// Tweening: move objects and UI elements, fade alphas and drive values over
+// a time with an easing curve, a delay and a completion callback. Tweens are
+// stepped by the engine after the routines each frame.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/GameObject.h"
+
+namespace eng {
+
+enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, OutBack, InBack, OutBounce, OutElastic, InOutSine };
+
+float Evaluate(Ease ease, float t);  // t in 0..1; 0 -> 0 and 1 -> 1 for every curve
+
+struct TweenDesc {
+    float duration = 0.5f;
+    float delay = 0;
+    Ease ease = Ease::Linear;
+    std::function<void()> onComplete;
+};
+
+struct TweenId {
+    uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    bool operator==(const TweenId&) const = default;
+};
+
+class TweenSystem {
+public:
+    // Moves an object's local position (a UI element's anchored position when
+    // it has a RectTransform) to `to`.
+    TweenId MoveLocal(GameObject* go, Vec3 to, TweenDesc desc);
+    TweenId Scale(GameObject* go, Vec3 to, TweenDesc desc);
+    // Fades the alpha of a CanvasGroup, a Graphic or a SpriteRenderer on the object.
+    TweenId Alpha(GameObject* go, float to, TweenDesc desc);
+    // Drives a value from `from` to `to`, calling onUpdate every frame.
+    TweenId Value(float from, float to, std::function<void(float)> onUpdate, TweenDesc desc);
+
+    void Cancel(TweenId id);
+    // Cancels every tween of an object (without calling completions).
+    void CancelAll(const GameObject* go);
+    bool IsRunning(TweenId id) const;
+    int Count() const;
+
+    void Step(float dt);
+};
+
+}  // namespace eng

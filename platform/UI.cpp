@@ -1,0 +1,7 @@
+#include "platform/UI.h"
+
+namespace eng {
+
+void UISystem::ProcessInput(Scene&) {}
+
+}  // namespace eng

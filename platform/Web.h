@@ -1,0 +1,44 @@
+#pragma once
+// HTTP GET requests polled once per frame: progress, status, error and body.
+// The real client runs them on libcurl's multi interface; no request ever
+// blocks a frame.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class WebRequest {
+public:
+    std::string url;
+    bool isDone = false;
+    float downloadProgress = 0;  // 0..1 (0 while the size is unknown)
+    long responseCode = 0;
+    std::string error;           // empty on success
+    std::vector<uint8_t> body;
+    std::string text() const { return std::string(body.begin(), body.end()); }
+    bool succeeded() const { return isDone && error.empty() && responseCode >= 200 && responseCode < 300; }
+    // Set by the client; Abort asks it to stop.
+    bool aborted = false;
+    void Abort() { aborted = true; }
+};
+using WebRequestPtr = std::shared_ptr<WebRequest>;
+
+class IWebClient {
+public:
+    virtual ~IWebClient() = default;
+    // Starts a GET; the request fills in as frames pass.
+    virtual WebRequestPtr Get(const std::string& url, size_t maxBytes = 256u << 20) = 0;
+    // Moves finished transfers into their requests (once per frame).
+    virtual void Poll() = 0;
+};
+
+// The libcurl client (multi interface, polled once per frame).
+std::unique_ptr<IWebClient> MakeWebClient();
+
+// Percent-encodes a query value (RFC 3986 unreserved characters stay).
+std::string UrlEncode(const std::string& value);
+
+}  // namespace eng

@@ -44,7 +44,8 @@ struct Particle {
     Vec3 position;
     Vec3 velocity;
     float age = 0, lifetime = 1;
-    float size = 1, rotation = 0, spin = 0, phase = 0;
+    float size = 1;  // this particle's factor on the size over life
+    float rotation = 0, spin = 0, phase = 0;
 };
 
 class ParticleSystem : public Cloneable<ParticleSystem> {
@@ -61,6 +62,9 @@ public:
     bool visible() const { return visible_; }
     const std::vector<Particle>& particles() const { return particles_; }
     void Simulate(float dt);
+    // A particle's size (world units) and colour at its age.
+    float SizeOf(const Particle& p) const;
+    Color ColorOf(const Particle& p) const;
 
 protected:
     void Awake() override;

@@ -64,7 +64,7 @@ class Graphic : public Component {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
-    // Alpha after every canvas group above it.
+    // The colour's alpha times every canvas group's alpha above it (itself included).
     float EffectiveAlpha() const;
 };
 
@@ -113,6 +113,8 @@ protected:
     virtual void OnPointerDown(Vec2 canvasPoint) {}
     virtual void OnDrag(Vec2 canvasPoint) {}
     virtual void OnPointerUp(Vec2 canvasPoint, bool inside) {}
+    // A disabled or destroyed element lets go of the pointer.
+    void OnDisable() override;
     bool pressed_ = false;
 };
 
@@ -168,6 +170,14 @@ protected:
     }
 };
 
+// One drawable element of a canvas after layout, in drawing order.
+struct LaidOutGraphic {
+    Graphic* graphic = nullptr;
+    Rect screenRect;          // screen pixels, origin bottom left
+    float groupAlpha = 1;     // product of the canvas groups above (and on) it
+    bool blocksRaycasts = true;
+};
+
 // Pointer handling for the canvases: presses buttons, drags sliders, focuses
 // text fields, and answers the pointer ray-cast.
 class UISystem {
@@ -179,10 +189,23 @@ public:
     // that blocks nothing) under a screen point, topmost first.
     std::vector<GameObject*> RaycastAll(Scene& scene, Vec2 screenPoint) const;
     bool IsPointerOverUIObject(Scene& scene, Vec2 screenPoint) const { return !RaycastAll(scene, screenPoint).empty(); }
-    // The canvases of a scene in drawing order (lowest sortingOrder first).
+    // The canvases of a scene in drawing order (lowest sortingOrder first). A
+    // canvas inside another canvas is laid out and drawn as part of it.
     static std::vector<Canvas*> Canvases(const Scene& scene);
+    // The enabled graphics of an active canvas, laid out, back to front.
+    static std::vector<LaidOutGraphic> LayOut(const Canvas& canvas);
+    // The element the pointer went down on, if it is still held; the focused text field.
+    Selectable* pressedSelectable() const { return pressed_; }
+    InputField* focusedField() const { return focused_; }
+    // Drops every reference to an element that is going away.
+    void Forget(const Selectable* s);
 
 private:
+    void Release(Vec2 screenPoint, bool canceled);
+    void Focus(InputField* field);
+    Vec3 pressedRestoreScale_;
+    int pointerId_ = -1;
+    const Scene* scene_ = nullptr;
     Engine& engine_;
     Selectable* pressed_ = nullptr;
     InputField* focused_ = nullptr;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/GameObject.h"
 
@@ -29,6 +31,11 @@ struct TweenId {
 
 class TweenSystem {
 public:
+    TweenSystem();
+    ~TweenSystem();
+    TweenSystem(const TweenSystem&) = delete;
+    TweenSystem& operator=(const TweenSystem&) = delete;
+
     // Moves an object's local position (a UI element's anchored position when
     // it has a RectTransform) to `to`.
     TweenId MoveLocal(GameObject* go, Vec3 to, TweenDesc desc);
@@ -44,7 +51,41 @@ public:
     bool IsRunning(TweenId id) const;
     int Count() const;
 
+    // Advances every tween by dt; a tween whose delay ends inside this step
+    // spends the rest of the step moving. Completions run after the value is
+    // set to its exact end; tweens they start first move next frame.
     void Step(float dt);
+
+private:
+    enum class Kind { Move, Scale, Alpha, Value };
+    struct Tween {
+        TweenId id;
+        Kind kind;
+        GameObject* target = nullptr;  // null for value tweens
+        Vec3 from, to;                 // alpha and value use x
+        float elapsed = 0;             // seconds since the tween was added
+        bool started = false;          // `from` captured (the delay is over)
+        bool dead = false;
+        TweenDesc desc;
+        std::function<void(float)> onUpdate;
+    };
+    // Shared with the trackers on tweened objects, so that an object freed
+    // after the system is gone does not call into it.
+    struct Link {
+        TweenSystem* system;
+    };
+    friend class TweenTarget;
+
+    TweenId Add(Kind kind, GameObject* go, Vec3 to, TweenDesc desc, std::function<void(float)> onUpdate = {});
+    void Track(GameObject* go);
+    void Forget(const GameObject* go);  // the object is being freed
+    void Capture(Tween& tw);
+    void Apply(Tween& tw, float k);
+
+    std::vector<std::unique_ptr<Tween>> tweens_;
+    std::shared_ptr<Link> link_;
+    uint64_t nextId_ = 1;
+    int live_ = 0;
 };
 
 }  // namespace eng

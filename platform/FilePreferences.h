@@ -1,0 +1,78 @@
+#pragma once
+// The preferences store on disk: one JSON file per edition in the data
+// folder, an object of string keys to string values.
+//
+// Crash safety: a write goes to "<file>.tmp", is fsynced, the current file
+// is kept as "<file>.bak", the temporary file is renamed over the current
+// one and the folder is fsynced. A crash at any instant leaves the old or
+// the new contents under the file's name (or, in the instant between the two
+// renames on a file system without hard links, under the backup's name).
+//
+// Frames never wait for the disk: Flush serialises on the calling thread and
+// hands the text to a writer thread, which always writes the newest text it
+// was given (older ones that were not written yet are skipped). FlushSync
+// writes before it returns; the destructor does it too.
+//
+// A file that does not parse, or is not an object of strings, is never
+// overwritten: it is renamed to "<file>.unreadable-YYYYMMDD-HHMMSS", the
+// error is logged, and the store starts from the backup if that is readable,
+// otherwise empty.
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/Preferences.h"
+
+namespace eng {
+
+class FilePreferences : public IPreferences {
+public:
+    // The file is "<dataDir>/prefs-<edition>.json".
+    FilePreferences(const std::filesystem::path& dataDir, const std::string& edition);
+    ~FilePreferences() override;
+    FilePreferences(const FilePreferences&) = delete;
+    FilePreferences& operator=(const FilePreferences&) = delete;
+
+    std::optional<std::string> GetString(const std::string& key) const override;
+    void SetString(const std::string& key, std::string value) override;
+    bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
+    void DeleteKey(const std::string& key) override;
+    void Flush() override;
+    void FlushSync() override;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path backupPath() const;
+    // Whether the last write that finished reached the disk.
+    bool lastWriteSucceeded() const;
+
+private:
+    void Load();
+    // Reads one file as an object of strings; an error message when it is not one.
+    std::optional<std::string> Read(const std::filesystem::path& file, std::map<std::string, std::string>& out) const;
+    void KeepAside(const std::filesystem::path& file);
+    void Hand(std::string text);
+    void WriterLoop();
+    bool WriteDurably(const std::string& text);
+
+    std::filesystem::path dir_, path_;
+    std::map<std::string, std::string> values_;  // main thread only
+    bool dirty_ = false;                         // main thread only
+
+    // Shared with the writer thread.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, written_;
+    std::optional<std::string> pending_;
+    uint64_t handed_ = 0;      // generation of the newest text handed over
+    uint64_t writtenGen_ = 0;  // newest generation the writer has finished (written or failed)
+    bool lastOk_ = true;
+    bool stop_ = false;
+    std::thread writer_;
+};
+
+}  // namespace eng

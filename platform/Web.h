@@ -38,6 +38,10 @@ public:
 // The libcurl client (multi interface, polled once per frame).
 std::unique_ptr<IWebClient> MakeWebClient();
 
+// HTTPS anywhere; plain HTTP only to a loopback host (127.0.0.0/8,
+// localhost, ::1). False and *error for anything else.
+bool IsPermittedUrl(const std::string& url, std::string* error = nullptr);
+
 // Percent-encodes a query value (RFC 3986 unreserved characters stay).
 std::string UrlEncode(const std::string& value);
 

@@ -1,6 +1,8 @@
 #include "platform/SceneLoader.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <exception>
 
 #include "platform/Debug.h"
@@ -71,6 +73,7 @@ void SceneLoader::Activate(int index, SceneRecipe& recipe) {
     auto next = std::make_unique<Scene>(engine_, recipe.name);
     if (recipe.build) recipe.build(*next);
     engine_.SetScene(std::move(next));
+    Debug::Log("Scene '" + recipe.name + "' (" + std::to_string(index) + ") activated");
 }
 
 void SceneLoader::LoadScene(int index) {
@@ -98,15 +101,26 @@ std::shared_ptr<AsyncOperation> SceneLoader::LoadSceneAsync(int index) {
     // The worker reads the recipe's job list, which nobody changes until it is joined.
     const SceneRecipe* recipe = &load->recipe;
     load->worker = std::thread([recipe, state] {
+        auto start = std::chrono::steady_clock::now();
         for (size_t i = 0; i < recipe->assetJobs.size(); ++i) {
             RunJob(*recipe, i);
             state->jobsDone.fetch_add(1);
         }
+        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        char took[32];
+        std::snprintf(took, sizeof took, "%.1f ms", ms);
+        Debug::Log("Scene '" + recipe->name + "': " + std::to_string(recipe->assetJobs.size()) +
+                   " asset jobs done in " + took);
         state->assetsReady = true;
     });
     auto op = load->op;
     loads_.push_back(std::move(load));
     return op;
+}
+
+void SceneLoader::WaitForAssets() {
+    for (auto& l : loads_)
+        if (l->worker.joinable()) l->worker.join();
 }
 
 void SceneLoader::Poll() {
@@ -116,7 +130,7 @@ void SceneLoader::Poll() {
             ++i;
             continue;
         }
-        l.worker.join();
+        if (l.worker.joinable()) l.worker.join();
         Activate(l.index, l.recipe);
         l.op->state_->activated = true;
         loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -54,6 +54,12 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
     // Polled by the engine each frame: activates a finished load when allowed.
     void Poll();
+    // Blocks until the asset jobs of every load under way are done. Headless
+    // runs call it before each frame so that a run repeats frame for frame
+    // whatever the machine's speed; tests use it instead of waiting.
+    void WaitForAssets();
+    // Loads whose scene is not active yet.
+    int pendingLoads() const { return static_cast<int>(loads_.size()); }
 
 private:
     struct Load {

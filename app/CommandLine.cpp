@@ -1,0 +1,184 @@
+#include "app/CommandLine.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+
+namespace {
+namespace fs = std::filesystem;
+
+bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end && out >= lo && out <= hi;
+}
+
+bool ParseWindow(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    long long a, b;
+    if (x == std::string::npos || !ParseInt(text.substr(0, x), 200, 8192, a) ||
+        !ParseInt(text.substr(x + 1), 200, 8192, b))
+        return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+bool ParseClock(const std::string& text, eng::LocalDateTime& out) {
+    // YYYY-MM-DDTHH:MM:SS, a real date and time.
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':')
+        return false;
+    long long y, mo, d, h, mi, s;
+    if (!ParseInt(text.substr(0, 4), 1, 9999, y) || !ParseInt(text.substr(5, 2), 1, 12, mo) ||
+        !ParseInt(text.substr(8, 2), 1, 31, d) || !ParseInt(text.substr(11, 2), 0, 23, h) ||
+        !ParseInt(text.substr(14, 2), 0, 59, mi) || !ParseInt(text.substr(17, 2), 0, 59, s))
+        return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    int days = kDays[mo - 1] + (mo == 2 && leap ? 1 : 0);
+    if (d > days) return false;
+    out = {static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d),
+           static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s)};
+    return true;
+}
+
+// A server root: https, or plain http only on this machine.
+bool ParseRoot(const std::string& text) {
+    if (text.rfind("https://", 0) == 0) return text.size() > 8;
+    for (const char* loopback : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
+        std::string prefix = loopback;
+        if (text.rfind(prefix, 0) == 0 && (text.size() == prefix.size() || text[prefix.size()] == ':' ||
+                                           text[prefix.size()] == '/'))
+            return true;
+    }
+    return false;
+}
+
+bool ParseDemoName(const std::string& text) {
+    if (text.empty() || text.size() > 64) return false;
+    for (char c : text)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return false;
+    return true;
+}
+
+fs::path DefaultDataDir(const std::function<const char*(const char*)>& getenv) {
+    if (const char* xdg = getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "ambertiles";
+    if (const char* home = getenv("HOME"); home && *home) return fs::path(home) / ".local/share/ambertiles";
+    return fs::temp_directory_path() / "ambertiles";
+}
+}  // namespace
+
+std::string Usage() {
+    return "usage: ambertiles [options]\n"
+           "  --data-dir DIR        writable data folder (AMBERTILES_DATA_DIR)\n"
+           "  --content-root URL    server of the world packs (AMBERTILES_CONTENT_ROOT)\n"
+           "  --postback-root URL   postback service; empty: logged, not sent (AMBERTILES_POSTBACK_ROOT)\n"
+           "  --window WxH          window size in pixels (default 540x960)\n"
+           "  --headless            no window, no sound device\n"
+           "  --script FILE         scripted input and screenshots\n"
+           "  --frames N            stop after N frames\n"
+           "  --log FILE            write the debug log to FILE\n"
+           "  --demo NAME           start in a named demonstration\n"
+           "  --clock YYYY-MM-DDTHH:MM:SS   simulated local clock at launch\n"
+           "  --seed N              seed of the shared random generator\n"
+           "  --help                this text\n";
+}
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args,
+                                   const std::function<const char*(const char*)>& getenv) {
+    CommandLineResult r;
+    AppSettings& s = r.settings;
+    s.dataDir = DefaultDataDir(getenv);
+    if (const char* v = getenv("AMBERTILES_DATA_DIR"); v && *v) s.dataDir = v;
+    if (const char* v = getenv("AMBERTILES_CONTENT_ROOT"); v && *v) {
+        if (!ParseRoot(v)) {
+            r.error = std::string("AMBERTILES_CONTENT_ROOT: '") + v + "' is not an https:// address (http:// only on loopback)";
+            return r;
+        }
+        s.contentRoot = v;
+    }
+    if (const char* v = getenv("AMBERTILES_POSTBACK_ROOT"); v && *v) {
+        if (!ParseRoot(v)) {
+            r.error = std::string("AMBERTILES_POSTBACK_ROOT: '") + v + "' is not an https:// address (http:// only on loopback)";
+            return r;
+        }
+        s.postbackRoot = v;
+    }
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+            inlineValue = true;
+        }
+        auto bad = [&](const std::string& why) {
+            r.error = flag + ": " + why;
+            return r;
+        };
+        if (flag == "--help" || flag == "-h") {
+            r.help = true;
+            continue;
+        }
+        if (flag == "--headless") {
+            if (inlineValue) return bad("takes no value");
+            s.headless = true;
+            continue;
+        }
+        static const char* const kWithValue[] = {"--data-dir", "--content-root", "--postback-root", "--window",
+                                                 "--script",   "--frames",       "--log",           "--demo",
+                                                 "--clock",    "--seed"};
+        bool known = false;
+        for (const char* k : kWithValue) known = known || flag == k;
+        if (!known) {
+            r.error = "unknown option '" + args[i] + "'";
+            return r;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return bad("needs a value");
+            value = args[++i];
+        }
+        long long n = 0;
+        if (flag == "--data-dir") {
+            if (value.empty()) return bad("needs a folder");
+            s.dataDir = value;
+        } else if (flag == "--content-root") {
+            if (!ParseRoot(value)) return bad("'" + value + "' is not an https:// address (http:// only on loopback)");
+            s.contentRoot = value;
+        } else if (flag == "--postback-root") {
+            if (!value.empty() && !ParseRoot(value))
+                return bad("'" + value + "' is not an https:// address (http:// only on loopback)");
+            s.postbackRoot = value;
+        } else if (flag == "--window") {
+            if (!ParseWindow(value, s.windowWidth, s.windowHeight))
+                return bad("'" + value + "' is not WIDTHxHEIGHT with sides of 200 to 8192 pixels");
+        } else if (flag == "--script") {
+            if (!std::ifstream(value)) return bad("cannot read '" + value + "'");
+            s.script = value;
+        } else if (flag == "--frames") {
+            if (!ParseInt(value, 1, 100'000'000, n)) return bad("'" + value + "' is not a whole number of frames (1 or more)");
+            s.frames = static_cast<int>(n);
+        } else if (flag == "--log") {
+            if (value.empty()) return bad("needs a file");
+            s.logFile = value;
+        } else if (flag == "--demo") {
+            if (!ParseDemoName(value)) return bad("'" + value + "' is not a demonstration name (letters, digits, - and _)");
+            s.demo = value;
+        } else if (flag == "--clock") {
+            eng::LocalDateTime t;
+            if (!ParseClock(value, t)) return bad("'" + value + "' is not a date and time YYYY-MM-DDTHH:MM:SS");
+            s.clock = t;
+        } else if (flag == "--seed") {
+            const char* end = value.data() + value.size();
+            uint64_t seed = 0;
+            auto [p, ec] = std::from_chars(value.data(), end, seed);
+            if (ec != std::errc() || p != end || value.empty()) return bad("'" + value + "' is not a whole number");
+            s.seed = seed;
+        }
+    }
+    return r;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The desktop shell's command line. Each setting is a flag; the data folder,
+// content root and postback root may also come from the environment
+// (AMBERTILES_DATA_DIR, AMBERTILES_CONTENT_ROOT, AMBERTILES_POSTBACK_ROOT),
+// and a flag wins over its variable. Values are checked here, so a bad one
+// stops the shell with a clear message before anything starts.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scene/AppSettings.h"
+
+struct CommandLineResult {
+    AppSettings settings;
+    bool help = false;
+    std::string error;  // empty when the line was good
+};
+
+// getenv is the environment lookup (null for an unset variable).
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args,
+                                   const std::function<const char*(const char*)>& getenv);
+
+std::string Usage();

@@ -1,0 +1,50 @@
+#include "core/BasicCanvasFader.h"
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+
+float BasicCanvasFader::Now() const { return engine().time().time; }
+
+eng::CanvasGroup& BasicCanvasFader::Group() {
+    auto* group = GetComponent<eng::CanvasGroup>();
+    if (!group) group = gameObject().AddComponent<eng::CanvasGroup>();
+    return *group;
+}
+
+void BasicCanvasFader::Apply() { Group().alpha = currentAlpha; }
+
+void BasicCanvasFader::FadePanel(bool fadingIn) {
+    if (fadingIn) {
+        fadeIn = true;
+        currentAlpha = 0;
+    } else {
+        fadeOut = true;
+        currentAlpha = 1;
+    }
+    Apply();
+    gameObject().SetActive(true);
+    startTime = Now();
+}
+
+float BasicCanvasFader::Progress() const {
+    // A zero duration fades at once (and never divides 0 by 0).
+    return fadeSeconds > 0 ? (Now() - startTime) / fadeSeconds : 1.0f;
+}
+
+void BasicCanvasFader::Update() {
+    if (fadeIn) {
+        t = Progress();
+        currentAlpha = eng::mathf::Lerp(0, 1, t);
+        Apply();
+        if (currentAlpha >= 1) fadeIn = false;
+    }
+    if (fadeOut) {
+        t = Progress();
+        currentAlpha = eng::mathf::Lerp(1, 0, t);
+        Apply();
+        if (currentAlpha <= 0) {
+            fadeOut = false;
+            gameObject().SetActive(false);
+        }
+    }
+}

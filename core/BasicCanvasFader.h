@@ -1,0 +1,36 @@
+#pragma once
+// The base of every panel and screen canvas that fades: FadePanel(true)
+// makes the panel active at alpha 0 and brings its canvas group to 1 over
+// fadeSeconds; FadePanel(false) makes it active at alpha 1, brings it to 0
+// and then makes it inactive. The two directions run independently: a
+// fade-out started during a fade-in wins (its alpha is written last) and the
+// panel ends inactive.
+//
+// A panel with per-frame work of its own overrides Update and calls
+// BasicCanvasFader::Update() at the end of it, so it keeps fading.
+
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+
+class BasicCanvasFader : public eng::Component {
+public:
+    void FadePanel(bool fadingIn);
+
+protected:
+    void Update() override;
+    void SetFadeSeconds(float seconds) { fadeSeconds = seconds; }
+    // The group the fade drives (added to the panel when it has none).
+    eng::CanvasGroup& Group();
+
+private:
+    float Now() const;
+    float Progress() const;
+    void Apply();
+
+    bool fadeIn = false;
+    bool fadeOut = false;
+    float currentAlpha = 0;
+    float startTime = 0;
+    float fadeSeconds = 0.5f;
+    float t = 0;
+};

@@ -1,0 +1,3 @@
+#include "core/GameSettings.h"
+
+bool GameSettings::IsPointerOverUIObject() { return pointerHitTest ? pointerHitTest() : false; }

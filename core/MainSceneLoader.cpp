@@ -1,0 +1,34 @@
+#include "core/MainSceneLoader.h"
+
+#include "platform/Debug.h"
+#include "platform/Engine.h"
+#include "platform/SceneLoader.h"
+#include "platform/UI.h"
+
+void MainSceneLoader::Start() {
+    readyForSceneActivation = false;
+    StartCoroutine(AsynchronousLoad(1));
+}
+
+eng::Routine MainSceneLoader::AsynchronousLoad(int sceneIndex) {
+    co_await eng::NextFrame{};
+    std::shared_ptr<eng::AsyncOperation> op = engine().scenes().LoadSceneAsync(sceneIndex);
+    if (!op) co_return;  // the loader has logged which index was missing
+    op->allowSceneActivation = false;
+    eng::Debug::Log("Loading scene " + std::to_string(sceneIndex));
+    while (!op->isDone()) {
+        targetFill = op->progress();
+        if (op->progress() >= 0.9f && readyForSceneActivation) op->allowSceneActivation = true;
+        co_await eng::NextFrame{};
+    }
+}
+
+void MainSceneLoader::Update() {
+    eng::Image* bar = loadingBar ? loadingBar->GetComponent<eng::Image>() : nullptr;
+    if (!bar) return;
+    if (bar->fillAmount >= 0.9f) {
+        bar->fillAmount = 1;
+        readyForSceneActivation = true;
+    }
+    if (targetFill > bar->fillAmount) bar->fillAmount += 0.01f;
+}

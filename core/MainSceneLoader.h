@@ -1,0 +1,26 @@
+#pragma once
+// The launch scene's one component: loads the main scene (index 1) in the
+// background behind a fill bar. The bar follows the load's progress by at
+// most 0.01 per frame; once it has shown 0.9 it jumps to full, and only then
+// is the main scene allowed to activate.
+
+#include <memory>
+
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+
+class MainSceneLoader : public eng::Component {
+public:
+    // Holds the filled Image the loader drives.
+    eng::GameObject* loadingBar = nullptr;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    eng::Routine AsynchronousLoad(int sceneIndex);
+
+    float targetFill = 0;
+    bool readyForSceneActivation = false;
+};

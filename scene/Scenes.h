@@ -1,0 +1,20 @@
+#pragma once
+// The game's two scenes: the launch scene (index 0), which loads the main
+// scene (index 1) in the background behind a bar, and the main scene, which
+// holds everything else.
+
+#include "platform/Engine.h"
+#include "scene/AppSettings.h"
+#include "scene/LaunchScene.h"
+#include "scene/MainScene.h"
+
+constexpr int kLaunchSceneIndex = 0;
+constexpr int kMainSceneIndex = 1;
+
+// Registers both scenes with the engine's scene loader.
+void RegisterScenes(eng::Engine& engine, const AppSettings& settings);
+
+// The object that answers GameSettings::IsPointerOverUIObject with the UI's
+// pointer ray-cast for as long as its scene lives. Every scene whose taps
+// must tell UI from world adds one.
+eng::GameObject* AddEventSystem(eng::Scene& scene);

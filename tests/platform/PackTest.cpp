@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <functional>
 
 #include "LocalHttpServer.h"
@@ -300,6 +303,86 @@ TEST_F(FetchTest, HostilePackWithTheRightVersionIsRefusedAndWritesNothingOutside
     EXPECT_EQ(after, before);
     EXPECT_FALSE(std::filesystem::exists(parent / "escaped.jpg"));
     EXPECT_FALSE(std::filesystem::exists("/tmp/escaped.jpg"));
+}
+
+}  // namespace
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string out, err;
+};
+
+// Runs packtool with fixed arguments made by the test (paths in its own temp folder).
+ToolRun RunPacktool(const std::filesystem::path& dir, const std::string& args) {
+    auto out = dir / "tool.out", err = dir / "tool.err";
+    std::string cmd = std::string("'") + PACKTOOL_PATH + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    int status = std::system(cmd.c_str());
+    auto text = [](const std::filesystem::path& p) {
+        auto b = ReadAll(p);
+        return std::string(b.begin(), b.end());
+    };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text(out), text(err)};
+}
+
+std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+TEST_F(PackTest, PacktoolInspectRefusesWhatTheGameRefusesWithTheSameError) {
+    for (auto& c : HostileCases()) {
+        SCOPED_TRACE(c.label);
+        auto file = made / "hostile";
+        ASSERT_TRUE(RawZip(file, c.entries()));
+        std::string gameError;
+        ASSERT_FALSE(OpenPackFile(file, &gameError));
+        auto run = RunPacktool(root, "inspect " + Quoted(file));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "packtool: " + gameError + "\n");
+    }
+    // A pack that opens but holds a picture that does not decode is refused too.
+    auto broken = made / "broken";
+    auto jpeg = Jpeg(32, 32);
+    jpeg.resize(jpeg.size() / 3);
+    ASSERT_TRUE(RawZip(broken, {{"0.jpg", jpeg}}));
+    auto run = RunPacktool(root, "inspect " + Quoted(broken));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("entry \"0.jpg\""), std::string::npos) << run.err;
+}
+
+TEST_F(PackTest, PacktoolBuildsVerifiesAndInspects) {
+    auto dir = root / "pictures";
+    std::filesystem::create_directories(dir / "set");
+    for (int i : {0, 1, 10}) {
+        auto b = Jpeg(24, 40, static_cast<uint8_t>(i));
+        std::ofstream(dir / "set" / (std::to_string(i) + ".jpg"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    }
+    std::ofstream(dir / ".hidden") << "skipped";
+    auto built = RunPacktool(root, "build " + Quoted(dir) + " " + Quoted(made / "p1"));
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_EQ(built.out, *PackVersionOfFile(made / "p1") + "\n");
+    // Same pictures, same bytes.
+    RunPacktool(root, "build " + Quoted(dir) + " " + Quoted(made / "p2"));
+    EXPECT_EQ(ReadAll(made / "p1"), ReadAll(made / "p2"));
+
+    std::string version = built.out.substr(0, 32);
+    EXPECT_EQ(RunPacktool(root, "verify " + Quoted(made / "p1") + " " + version).exitCode, 0);
+    auto wrong = RunPacktool(root, "verify " + Quoted(made / "p1") + " 0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.err.find("has version " + version), std::string::npos);
+
+    auto listed = RunPacktool(root, "inspect " + Quoted(made / "p1"));
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, "set/0.jpg  24 x 40\nset/1.jpg  24 x 40\nset/10.jpg  24 x 40\n3 entries, version " +
+                              version + "\n");
+
+    // A folder whose picture the game would refuse gives no pack.
+    std::ofstream(dir / "set" / "2.png", std::ios::binary) << std::string(
+        reinterpret_cast<const char*>(PngHeaderOnly(30000, 30000).data()), PngHeaderOnly(30000, 30000).size());
+    auto refused = RunPacktool(root, "build " + Quoted(dir) + " " + Quoted(made / "p3"));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("the game would refuse this pack"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(made / "p3"));
 }
 
 }  // namespace

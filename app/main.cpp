@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "platform/Debug.h"
@@ -14,6 +15,9 @@
 #include "platform/FilePreferences.h"
 #include "platform/Headless.h"
 #include "platform/SceneLoader.h"
+#include "platform/Script.h"
+#include "platform/sdl/SdlBackends.h"
+#include "scene/DemoRender.h"
 #include "scene/Scenes.h"
 
 namespace {
@@ -49,8 +53,15 @@ eng::LocalDateTime LocalNow() {
     return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
 
-eng::Backends MakeBackends(const AppSettings& settings) {
-    eng::Backends b;
+// The window (or, with --headless, SDL's offscreen driver), input and sound;
+// empty with a message when there is no display to draw on.
+eng::Backends MakeBackends(const AppSettings& settings, std::string* error) {
+    eng::SdlOptions sdl;
+    sdl.headless = settings.headless;
+    sdl.width = settings.windowWidth;
+    sdl.height = settings.windowHeight;
+    eng::Backends b = eng::MakeSdlBackends(sdl, error);
+    if (!b.renderer) return b;
     b.prefs = std::make_unique<eng::FilePreferences>(settings.dataDir, AMBERTILES_EDITION_NAME);
     auto device = std::make_unique<eng::HeadlessDevice>(settings.resourceDir);
     device->now = settings.clock ? *settings.clock : LocalNow();
@@ -60,12 +71,21 @@ eng::Backends MakeBackends(const AppSettings& settings) {
 
 // Headless frames are a fixed 1/60 s of engine time; background scene
 // assets are finished before each frame so a run repeats frame for frame.
-int RunFrames(eng::Engine& engine, const AppSettings& settings) {
+// A window runs on the wall clock. A script plays its input before each
+// frame and takes its screenshots after it; a headless run ends with its script.
+int RunFrames(eng::Engine& engine, const AppSettings& settings, eng::ScriptPlayer* script) {
     int frames = 0;
     while (!g_stop && !engine.quitRequested() && (settings.frames == 0 || frames < settings.frames)) {
-        engine.scenes().WaitForAssets();
-        engine.Step(1.0f / 60);
+        if (script) script->BeforeFrame(engine);
+        if (settings.headless) {
+            engine.scenes().WaitForAssets();
+            engine.Step(1.0f / 60);
+        } else {
+            engine.RunFrame();
+        }
+        if (script) script->AfterFrame(engine);
         ++frames;
+        if (script && script->finished() && settings.headless) break;
     }
     return frames;
 }
@@ -97,13 +117,38 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, [](int) { g_stop = true; });
     std::signal(SIGTERM, [](int) { g_stop = true; });
-    if (!settings.headless) eng::Debug::Log("This build has no window back end; running headless");
+    std::optional<eng::ScriptPlayer> script;
+    if (!settings.script.empty()) {
+        std::string why;
+        auto parsed = eng::Script::Load(settings.script, &why);
+        if (!parsed) {
+            std::fprintf(stderr, "ambertiles: %s\n", why.c_str());
+            return 2;
+        }
+        // Screenshots land in the current folder, under the names the script gives.
+        script.emplace(std::move(*parsed), std::filesystem::current_path());
+    }
+    if (!settings.demo.empty() && settings.demo != "render") {
+        std::fprintf(stderr, "ambertiles: --demo: no demonstration named '%s' (there is: render)\n", settings.demo.c_str());
+        return 2;
+    }
 
+    std::string backendError;
+    eng::Backends backends = MakeBackends(settings, &backendError);
+    if (!backends.renderer) {
+        std::fprintf(stderr, "ambertiles: %s\n", backendError.c_str());
+        return 1;
+    }
     eng::Engine engine({.dataDir = settings.dataDir, .resourceDir = settings.resourceDir, .randomSeed = settings.seed},
-                       MakeBackends(settings));
+                       std::move(backends));
     RegisterScenes(engine, settings);
-    engine.scenes().LoadScene(kLaunchSceneIndex);
-    int frames = RunFrames(engine, settings);
+    if (settings.demo == "render") engine.SetScene(MakeDemoRenderScene(engine));
+    else engine.scenes().LoadScene(kLaunchSceneIndex);
+    int frames = RunFrames(engine, settings, script ? &*script : nullptr);
     eng::Debug::Log("Ambertiles ran " + std::to_string(frames) + " frames in scene '" + engine.scene().name() + "'");
+    if (script && !script->error().empty()) {
+        std::fprintf(stderr, "ambertiles: %s\n", script->error().c_str());
+        return 2;
+    }
     return 0;
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The SDL window and its OpenGL ES 3.0 context, shared by the renderer
+// (which draws and presents) and the input source (which converts window
+// coordinates to drawable pixels).
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/sdl/SdlBackends.h"
+
+namespace eng {
+
+class SdlWindow {
+public:
+    static std::shared_ptr<SdlWindow> Open(const SdlOptions& options, std::string* error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    Vec2 WindowSize() const;
+    Vec2 DrawableSize() const;
+    void Present() { SDL_GL_SwapWindow(window_); }
+    bool headless() const { return headless_; }
+
+private:
+    SdlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool headless_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+#pragma once
+// Storage of the saved record: one JSON object under the preferences key
+// "GameSave", with one key per GamePersistence field in declaration order.
+//
+// Save() serialises on the calling (main) thread and flushes the store; the
+// file store writes on its own thread, so a save never waits for the disk.
+//
+// Load() never loses a record silently: a stored text that does not parse or
+// has the wrong shape is kept aside under "GameSave.unreadable-<date-time>",
+// the error is logged, and the game goes on from the last record that loaded
+// well at an earlier start ("GameSave.backup"), or else from a new record.
+//
+// The edition's number of worlds comes in as a parameter, so the record
+// does not depend on the edition's configuration.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "save/GamePersistence.h"
+
+namespace eng {
+class IPreferences;
+}
+
+class SaveLoad {
+public:
+    SaveLoad() = delete;
+
+    static constexpr const char* kSaveKey = "GameSave";
+    static constexpr const char* kBackupKey = "GameSave.backup";
+    static constexpr const char* kUnreadablePrefix = "GameSave.unreadable-";
+    static constexpr int kLevelsPerWorld = 20;
+    static constexpr int kTutorialFlags = 6;
+
+    // The record last saved (shares the object with GamePersistence::current).
+    static inline std::shared_ptr<GamePersistence> savedGame;
+
+    // The store the record lives in; set once at start-up (null: saves are refused and logged).
+    static void SetStore(eng::IPreferences* store);
+    static eng::IPreferences* Store();
+
+    static void Save();
+    // Reads the record (or creates one) and repairs it for totalArtSets worlds.
+    static void Load(int totalArtSets);
+    static void CreateNewGame(int totalArtSets);
+    static void Reset(int totalArtSets);
+    // Grows a loaded record to totalArtSets worlds; returns whether it saved.
+    static bool CheckMapsAddedFix(int totalArtSets);
+
+    // The stored form. FromText fills `out` (whose fields keep their values
+    // where the text has none) and returns an error message when the text is
+    // not a record.
+    static std::string ToText(GamePersistence& record);
+    static std::optional<std::string> FromText(const std::string& text, GamePersistence& out);
+    // A fresh record for totalArtSets worlds (not made current, not saved).
+    static std::shared_ptr<GamePersistence> NewRecord(int totalArtSets);
+
+private:
+    static void KeepAside(const std::string& text, const std::string& error);
+};

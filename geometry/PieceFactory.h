@@ -1,0 +1,41 @@
+#pragma once
+// Builds the piece objects of one layout: for every piece id of a generator
+// a scene object named "Piece <id>" under the puzzle's root, with a mesh
+// renderer showing that piece's mesh, standing at its home position. What a
+// piece does in a game is added by subclasses through AddComponents.
+
+#include <memory>
+#include <vector>
+
+#include "geometry/IShapeFactory.h"
+#include "geometry/MeshFactory.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+
+class PieceFactory {
+public:
+    virtual ~PieceFactory() = default;
+
+    void Initialize(std::shared_ptr<IShapeFactory> shapeFactory, float pieceDepth, float imageWidth, float imageHeight,
+                    std::vector<eng::MaterialPtr> sharedMaterials, eng::Transform* parent);
+
+    // One object per piece id (index = id), the frame included.
+    std::vector<eng::GameObject*> CreatePieces();
+
+    // One piece object with its renderer and mesh, parented and placed at
+    // its home position at local depth localZ; no game components.
+    eng::GameObject* CreatePieceObject(int pieceId, float localZ);
+
+    std::shared_ptr<IShapeFactory> ShapeFactory;
+    // Shared by every mesh this factory builds, so the depth offset keeps
+    // falling from one piece to the next.
+    std::unique_ptr<::MeshFactory> MeshFactory;
+    // Per sub-mesh: faces, side wall, bevel.
+    std::vector<eng::MaterialPtr> SharedMaterials;
+    eng::Transform* Parent = nullptr;
+
+protected:
+    PieceFactory() = default;
+    // Called once per piece made by CreatePieces, after it is positioned.
+    virtual void AddComponents(int pieceId, eng::GameObject& piece) {}
+};

@@ -143,25 +143,24 @@ bool FilePreferences::lastWriteSucceeded() const {
 
 void FilePreferences::Flush() {
     if (!dirty_ && lastWriteSucceeded()) return;
-    nlohmann::json j(values_);
-    std::string text;
-    try {
-        text = j.dump(1);
-    } catch (const nlohmann::json::type_error&) {
-        Debug::Log("Preferences: warning: a value is not valid UTF-8; its invalid bytes are replaced on disk");
-        text = j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
-    }
     dirty_ = false;
-    Hand(std::move(text));
-}
-
-void FilePreferences::Hand(std::string text) {
+    // A copy of the values is all the frame pays; the writer turns it into text.
     {
         std::lock_guard lock(mutex_);
-        pending_ = std::move(text);
+        pending_ = values_;
         ++handed_;
     }
     wake_.notify_one();
+}
+
+std::string FilePreferences::Serialise(const std::map<std::string, std::string>& values) {
+    nlohmann::json j(values);
+    try {
+        return j.dump(1);
+    } catch (const nlohmann::json::type_error&) {
+        Debug::Log("Preferences: warning: a value is not valid UTF-8; its invalid bytes are replaced on disk");
+        return j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
 }
 
 void FilePreferences::FlushSync() {
@@ -176,11 +175,11 @@ void FilePreferences::WriterLoop() {
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || pending_.has_value(); });
         if (pending_) {
-            std::string text = std::move(*pending_);
+            std::map<std::string, std::string> values = std::move(*pending_);
             pending_.reset();
             uint64_t generation = handed_;
             lock.unlock();
-            bool ok = WriteDurably(text);
+            bool ok = WriteDurably(Serialise(values));
             lock.lock();
             lastOk_ = ok;
             writtenGen_ = generation;

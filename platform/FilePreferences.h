@@ -8,10 +8,10 @@
 // the new contents under the file's name (or, in the instant between the two
 // renames on a file system without hard links, under the backup's name).
 //
-// Frames never wait for the disk: Flush serialises on the calling thread and
-// hands the text to a writer thread, which always writes the newest text it
-// was given (older ones that were not written yet are skipped). FlushSync
-// writes before it returns; the destructor does it too.
+// Frames never wait for the disk: Flush hands a copy of the values to a
+// writer thread, which turns it into text and writes it; it always writes
+// the newest copy it was given (older ones not yet written are skipped).
+// FlushSync writes before it returns; the destructor does it too.
 //
 // A file that does not parse, or is not an object of strings, is never
 // overwritten: it is renamed to "<file>.unreadable-YYYYMMDD-HHMMSS", the
@@ -56,7 +56,7 @@ private:
     // Reads one file as an object of strings; an error message when it is not one.
     std::optional<std::string> Read(const std::filesystem::path& file, std::map<std::string, std::string>& out) const;
     void KeepAside(const std::filesystem::path& file);
-    void Hand(std::string text);
+    static std::string Serialise(const std::map<std::string, std::string>& values);
     void WriterLoop();
     bool WriteDurably(const std::string& text);
 
@@ -67,7 +67,7 @@ private:
     // Shared with the writer thread.
     mutable std::mutex mutex_;
     std::condition_variable wake_, written_;
-    std::optional<std::string> pending_;
+    std::optional<std::map<std::string, std::string>> pending_;  // newest values not yet taken
     uint64_t handed_ = 0;      // generation of the newest text handed over
     uint64_t writtenGen_ = 0;  // newest generation the writer has finished (written or failed)
     bool lastOk_ = true;

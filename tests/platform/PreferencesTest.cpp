@@ -204,3 +204,18 @@ TEST_F(Prefs, KilledWriterLeavesTheOldOrTheNewContents) {
         EXPECT_TRUE(KeptAside(dir).empty());
     }
 }
+
+TEST_F(Prefs, ValueWithBrokenUtf8StillLeavesAReadableFile) {
+    LogCapture log;
+    {
+        FilePreferences p(dir, "Test");
+        p.SetString("good", "kept");
+        p.SetString("broken", "ab\xff\xfe");
+    }
+    EXPECT_TRUE(log.Contains("not valid UTF-8"));
+    FilePreferences p(dir, "Test");
+    EXPECT_EQ(p.GetString("good"), "kept");
+    ASSERT_TRUE(p.HasKey("broken"));
+    EXPECT_EQ(p.GetString("broken")->substr(0, 2), "ab");
+    EXPECT_TRUE(KeptAside(dir).empty());
+}

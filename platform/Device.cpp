@@ -1,5 +1,9 @@
 #include "platform/Device.h"
 
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
 namespace eng {
 namespace {
 // Days from 0001-01-01 to the given civil date (proleptic Gregorian).
@@ -42,6 +46,23 @@ LocalDateTime LocalDateTime::FromTicks(int64_t ticks) {
     r.minute = static_cast<int>(secs / 60 % 60);
     r.second = static_cast<int>(secs % 60);
     return r;
+}
+
+LocalDateTime LocalDateTime::SystemNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+std::optional<std::vector<uint8_t>> ReadResourceFile(const std::filesystem::path& root, const std::string& path) {
+    if (root.empty() || path.empty() || path.front() == '/' || path.find('\0') != std::string::npos) return std::nullopt;
+    std::filesystem::path rel(path);
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    std::ifstream in(root / rel, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace eng

@@ -16,8 +16,14 @@ struct LocalDateTime {
     // Ticks: 100-nanosecond units since 0001-01-01 00:00 (local).
     int64_t Ticks() const;
     static LocalDateTime FromTicks(int64_t ticks);
+    // The machine's local time now.
+    static LocalDateTime SystemNow();
     int yyyymmdd() const { return year * 10000 + month * 100 + day; }
 };
+
+// Bytes of a file under a resource folder, for a relative path that stays
+// inside it (no "..", no absolute paths); nothing otherwise.
+std::optional<std::vector<uint8_t>> ReadResourceFile(const std::filesystem::path& root, const std::string& path);
 
 class IDevice {
 public:

@@ -75,13 +75,7 @@ void HeadlessDevice::RequestAdvertisingId(std::function<void(std::string, bool, 
 }
 
 std::optional<std::vector<uint8_t>> HeadlessDevice::LoadResource(const std::string& path) const {
-    // Built-in resources are files under the resource folder; the path is
-    // checked to stay inside it.
-    if (resourceDir_.empty() || path.empty() || path.find("..") != std::string::npos || path.front() == '/')
-        return std::nullopt;
-    std::ifstream in(resourceDir_ / path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadResourceFile(resourceDir_, path);
 }
 
 void HeadlessDevice::Poll() {

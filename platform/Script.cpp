@@ -161,6 +161,14 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
         in.KeyUp(KeyCode::Escape);
         keyUpDue_ = false;
     }
+    // A release gets a frame of its own, so the frame before sees the
+    // pointer where it ended and the next press starts a fresh touch.
+    if (releaseDue_) {
+        in.PointerUp(0, *releaseDue_);
+        releaseDue_.reset();
+        if (next_ >= script_.commands().size() && !pendingShot_) finished_ = true;
+        return;
+    }
     const float now = engine.time().time;
     const Vec2 screen = engine.renderer().ScreenSize();
     // Instant commands run back to back; one that needs frames ends this frame's turn.
@@ -191,7 +199,7 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
             }
             in.MouseMove(p);
             in.PointerDown(0, p);
-            in.PointerUp(0, p);  // applied the frame after the press
+            releaseDue_ = p;
             ++next_;
             return;
         }
@@ -206,7 +214,7 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
             float t = mathf::Clamp01((now - startedAt_) / c.seconds);
             in.PointerMove(0, a + (b - a) * t);
             if (t >= 1) {
-                in.PointerUp(0, b);
+                releaseDue_ = b;
                 started_ = false;
                 ++next_;
             }
@@ -227,7 +235,7 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
             return;
         }
     }
-    if (next_ >= script_.commands().size() && !pendingShot_) finished_ = true;
+    if (next_ >= script_.commands().size() && !pendingShot_ && !releaseDue_) finished_ = true;
 }
 
 void ScriptPlayer::AfterFrame(Engine& engine) {
@@ -244,7 +252,7 @@ void ScriptPlayer::AfterFrame(Engine& engine) {
         Debug::Log("script line " + std::to_string(c.line) + ": " + c.name +
                    " not written (this renderer draws no pixels, or the file cannot be written)");
     }
-    if (next_ >= script_.commands().size()) finished_ = true;
+    if (next_ >= script_.commands().size() && !releaseDue_) finished_ = true;
 }
 
 }  // namespace eng

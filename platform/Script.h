@@ -77,6 +77,7 @@ private:
     bool started_ = false;  // the current command has begun (waits, drags)
     float startedAt_ = 0;
     bool keyUpDue_ = false;
+    std::optional<Vec2> releaseDue_;  // pointer 0 lifts here next frame
     std::optional<size_t> pendingShot_;  // command index
     bool finished_ = false;
     std::string error_;

@@ -20,6 +20,11 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& o, std::string* err
                                      "); run with --headless to draw offscreen");
     }
     std::shared_ptr<SdlWindow> w(new SdlWindow());
+    // With no display SDL falls back to drawing nowhere; a windowed run must say so instead.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!o.headless && driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"))
+        return fail("cannot open a window: no display found (SDL chose its '" + std::string(driver) +
+                    "' driver); run with --headless to draw offscreen");
     w->headless_ = o.headless;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -23,10 +23,10 @@ struct Run {
     GLenum error = 0;
 };
 
-// Vertex data travels through GLU as (index + 1); null stands for an
-// invented vertex.
-void* ToData(int index) { return reinterpret_cast<void*>(static_cast<intptr_t>(index + 1)); }
-int FromData(void* data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)) - 1; }
+// Vertex data travels through GLU as (index + 2), so that an invented vertex
+// (index -1) is still non-null: GLU takes a null result as a missing combine.
+void* ToData(int index) { return reinterpret_cast<void*>(static_cast<intptr_t>(index + 2)); }
+int FromData(void* data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)) - 2; }
 
 void CALLBACK OnBegin(GLenum, void*) {}
 void CALLBACK OnEdgeFlag(GLboolean, void*) {}  // registered so that GLU emits plain triangles
@@ -43,7 +43,7 @@ void CALLBACK OnVertex(void* data, void* user) {
 // crossing has no contour point, which the caller sees as -1.
 void CALLBACK OnCombine(GLdouble coords[3], void* data[4], GLfloat weight[4], void** outData, void* user) {
     auto& run = *static_cast<Run*>(user);
-    *outData = nullptr;
+    *outData = ToData(-1);
     for (int i = 0; i < 4; ++i) {
         int idx = data[i] ? FromData(data[i]) : -1;
         if (idx < 0 || weight[i] <= 0) continue;

@@ -164,21 +164,21 @@ std::unique_ptr<Scene> MakeDemoRenderScene(Engine& engine) {
     side->color = Color::Hex(0xE0A040);
     mr->sharedMaterials = {picture, side, side};
 
+    // Sparkles drifting up over the picture (kept clear of the panel below it).
     GameObject* sparkles = s.CreateObject("goSparkles");
-    sparkles->transform().localPosition = {0, -1.4f, -0.6f};
+    sparkles->transform().localPosition = {0, 0.5f, -0.6f};
     auto* ps = sparkles->AddComponent<ParticleSystem>();
-    ps->desc.emissionRate = 30;
-    ps->desc.startLifetime = 2.2f;
+    ps->desc.emissionRate = 25;
+    ps->desc.startLifetime = 1.8f;
     ps->desc.lifetimeVariance = 0.4f;
-    ps->desc.startSpeed = 1.1f;
-    ps->desc.speedVariance = 0.3f;
-    ps->desc.startSize = 0.22f;
-    ps->desc.endSize = 0.05f;
+    ps->desc.startSpeed = 0.35f;
+    ps->desc.speedVariance = 0.1f;
+    ps->desc.startSize = 0.2f;
+    ps->desc.endSize = 0.04f;
     ps->desc.startColor = Color::Hex(0xFFE08A);
     ps->desc.endColor = Color::Hex(0xFF9A3C, 0);
-    ps->desc.gravity = {0, -0.15f, 0};
-    ps->desc.shapeSize = {2.4f, 0.1f, 0.2f};
-    ps->desc.spreadDegrees = 40;
+    ps->desc.shapeSize = {2.4f, 1.6f, 0.2f};
+    ps->desc.spreadDegrees = 60;
     ps->desc.swayAmplitude = 0.08f;
     ps->desc.additive = true;
     ps->desc.bursts = {{0, 20}};

@@ -1,0 +1,124 @@
+#include "play/QuiltmerePiece.h"
+
+#include <cstdlib>
+
+#include "platform/Engine.h"
+#include "platform/Particles.h"
+#include "play/QuiltmereGameLogic.h"
+
+namespace {
+constexpr float kFlipDegreesPerSecond = 720;
+constexpr float kRotateDegreesPerSecond = 360;
+}  // namespace
+
+void QuiltmerePiece::Initialize(int pId, QuiltmereGameLogic* g) {
+    pieceId = pId;
+    model = g;
+    if (g->particlesSelected) {
+        eng::GameObject* copy = scene().Instantiate(g->particlesSelected->gameObject(), &gameObject());
+        copy->name = "SelectedParticles";
+        copy->transform().localPosition = {0, 0, g->selectedParticlesZ};
+        copy->transform().localRotation = eng::Quat::Identity();
+        float s = g->selectedParticleScale;
+        copy->transform().localScale = {s, s, s};
+        copy->SetActive(true);
+        selectedParticles = copy->GetComponent<eng::ParticleSystem>();
+        if (selectedParticles) {
+            selectedParticles->Stop(true);
+            selectedParticles->Hide();
+        }
+    }
+    originalPosition = transform().position();
+}
+
+void QuiltmerePiece::ShowSparkle(bool on) {
+    if (!selectedParticles) return;
+    if (on)
+        selectedParticles->Show();
+    else
+        selectedParticles->Hide();
+}
+
+void QuiltmerePiece::SetSelected(bool selected) {
+    if (!selectedParticles) return;
+    if (selected) {
+        selectedParticles->Show();
+        selectedParticles->Play();
+    } else {
+        selectedParticles->Stop(true);
+        selectedParticles->Hide();
+    }
+}
+
+void QuiltmerePiece::FlipPiece() {
+    rotateTarget = flipped ? -180.0f : 180.0f;
+    flipped = !flipped;
+    rotateCurrent = 0;
+    ShowSparkle(false);
+    flipping = true;
+}
+
+void QuiltmerePiece::RotatePiece() {
+    int c = currentRotationIndex;
+    int m = maxRotations;
+    int next = c < m / 2 ? c - 1 : c + 1;
+    targetRotationIndex = next;
+    rotateCurrent = static_cast<float>(c * RotationStep());
+    rotateTarget = static_cast<float>(next * RotationStep());
+    ShowSparkle(false);
+    rotating = true;
+}
+
+void QuiltmerePiece::ForceRotatePiece(int r) {
+    targetRotationIndex = r;
+    rotateCurrent = 0;
+    rotateTarget = static_cast<float>(r * RotationStep());
+    ShowSparkle(false);
+    rotating = true;
+}
+
+float QuiltmerePiece::StepTowardsTarget(float speed, float dt, bool& done) {
+    // The direction follows the sign of the target, as a turn towards a
+    // negative index runs the other way round.
+    float step = (rotateTarget > 0 ? speed : -speed) * dt;
+    done = rotateTarget > 0 ? rotateCurrent + step >= rotateTarget : rotateCurrent + step <= rotateTarget;
+    if (done) step = rotateTarget - rotateCurrent;
+    rotateCurrent += step;
+    return step;
+}
+
+void QuiltmerePiece::Update() {
+    float dt = engine().time().deltaTime;
+    eng::Transform& t = transform();
+    if (flipping) {
+        bool done = false;
+        float step = StepTowardsTarget(kFlipDegreesPerSecond, dt, done);
+        // Turning about the world vertical through the piece's own centre
+        // shows the slab's side and then its back face to the camera.
+        t.SetRotation(eng::Quat::AngleAxis(step, {0, 1, 0}) * t.rotation());
+        if (done) {
+            flipping = false;
+            if (selectedParticles) {
+                eng::Vec3& lp = selectedParticles->transform().localPosition;
+                lp.z = -lp.z;
+            }
+            ShowSparkle(true);
+            if (model) model->FlipComplete(this);
+        }
+    }
+    if (rotating) {
+        bool done = false;
+        float step = StepTowardsTarget(kRotateDegreesPerSecond, dt, done);
+        t.SetRotation(eng::Quat::AngleAxis(step, {0, 0, 1}) * t.rotation());
+        if (done) {
+            rotating = false;
+            currentRotationIndex = targetRotationIndex;
+            if (std::abs(currentRotationIndex) == maxRotations) {
+                currentRotationIndex = 0;
+                targetRotationIndex = 0;
+            }
+            ShowSparkle(true);
+            if (model) model->FlipComplete(this);
+        }
+    }
+}

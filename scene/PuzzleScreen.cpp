@@ -1,0 +1,269 @@
+#include "scene/PuzzleScreen.h"
+
+#include <string>
+
+#include "core/BasicCanvasFader.h"
+#include "core/GameCore.h"
+#include "core/GameTextObject.h"
+#include "core/TouchHandler.h"
+#include "platform/Particles.h"
+#include "platform/Render.h"
+#include "platform/UI.h"
+#include "play/QuiltmereGameLogic.h"
+#include "play/QuiltmerePiece.h"
+
+namespace {
+
+const eng::Color kGold = eng::Color::Hex(0xF2C14E);
+const eng::Color kCream = eng::Color::Hex(0xFFF6E0);
+const eng::Color kButton = eng::Color::Hex(0x4FA36B);
+const eng::Color kPanel = eng::Color::Hex(0x3B2A1E, 0.85f);
+
+eng::GameObject* UiObject(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
+                          eng::Vec2 position, eng::Vec2 size) {
+    eng::GameObject* go = scene.CreateObject(name, parent);
+    auto* rt = go->AddComponent<eng::RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return go;
+}
+
+eng::Text* Label(eng::Scene& scene, const std::string& name, eng::GameObject* parent, const std::string& text,
+                 int fontSize, eng::Color color, const char* font = "Title") {
+    eng::GameObject* go = scene.CreateObject(name, parent);
+    go->AddComponent<eng::RectTransform>()->Stretch();
+    auto* t = go->AddComponent<eng::Text>();
+    t->text = text;
+    t->font = font;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->outlineColor = eng::Color::Hex(0x2B1B10, 0.8f);
+    return t;
+}
+
+// A chunky button: a rounded face, a label and one listener.
+eng::Button* MakeButton(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
+                        eng::Vec2 position, eng::Vec2 size, const std::string& caption, eng::Color face,
+                        std::function<void()> onClick, int fontSize = 72) {
+    eng::GameObject* go = UiObject(scene, name, parent, anchor, position, size);
+    go->AddComponent<eng::Image>()->color = face;
+    auto* b = go->AddComponent<eng::Button>();
+    b->AddListener(std::move(onClick));
+    Label(scene, name + "Label", go, caption, fontSize, kCream);
+    return b;
+}
+
+eng::ParticleSystem* Effect(eng::Scene& scene, const std::string& name, eng::GameObject* parent,
+                            const eng::ParticleDesc& desc, bool active) {
+    eng::GameObject* go = scene.CreateObject(name, parent);
+    auto* ps = go->AddComponent<eng::ParticleSystem>();
+    ps->desc = desc;
+    go->SetActive(active);
+    return ps;
+}
+
+// Gold glints drifting out from under the selected piece.
+eng::ParticleDesc SparkleDesc() {
+    eng::ParticleDesc d;
+    d.looping = true;
+    d.startLifetime = 0.8f;
+    d.lifetimeVariance = 0.3f;
+    d.startSpeed = 0.4f;
+    d.speedVariance = 0.2f;
+    d.startSize = 0.12f;
+    d.endSize = 0.02f;
+    d.startColor = kGold;
+    d.endColor = kGold.WithAlpha(0);
+    d.emissionRate = 30;
+    d.shapeSize = {0.9f, 0.9f, 0};
+    d.spreadDegrees = 360;
+    d.additive = true;
+    d.playOnAwake = false;
+    return d;
+}
+
+// One puff of light where a piece has just settled in place.
+eng::ParticleDesc MatchedDesc() {
+    eng::ParticleDesc d;
+    d.looping = false;
+    d.duration = 1;
+    d.startLifetime = 0.7f;
+    d.lifetimeVariance = 0.2f;
+    d.startSpeed = 1.5f;
+    d.speedVariance = 0.5f;
+    d.startSize = 0.18f;
+    d.endSize = 0.0f;
+    d.startColor = eng::Color::Hex(0xFFF1B8);
+    d.endColor = kGold.WithAlpha(0);
+    d.emissionRate = 0;
+    d.bursts = {{0, 24}};
+    d.spreadDegrees = 360;
+    d.additive = true;
+    d.playOnAwake = true;
+    return d;
+}
+
+eng::ParticleDesc CoinBurstDesc() {
+    eng::ParticleDesc d = MatchedDesc();
+    d.startSpeed = 3;
+    d.gravity = {0, -6, 0};
+    d.startColor = kGold;
+    d.endColor = eng::Color::Hex(0xC98A1B, 0);
+    d.startSize = 0.25f;
+    d.endSize = 0.15f;
+    d.bursts = {{0, 12}};
+    d.playOnAwake = false;
+    return d;
+}
+
+eng::ParticleDesc FireworkDesc(eng::Color color) {
+    eng::ParticleDesc d;
+    d.looping = false;
+    d.duration = 2;
+    d.startLifetime = 1.4f;
+    d.lifetimeVariance = 0.4f;
+    d.startSpeed = 4;
+    d.speedVariance = 1;
+    d.startSize = 0.22f;
+    d.endSize = 0.05f;
+    d.startColor = color;
+    d.endColor = color.WithAlpha(0);
+    d.gravity = {0, -2.5f, 0};
+    d.emissionRate = 0;
+    d.bursts = {{0, 90}};
+    d.spreadDegrees = 360;
+    d.additive = true;
+    d.playOnAwake = false;
+    return d;
+}
+
+eng::GameObject* FadingPanel(eng::Scene& scene, const std::string& name, eng::GameObject* parent) {
+    eng::GameObject* go = scene.CreateObject(name, parent);
+    go->AddComponent<eng::RectTransform>()->Stretch();
+    go->AddComponent<eng::CanvasGroup>();
+    go->AddComponent<BasicCanvasFader>();
+    return go;
+}
+
+void BuildDeveloperPanel(eng::Scene& scene, QuiltmereGameLogic& logic, eng::GameObject* canvas) {
+    eng::GameObject* panel = UiObject(scene, "goDebugPanel", canvas, {0, 1}, {200, -420}, {380, 640});
+    panel->AddComponent<eng::Image>()->color = kPanel;
+    logic.goDebugPanel = panel;
+    logic.goDebugLevelText = Label(scene, "goDebugLevelText", UiObject(scene, "LevelRow", panel, {0.5f, 1}, {0, -30}, {360, 50}),
+                                   "Level: 0", 34, kCream, "Body");
+    logic.textFPS = Label(scene, "textFPS", UiObject(scene, "FpsRow", panel, {0.5f, 1}, {-90, -80}, {170, 50}), "",
+                          34, kCream, "Body");
+    logic.textGameState = Label(scene, "textGameState",
+                                UiObject(scene, "StateRow", panel, {0.5f, 1}, {90, -80}, {170, 50}), "", 34, kCream, "Body");
+    static const char* const kCaptions[] = {"+1000", "+5000", "Win", "Prev level", "Next level",
+                                            "Hide",  "Prev mode", "Next mode", "Solve fast", "Solve"};
+    for (int i = 0; i < 10; ++i) {
+        float x = i % 2 == 0 ? -90.0f : 90.0f;
+        float y = -150.0f - 95.0f * static_cast<float>(i / 2);
+        MakeButton(scene, "buttonDebug" + std::to_string(i), panel, {0.5f, 1}, {x, y}, {170, 80}, kCaptions[i],
+                   eng::Color::Hex(0x6B4F3A), [&logic, i] { logic.DebugThing(i); }, 30);
+    }
+    panel->SetActive(false);
+}
+
+}  // namespace
+
+QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenParts& parts) {
+    if (!parts.camera) {
+        eng::GameObject* camObject = scene.CreateObject("cameraEngine");
+        parts.camera = camObject->AddComponent<eng::Camera>();
+    }
+    // The puzzle is seen in perspective, so lifted and turning pieces read as
+    // solid tiles; the picture plane z = 0 lies 10 units in front.
+    eng::Camera& camera = *parts.camera;
+    camera.orthographic = false;
+    camera.fieldOfView = 60;
+    camera.nearClipPlane = 0.3f;
+    camera.farClipPlane = 100;
+    camera.backgroundColor = eng::Color::Hex(0x2E2219);
+    camera.transform().localPosition = {0, 0, -10};
+    camera.transform().localRotation = eng::Quat::Identity();
+
+    if (!parts.gameHolder) parts.gameHolder = scene.CreateObject("goGameHolder");
+    if (!parts.gameCanvas) {
+        parts.gameCanvas = scene.CreateObject("goGameCanvas");
+        parts.gameCanvas->AddComponent<eng::RectTransform>();
+        parts.gameCanvas->AddComponent<eng::Canvas>()->sortingOrder = 10;
+        parts.gameCanvas->AddComponent<eng::CanvasGroup>();
+        parts.gameCanvas->AddComponent<BasicCanvasFader>();
+    }
+    eng::GameObject* holder = parts.gameHolder;
+    eng::GameObject* canvas = parts.gameCanvas;
+
+    eng::GameObject* controller = scene.CreateObject("QuiltmereGameLogic", holder);
+    auto* logic = controller->AddComponent<QuiltmereGameLogic>();
+    logic->gameCore = &core;
+    logic->engineCamera = parts.camera;
+
+    auto side = std::make_shared<eng::Material>("Shaders/Diffuse");
+    side->name = "PieceSide";
+    side->color = eng::Color::Hex(0xB98A5A);
+    logic->pieceSideMaterial = side;
+
+    logic->goPuzzle = scene.CreateObject("goPuzzle", holder);
+    eng::GameObject* effects = scene.CreateObject("Effects", holder);
+    logic->particlesSelected = Effect(scene, "particlesSelected", effects, SparkleDesc(), false);
+    logic->particlesMatched = Effect(scene, "particlesMatched", effects, MatchedDesc(), false);
+    logic->paricleCoinFirework = Effect(scene, "paricleCoinFirework", effects, CoinBurstDesc(), true);
+    logic->paricleCoinFirework->transform().localPosition = {0, 7.5f, -1};
+    const eng::Color fireworkColors[] = {eng::Color::Hex(0xFF6B6B), eng::Color::Hex(0x6BCBFF),
+                                         eng::Color::Hex(0xFFE66B), eng::Color::Hex(0xB06BFF)};
+    const eng::Vec3 fireworkPlaces[] = {{-2.5f, 3, -2}, {2.5f, 2, -2}, {-1.5f, -2, -2}, {2, -3.5f, -2}};
+    eng::ParticleSystem** fireworks[] = {&logic->firework1, &logic->firework2, &logic->firework3, &logic->firework4};
+    for (int i = 0; i < 4; ++i) {
+        *fireworks[i] = Effect(scene, "firework" + std::to_string(i + 1), effects, FireworkDesc(fireworkColors[i]), true);
+        (*fireworks[i])->transform().localPosition = fireworkPlaces[i];
+    }
+
+    // Score along the top strip the picture leaves free.
+    eng::GameObject* scoreRow = UiObject(scene, "ScoreRow", canvas, {0.5f, 1}, {0, -96}, {1080, 150});
+    logic->coinsText = Label(scene, "coinsText", scoreRow, "00000000", 96, kGold);
+
+    // Floating bonus texts rise from the middle of the board.
+    logic->goEngine = UiObject(scene, "goEngine", canvas, {0.5f, 0.5f}, {0, 0}, {1080, 200});
+    eng::GameObject* fader = UiObject(scene, "textFaderTemplate", logic->goEngine, {0.5f, 0.5f}, {0, 0}, {1000, 160});
+    auto* faderText = fader->AddComponent<eng::Text>();
+    faderText->font = "Title";
+    faderText->fontSize = 110;
+    faderText->color = kGold;
+    faderText->outlineColor = eng::Color::Hex(0x2B1B10);
+    fader->AddComponent<GameTextObject>()->actionText = faderText;
+    fader->SetActive(false);
+    logic->textFaderTemplate = fader;
+
+    eng::Button* play = MakeButton(scene, "buttonPlay", canvas, {0.5f, 0}, {0, 260}, {520, 200}, "PLAY", kButton,
+                                   [logic] { logic->PlayClicked(); }, 96);
+    play->gameObject().AddComponent<eng::CanvasGroup>();
+    play->gameObject().AddComponent<BasicCanvasFader>();
+    play->gameObject().SetActive(false);
+    logic->buttonPlay = &play->gameObject();
+
+    eng::GameObject* banner = UiObject(scene, "goCongratsPanel", canvas, {0.5f, 0.5f}, {0, 200}, {900, 260});
+    auto* bannerImage = banner->AddComponent<eng::Image>();
+    bannerImage->color = eng::Color::Hex(0xD9534F);
+    bannerImage->raycastTarget = false;
+    Label(scene, "CongratsLabel", banner, "WELL DONE!", 120, kCream);
+    banner->SetActive(false);
+    logic->goCongratsPanel = bannerImage;
+
+    eng::GameObject* cont = FadingPanel(scene, "goContinuePanel", canvas);
+    MakeButton(scene, "buttonContinue", cont, {0.5f, 0}, {0, 260}, {600, 200}, "CONTINUE", kButton,
+               [logic] { logic->ContinueWin(); }, 88);
+    cont->SetActive(false);
+    logic->goContinuePanel = cont;
+
+    BuildDeveloperPanel(scene, *logic, canvas);
+    logic->PreInit();
+
+    // Taps on pieces reach the controller while the level is on screen.
+    core.touchHandler->AddTapRoute(GameSettings::GAME_STATE_PLAYING_ENGINE, "Piece", [logic](eng::GameObject& go) {
+        if (auto* piece = go.GetComponent<QuiltmerePiece>()) logic->PieceClicked(piece);
+    });
+    return logic;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The puzzle screen's objects: the perspective puzzle camera, the world
+// holder with the pieces' parent and the effect templates, and on the game
+// canvas the Play button, the score label, the congratulation banner, the
+// Continue panel and the developer panel, all wired to one
+// QuiltmereGameLogic. The main scene calls BuildPuzzleScreen once.
+
+namespace eng {
+class Camera;
+class GameObject;
+class Scene;
+}  // namespace eng
+
+class GameCore;
+class QuiltmereGameLogic;
+
+struct PuzzleScreenParts {
+    eng::Camera* camera = nullptr;         // renders the puzzle; disabled until a level starts
+    eng::GameObject* gameHolder = nullptr;  // world-space root, active only while a level is up
+    eng::GameObject* gameCanvas = nullptr;  // the puzzle's canvas (with a fader)
+};
+
+// Builds the screen into `parts` (whatever is null there is created) and
+// returns its controller; also routes taps on pieces from the touch handler.
+QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenParts& parts);

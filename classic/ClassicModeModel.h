@@ -1,0 +1,36 @@
+#pragma once
+// Classic mode: replay any unlocked scene with a free choice of mode and
+// size, in three steps (mode, size, scene). This is the screen as the core
+// drives it today: entered from the title with the current world's title
+// picture and the gallery backdrop, left back to the title, its panels
+// closed. The step panels and the scene grid are classic mode's own later work.
+
+#include "core/GameSettings.h"
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+
+class GameCore;
+
+class ClassicModeModel : public eng::Component {
+public:
+    // Wired by the scene.
+    GameCore* gameCore = nullptr;
+    eng::Image* worldTitle = nullptr;
+    eng::GameObject* goClassicLevelHolder = nullptr;  // the scene grid's holder
+    eng::GameObject* goDetailPanel = nullptr;
+    eng::GameObject* goReviewRequestPanel = nullptr;
+
+    int currentStep = 0;  // 0 choose mode, 1 choose size, 2 choose scene
+    ModeType currentMode = ModeType::Swap;
+    GameSize currentSize = GameSize::Small;
+
+    void Initialize();
+    void RefreshLevels();
+    void ShowClassicLevelSelection(bool bShow);
+    // The game state of the current step (19, 20 or 21).
+    int StepState() const { return GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1 + currentStep; }
+
+    void ClickBackToMenu();
+    void CloseLevelDetail();
+    void ClickCloseReviewRequestPanel();
+};

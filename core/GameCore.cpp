@@ -1,0 +1,525 @@
+#include "core/GameCore.h"
+
+#include "classic/ClassicModeModel.h"
+#include "content/BaseGameConfig.h"
+#include "content/PimArtManager.h"
+#include "core/BasicCanvasFader.h"
+#include "core/TitleModel.h"
+#include "core/TouchHandler.h"
+#include "gallery/GalleryModel.h"
+#include "map/GameMapModel.h"
+#include "platform/Ads.h"
+#include "platform/Debug.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Preferences.h"
+#include "play/QuiltmereGameLogic.h"
+#include "save/GamePersistence.h"
+#include "save/SaveLoad.h"
+#include "store/Analytics.h"
+#include "store/LocalNotificationHandler.h"
+
+namespace {
+constexpr float kBackgroundAspect = 0.728f;
+
+GamePersistence& Save() { return *GamePersistence::current; }
+}  // namespace
+
+GameCore::GameCore() { updateOrder = -100; }
+GameCore::~GameCore() {
+    if (self_) *self_ = nullptr;
+}
+
+float GameCore::Now() const { return engine().time().time; }
+
+// --- creation and start-up ---------------------------------------------------
+
+void GameCore::Awake() {
+    eng::Camera* main = cameraMenu;
+    if (!main)
+        if (eng::GameObject* go = scene().FindWithTag("MainCamera")) main = go->GetComponent<eng::Camera>();
+    eng::Vec2 screen = engine().renderer().ScreenSize();
+    float ortho = main ? main->orthographicSize : 5;
+    if (screen.y > 0) {
+        worldUnitsInCamera = {2 * ortho * screen.x / screen.y, 2 * ortho};
+        worldToPixelAmount = {screen.x / worldUnitsInCamera.x, screen.y / worldUnitsInCamera.y};
+    }
+
+    localNotificationHandler = std::make_unique<LocalNotificationHandler>();
+    touchHandler = std::make_unique<TouchHandler>(this);
+    artManager_ = std::make_unique<PimArtManager>(engine());
+    Analytics::Context context;
+    context.ads = &engine().ads();
+    context.web = &engine().web();
+    context.packageName = [this] { return gameConfig ? gameConfig->GAME_PACKAGE_NAME : std::string(); };
+    context.advertisingId = [this] { return advertisingID; };
+    analytics_ = std::make_unique<Analytics>(std::move(context));
+    SaveLoad::SetStore(&engine().prefs());
+
+    self_ = std::make_shared<GameCore*>(this);
+    std::weak_ptr<GameCore*> weak = self_;
+    engine().device().RequestAdvertisingId([weak](std::string id, bool, std::string) {
+        if (auto self = weak.lock(); self && *self) (*self)->advertisingID = std::move(id);
+    });
+}
+
+void GameCore::Start() { InitializeCore(); }
+
+void GameCore::InitializeCore() {
+    currentLevel = 0;
+    currentMap = 0;
+    analytics_->SetPostbackRoot(postbackRoot);
+    if (!gameConfig) {
+        LogError("error", "No edition configuration in the scene");
+        return;
+    }
+    SaveLoad::Load(gameConfig->TOTAL_ART_SETS);
+    gameConfig->InitConfig();
+
+    if (bgMusic && !gameConfig->bgClips.empty()) {
+        bgMusic->clip = gameConfig->bgClips[0];
+        bgMusic->loop = true;
+        bgMusic->Play();
+    }
+    if (modelQuiltmere) modelQuiltmere->PreInit();
+    analytics_->LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_INIT_COMPLETE, "FirstPlayFunnel:Init");
+    localNotificationHandler->ResetFourDayNotification();
+    SetBGVolume(Save().volumeBG);
+    SetFXVolume(Save().volumeFX);
+
+    bundleState.assign(gameConfig->ASSET_BUNDLE_SET_NAMES.size(), GameSettings::BUNDLE_STATE_NOT_LOADED);
+    std::string error;
+    if (!gameConfig->ASSET_BUNDLE_ICON_NAMES.empty())
+        currentIconBundle = engine().packs().OpenFromData(gameConfig->ASSET_BUNDLE_ICON_NAMES[0], &error);
+    if (!currentIconBundle) {
+        if (!error.empty()) eng::Debug::Log("GameCore: " + error);
+        LogError("error", "Unable to load initial icons");
+        return;
+    }
+    if (!gameConfig->ASSET_BUNDLE_SET_NAMES.empty())
+        currentSetBundle = engine().packs().OpenFromData(gameConfig->ASSET_BUNDLE_SET_NAMES[0], &error);
+    if (!currentSetBundle) {
+        if (!error.empty()) eng::Debug::Log("GameCore: " + error);
+        LogError("error", "Unable to load initial set");
+        return;
+    }
+    bundleState[0] = GameSettings::BUNDLE_STATE_LOADED;
+
+    UseEngineCamera(false);
+    InitBackground();
+    if (modelTitle) modelTitle->Initialize();
+}
+
+void GameCore::InitBackground() {
+    if (!background) return;
+    float h = worldUnitsInCamera.y, w = worldUnitsInCamera.x;
+    eng::Vec3 scale{kBackgroundAspect * h, h, 1};
+    if (h > 0 && w / h > kBackgroundAspect) {
+        float k = w / (kBackgroundAspect * h);
+        scale.x *= k;
+        scale.y *= k;
+    }
+    background->transform().localScale = scale;
+}
+
+// --- frame step --------------------------------------------------------------
+
+void GameCore::Update() {
+    // The back key exists on phones and as Escape on a desktop.
+    if (engine().input().GetKey(eng::KeyCode::Escape)) {
+        eng::Debug::Log("Back Key detected: " + std::to_string(gameState));
+        HandleBackKey();
+        engine().input().ResetInputAxes();
+    }
+    if (touchHandler) touchHandler->HandleTouches();
+    UpdateMusic();
+    HandleCharacterAnimations();
+}
+
+void GameCore::SetBackKeyAction(int state, std::function<void()> action) {
+    if (action)
+        backKeyActions_[state] = std::move(action);
+    else
+        backKeyActions_.erase(state);
+}
+
+void GameCore::HandleBackKey() {
+    if (auto it = backKeyActions_.find(gameState); it != backKeyActions_.end()) {
+        auto action = it->second;  // the action may replace itself
+        action();
+        return;
+    }
+    switch (gameState) {
+        case GameSettings::GAME_STATE_LEVEL_SELECT:
+            BackToTitleScreen(false);
+            gameState = GameSettings::GAME_STATE_MAIN_MENU;
+            break;
+        case GameSettings::GAME_STATE_LEVEL_SELECT_PAUSED:
+            if (modelMap) modelMap->ClosePauseMenu();
+            break;
+        case GameSettings::GAME_STATE_LEVEL_SELECT_LEVEL_DETAIL:
+            if (classicMode) {
+                if (modelClassicMode) modelClassicMode->CloseLevelDetail();
+            } else if (modelMap) {
+                modelMap->CloseLevelDetail();
+            }
+            break;
+        case GameSettings::GAME_STATE_LEVEL_SELECT_GENERAL_MESSAGE:
+            if (modelMap) modelMap->CloseMessagePanel();
+            break;
+        case GameSettings::GAME_STATE_GALLERY:
+            if (modelGallery) modelGallery->ClickBackToMap();
+            break;
+        case GameSettings::GAME_STATE_GALLERY_SELECT:
+            if (modelGallery) modelGallery->ClickCloseGalleryView();
+            break;
+        case GameSettings::GAME_STATE_LEVEL_SELECT_REVIEW_REQUEST:
+            if (classicMode) {
+                if (modelClassicMode) modelClassicMode->ClickCloseReviewRequestPanel();
+            } else if (modelMap) {
+                modelMap->ClickCloseReviewRequestPanel();
+            }
+            break;
+        case GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1:
+        case GameSettings::GAME_STATE_CLASSIC_MODE_STEP_2:
+        case GameSettings::GAME_STATE_CLASSIC_MODE_STEP_3:
+            if (modelClassicMode) modelClassicMode->ClickBackToMenu();
+            gameState = GameSettings::GAME_STATE_MAIN_MENU;
+            break;
+        case GameSettings::GAME_STATE_WORLD_CHOOSER:
+            CloseWorldChooser();
+            break;
+        case GameSettings::GAME_STATE_WORLD_OPEN:
+            FadeCanvas(goWorldOpenPanel, false);
+            gameState = GameSettings::GAME_STATE_WORLD_CHOOSER;
+            break;
+        default:
+            break;
+    }
+}
+
+// --- screens -----------------------------------------------------------------
+
+void GameCore::FadeCanvas(eng::GameObject* canvas, bool in) {
+    if (!canvas) return;
+    if (auto* fader = canvas->GetComponent<BasicCanvasFader>())
+        fader->FadePanel(in);
+    else
+        canvas->SetActive(in);
+}
+
+void GameCore::UseEngineCamera(bool engineCamera) {
+    if (cameraEngine) {
+        cameraEngine->SetEnabled(engineCamera);
+        cameraEngine->gameObject().SetActive(engineCamera);
+    }
+    if (cameraMenu) {
+        cameraMenu->SetEnabled(!engineCamera);
+        cameraMenu->gameObject().SetActive(!engineCamera);
+    }
+}
+
+void GameCore::ShowBackground(bool show) {
+    if (background) background->SetActive(show);
+}
+
+void GameCore::ClickPlay() {
+    PlaySound(SOUND_TAP1);
+    classicMode = false;
+    FadeCanvas(goTitleCanvas, false);
+    GamePersistence& save = Save();
+    if (save.firstPlayClicked) {
+        Invoke("InitialMapShowDelayed", 0.5f, [this] { InitialMapShowDelayed(); });
+        gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
+        ShowWorldChooser();
+        return;
+    }
+    analytics_->LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_CLICKPLAY_COMPLETE, "FirstPlayFunnel:ClickPlay");
+    RemoveLiveCameras();
+    ShowBackground(false);
+    UseEngineCamera(true);
+    if (modelMap) FadeCanvas(modelMap->goDetailPanel, true);
+    currentLevel = 0;
+    if (modelQuiltmere) modelQuiltmere->InitializeLevel(0, ModeType::Swap, GameSize::Small, false);
+    FadeCanvas(goGameCanvas, true);
+    if (goGameHolder) goGameHolder->SetActive(true);
+    if (modelMap) modelMap->HideMap();
+    save.firstPlayClicked = true;
+    SaveLoad::Save();
+}
+
+void GameCore::InitialMapShowDelayed() {
+    if (modelMap) modelMap->Initialize();
+    FadeCanvas(goMapCanvas, true);
+    if (modelMap) modelMap->ShowMap();
+    RemoveLiveCameras();
+}
+
+void GameCore::ClickClassicMode() {
+    PlaySound(SOUND_TAP1);
+    classicMode = true;
+    gameState = GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1;
+    FadeCanvas(goTitleCanvas, false);
+    if (modelClassicMode) modelClassicMode->Initialize();
+    FadeCanvas(goClassicCanvas, true);
+    ShowBackground(false);
+    RemoveLiveCameras();
+    ShowWorldChooser();
+}
+
+void GameCore::OpenGallery() {
+    if (modelGallery) modelGallery->Init(true);
+    FadeCanvas(goMapCanvas, false);
+    if (modelMap) modelMap->HideMap();
+    FadeCanvas(goGalleryCanvas, true);
+    gameState = GameSettings::GAME_STATE_GALLERY;
+    ShowBackground(true);
+    if (goShop && goShop->activeSelf()) FadeCanvas(goShop, false);
+    if (goPurchaseResultPanel && goPurchaseResultPanel->activeSelf()) FadeCanvas(goPurchaseResultPanel, false);
+}
+
+void GameCore::CloseGallery(bool fromLevelMap) {
+    PlaySound(SOUND_TAP1);
+    FadeCanvas(goGalleryCanvas, false);
+    if (fromLevelMap) {
+        FadeCanvas(goMapCanvas, true);
+        if (modelMap) modelMap->ShowMap();
+        gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
+    } else {
+        FadeCanvas(goClassicCanvas, true);
+        ShowGalleryBackground(true);
+        ShowBackground(false);
+        int step = modelClassicMode ? modelClassicMode->currentStep : 0;
+        if (step == 2 && modelClassicMode) modelClassicMode->ShowClassicLevelSelection(true);
+        gameState = GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1 + step;
+    }
+    RemoveLiveCameras();
+}
+
+void GameCore::ShowGalleryBackground(bool bShow) {
+    if (goGalleryBackground) goGalleryBackground->SetActive(bShow);
+}
+
+void GameCore::ShowWorldChooser() {
+    // Until a scene has a world chooser the player stays on the current world.
+    if (!goWorldChooserCanvas) return;
+    previousGameState = gameState;
+    FadeCanvas(goWorldChooserCanvas, true);
+    gameState = GameSettings::GAME_STATE_WORLD_CHOOSER;
+}
+
+void GameCore::CloseWorldChooser() {
+    FadeCanvas(goWorldChooserCanvas, false);
+    gameState = previousGameState;
+}
+
+void GameCore::PlayLevel(int levelIndex, ModeType mastery, GameSize size, bool classic) {
+    currentLevel = levelIndex;
+    RemoveLiveCameras();
+    ShowBackground(false);
+    UseEngineCamera(true);
+    if (modelQuiltmere) modelQuiltmere->InitializeLevel(levelIndex, mastery, size, classic);
+    if (classic) {
+        FadeCanvas(goClassicCanvas, false);
+        if (modelClassicMode) modelClassicMode->ShowClassicLevelSelection(false);
+        ShowGalleryBackground(false);
+    } else {
+        FadeCanvas(goMapCanvas, false);
+        if (modelMap) modelMap->HideMap();
+    }
+    FadeCanvas(goGameCanvas, true);
+    if (goGameHolder) goGameHolder->SetActive(true);
+}
+
+void GameCore::BackToTitleScreen(bool fromClassic) {
+    gameState = GameSettings::GAME_STATE_MAIN_MENU;
+    if (fromClassic) {
+        FadeCanvas(goClassicCanvas, false);
+    } else {
+        FadeCanvas(goMapCanvas, false);
+        if (modelMap) modelMap->HideMap();
+    }
+    if (modelTitle) modelTitle->Reset();
+    FadeCanvas(goTitleCanvas, true);
+    ShowBackground(true);
+}
+
+// --- sound, music and the mascot ---------------------------------------------
+
+void GameCore::PlaySound(int index) {
+    if (index < 0 || index >= static_cast<int>(soundEffects.size()) || !soundEffects[static_cast<size_t>(index)]) {
+        LogError("warning", "No sound effect " + std::to_string(index) + " in the scene");
+        return;
+    }
+    soundEffects[static_cast<size_t>(index)]->Play();
+}
+
+void GameCore::SetBGVolume(float v) {
+    volumeBG = v;
+    Save().volumeBG = v;
+    SaveLoad::Save();
+    if (bgMusic) bgMusic->SetVolume(v);
+}
+
+void GameCore::SetFXVolume(float v) {
+    volumeFX = v;
+    Save().volumeFX = v;
+    SaveLoad::Save();
+    for (eng::AudioSource* source : soundEffects)
+        if (source) source->SetVolume(v);
+}
+
+void GameCore::UpdateMusic() {
+    if (!bgMusic) return;
+    if (fadingIn) {
+        t = (Now() - startTime) / fadeSeconds;
+        float v = eng::mathf::Lerp(0.0f, volumeBG, t);
+        bgMusic->SetVolume(v);
+        if (v >= volumeBG) fadingIn = false;
+    }
+    if (fadingOut) {
+        t = (Now() - startTime) / fadeSeconds;
+        float v = eng::mathf::Lerp(volumeBG, 0.0f, t);
+        bgMusic->SetVolume(v);
+        if (v <= 0) {
+            bgMusic->clip = nextClip;
+            bgMusic->SetVolume(0);
+            bgMusic->Play();
+            startTime = Now();
+            fadingIn = true;
+            fadingOut = false;
+        }
+    }
+}
+
+void GameCore::HandleCharacterAnimations() {
+    if (!gameConfig || gameConfig->characterSprites.empty()) return;
+    const auto& frames = gameConfig->characterSprites;
+    characterAnimationWaitTime -= engine().time().deltaTime;
+    if (characterAnimationWaitTime > 0) return;
+    ++characterAnimationFrame;
+    if (characterAnimationFrame < static_cast<int>(frames.size())) {
+        characterAnimationWaitTime = gameConfig->animationFrameSpeed;
+    } else {
+        characterAnimationFrame = 0;
+        characterAnimationWaitTime = gameConfig->animationDelay;
+    }
+    const eng::SpritePtr& sprite = frames[static_cast<size_t>(characterAnimationFrame)];
+    if (characterAnimating) characterAnimating->sprite = sprite;
+    if (modelMap && modelMap->clickableCharacter)
+        if (auto* renderer = modelMap->clickableCharacter->GetComponent<eng::SpriteRenderer>()) renderer->sprite = sprite;
+}
+
+void GameCore::SetAnimatingCharacter(eng::Image* characterImage) {
+    characterAnimating = characterImage;
+    if (characterImage && gameConfig && !gameConfig->characterSprites.empty())
+        characterImage->sprite = gameConfig->characterSprites[0];
+}
+
+// --- helpers used around a level ---------------------------------------------
+
+int GameCore::MasteryToInt(ModeType mastery) {
+    switch (mastery) {
+        case ModeType::Flip: return 1;
+        case ModeType::Rotate: return 2;
+        default: return 0;
+    }
+}
+
+int GameCore::SizeToInt(GameSize size) {
+    switch (size) {
+        case GameSize::Medium: return 1;
+        case GameSize::Large: return 2;
+        case GameSize::Insane: return 3;
+        default: return 0;
+    }
+}
+
+int GameCore::GetStarCountInMap(int mapIndex) const {
+    int stars = 0;
+    for (const Level& level : Save().levels)
+        if (level.levelIndex / 20 == mapIndex)
+            for (const Mastery& m : level.masteries) stars += m.completed ? 1 : 0;
+    return stars;
+}
+
+void GameCore::UpdateCurrentMap(int mapIndex) {
+    if (mapIndex == currentMap) return;
+    eng::Debug::Log("UpdateCurrentMap: " + std::to_string(currentMap) + " -> " + std::to_string(mapIndex));
+    currentMap = mapIndex;
+    bool fromClassic = previousGameState >= GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1 &&
+                       previousGameState <= GameSettings::GAME_STATE_CLASSIC_MODE_STEP_3;
+    if (!fromClassic && modelMap) {
+        modelMap->BuildMap(mapIndex);
+        modelMap->UpdateLevelHolders();
+        modelMap->UpdateMapScale();
+    } else if (fromClassic && modelClassicMode) {
+        modelClassicMode->Initialize();
+    }
+    if (touchHandler) touchHandler->ResetScroll();
+    if (gameConfig && mapIndex >= 0 && mapIndex < static_cast<int>(gameConfig->bgClips.size())) {
+        nextClip = gameConfig->bgClips[static_cast<size_t>(mapIndex)];
+        fadingOut = true;
+        fadingIn = false;
+        startTime = Now();
+    }
+}
+
+void GameCore::DailyChestReceived() { localNotificationHandler->LoadDailyNotification(); }
+
+// --- pictures ----------------------------------------------------------------
+
+eng::TexturePtr GameCore::GetSceneTexture(int levelIndex) {
+    if (!currentSetBundle) return nullptr;
+    std::string error;
+    eng::TexturePtr texture = PimArtManager::GetSceneTexture(currentSetBundle.get(), levelIndex, &error);
+    if (!texture) LogError("error", "No picture for scene " + std::to_string(levelIndex) + ": " + error);
+    return texture;
+}
+
+eng::TexturePtr GameCore::GetIconTexture(int levelIndex) {
+    if (!currentIconBundle) return nullptr;
+    std::string error;
+    eng::TexturePtr texture = PimArtManager::GetIconTexture(currentIconBundle.get(), levelIndex, &error);
+    if (!texture) LogError("error", "No icon for scene " + std::to_string(levelIndex) + ": " + error);
+    return texture;
+}
+
+eng::MaterialPtr GameCore::GetSceneMaterialForLevel(int levelIndex) {
+    eng::TexturePtr picture = GetSceneTexture(levelIndex);
+    if (!picture) return nullptr;
+    std::string effect = gameConfig ? gameConfig->LiveEffectOf(levelIndex) : std::string();
+    return artManager().GetSceneMaterial(picture, levelIndex, effect, MaterialType::Live);
+}
+
+void GameCore::RemoveLiveCameras() { PimArtManager::RemoveLiveCameras(scene()); }
+void GameCore::CleanBackground() { RemoveLiveCameras(); }
+
+// --- analytics ---------------------------------------------------------------
+
+void GameCore::LogCustomEvent(const std::string& eventName, int value) { analytics_->LogCustomEvent(eventName, value); }
+void GameCore::LogProgression(const std::string& status, int levelIndex, const std::string& progressionType, int value) {
+    analytics_->LogProgression(status, levelIndex, progressionType, value);
+}
+void GameCore::LogLevelStart(int levelIndex) {
+    analytics_->LogLevelStart(levelIndex, modelQuiltmere ? MasteryToInt(modelQuiltmere->currentMastery) : 0);
+}
+void GameCore::LogLevelEnd(int levelIndex, int score, int stars) {
+    analytics_->LogLevelEnd(levelIndex, modelQuiltmere ? MasteryToInt(modelQuiltmere->currentMastery) : 0, score, stars);
+}
+void GameCore::LogResource(const std::string& flowType, const std::string& itemType, const std::string& itemId, int amount,
+                           const std::string& currency) {
+    analytics_->LogResource(flowType, itemType, itemId, amount, currency);
+}
+void GameCore::LogBusinessEvent(const std::string& currency, int amount, const std::string& itemType,
+                                const std::string& itemId, const std::string& cartType, const std::string& receipt,
+                                const std::string& signature) {
+    analytics_->LogBusinessEvent(currency, amount, itemType, itemId, cartType, receipt, signature);
+}
+void GameCore::LogError(const std::string& severity, const std::string& text) { Analytics::LogError(severity, text); }
+void GameCore::SendInfluenceMobileEvent(const std::string& tracking_event) { StartCoroutine(SendEvent(tracking_event)); }
+eng::Routine GameCore::SendEvent(std::string tracking_event) { return analytics_->SendEvent(std::move(tracking_event)); }
+std::string GameCore::ConvertIntToPaddedString(int count, int countPadZeros) {
+    return Analytics::ConvertIntToPaddedString(count, countPadZeros);
+}

@@ -1,0 +1,217 @@
+#pragma once
+// The controller that owns a run of the game. It starts the game in a fixed
+// order (saved record, edition configuration, music, puzzle controller, the
+// first world's packs, cameras, background, title screen), keeps the one
+// game state integer that decides which screen is up and what input means,
+// switches the five screen canvases and the two cameras, plays music and the
+// 25 sound effects, cross-fades the music between worlds, animates the
+// mascot, and answers the back key (Escape on a desktop).
+//
+// It also carries the analytics and postback operations; their work is done
+// by store/'s Analytics, which GameCore owns. Picture lookups go to the open
+// content packs. Screens are reached through the model fields the scene
+// wires; GameCore never builds screen objects itself.
+//
+// updateOrder is low so that the core steps before every screen each frame.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/GameSettings.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Pack.h"
+#include "platform/Render.h"
+#include "platform/Routine.h"
+#include "platform/UI.h"
+#include "platform/Web.h"
+
+class GameMapModel;
+class QuiltmereGameLogic;
+class GalleryModel;
+class TitleModel;
+class ClassicModeModel;
+class BaseGameConfig;
+class TouchHandler;
+class LocalNotificationHandler;
+class Analytics;
+class PimArtManager;
+
+class GameCore : public eng::Component {
+public:
+    // Sound effects, indexes into soundEffects.
+    static constexpr int SOUND_POP = 0;
+    static constexpr int SOUND_TREASURE = 1;
+    static constexpr int SOUND_SPEND = 2;
+    static constexpr int SOUND_BONUS = 3;
+    static constexpr int SOUND_WOOSH = 4;
+    static constexpr int SOUND_WIN = 5;
+    static constexpr int SOUND_WIN_BIG = 6;
+    static constexpr int SOUND_FIREWORK = 7;
+    static constexpr int SOUND_DIAMOND = 8;
+    static constexpr int SOUND_TINY_WOOSH = 9;
+    static constexpr int SOUND_TAP1 = 10;
+    static constexpr int SOUND_TAP2 = 11;
+    static constexpr int SOUND_TAP3 = 12;
+    static constexpr int SOUND_TAP4 = 13;
+    static constexpr int SOUND_TAP5 = 14;
+    static constexpr int SOUND_TAP6 = 15;
+    static constexpr int SOUND_UNLOCK = 16;
+    static constexpr int SOUND_WOOD1 = 17;
+    static constexpr int SOUND_WOOD2 = 18;
+    static constexpr int SOUND_WOOD3 = 19;
+    static constexpr int SOUND_WOOD4 = 20;
+    static constexpr int SOUND_TREASURE2 = 21;
+    static constexpr int SOUND_TREASURE3 = 22;
+    static constexpr int SOUND_LONG_WOOSH = 23;
+    static constexpr int SOUND_SPINNER = 24;
+    static constexpr int SOUND_COUNT = 25;
+
+    GameCore();
+    ~GameCore() override;
+
+    // Fields, in the game's documented order; scene references are wired by scene/.
+    int currentLevel = 0;
+    int gameState = GameSettings::GAME_STATE_MAIN_MENU;
+    float volumeBG = 0.7f;
+    float volumeFX = 0.7f;
+    GameMapModel* modelMap = nullptr;
+    QuiltmereGameLogic* modelQuiltmere = nullptr;
+    GalleryModel* modelGallery = nullptr;
+    TitleModel* modelTitle = nullptr;
+    ClassicModeModel* modelClassicMode = nullptr;
+    BaseGameConfig* gameConfig = nullptr;
+    eng::GameObject* background = nullptr;
+    eng::GameObject* goTitleCanvas = nullptr;
+    eng::GameObject* goMapCanvas = nullptr;
+    eng::GameObject* goClassicCanvas = nullptr;
+    eng::GameObject* goGalleryCanvas = nullptr;
+    eng::GameObject* goGameCanvas = nullptr;
+    eng::GameObject* goGameHolder = nullptr;
+    eng::GameObject* goShopCanvas = nullptr;
+    eng::GameObject* goWorldChooserCanvas = nullptr;
+    eng::GameObject* goWorldChooser = nullptr;
+    eng::GameObject* goWorldDownloadPanel = nullptr;
+    eng::GameObject* goWorldDownloadErrorPanel = nullptr;
+    eng::GameObject* goWorldOpenPanel = nullptr;
+    eng::GameObject* goShop = nullptr;
+    eng::GameObject* goPurchaseResultPanel = nullptr;
+    eng::Camera* cameraMenu = nullptr;
+    eng::Camera* cameraEngine = nullptr;
+    eng::ContentPackPtr currentSetBundle;
+    eng::ContentPackPtr currentIconBundle;
+    std::vector<eng::AudioSource*> soundEffects;
+    std::vector<int> bundleState;
+    bool classicMode = false;
+    std::unique_ptr<TouchHandler> touchHandler;
+    std::optional<std::string> advertisingID;  // absent until the platform answers
+    eng::AudioSource* bgMusic = nullptr;
+    eng::GameObject* goGalleryBackground = nullptr;
+    int currentMap = 1;
+    int loadingMap = 0;
+    int previousGameState = 0;
+    eng::Vec2 worldUnitsInCamera;
+    eng::Vec2 worldToPixelAmount;
+    std::unique_ptr<LocalNotificationHandler> localNotificationHandler;
+    std::string ASSET_BUNDLE_ROOT;
+    eng::Image* characterAnimating = nullptr;
+
+    // Desktop shell setting: base address of the postback service; empty:
+    // postbacks are logged and not sent.
+    std::string postbackRoot;
+
+    // Start-up and screens.
+    void InitializeCore();
+    void InitBackground();
+    void PlaySound(int index);
+    void SetBGVolume(float v);
+    void SetFXVolume(float v);
+    void ClickPlay();
+    void InitialMapShowDelayed();
+    void ClickClassicMode();
+    void OpenGallery();
+    void PlayLevel(int levelIndex, ModeType mastery, GameSize size, bool classicMode);
+    void BackToTitleScreen(bool fromClassic);
+    void UpdateMusic();
+    void HandleCharacterAnimations();
+    void SetAnimatingCharacter(eng::Image* characterImage);
+    // The world chooser over the current screen (previous state kept, state 22).
+    void ShowWorldChooser();
+    void CloseWorldChooser();
+    // Leaves the gallery towards the map or the classic screen.
+    void CloseGallery(bool fromLevelMap);
+    void ShowGalleryBackground(bool bShow);
+
+    // Conversions and small helpers used across screens.
+    static int MasteryToInt(ModeType mastery);
+    static int SizeToInt(GameSize size);
+    int GetStarCountInMap(int mapIndex) const;
+    // Starts the music cross-fade to the world's clip (and the map switch).
+    void UpdateCurrentMap(int mapIndex);
+    void DailyChestReceived();
+
+    // Pictures of the current world's packs and their materials.
+    eng::TexturePtr GetSceneTexture(int levelIndex);
+    eng::TexturePtr GetIconTexture(int levelIndex);
+    // The puzzle's face material for a global scene number (its live material when it has one).
+    eng::MaterialPtr GetSceneMaterialForLevel(int levelIndex);
+    void RemoveLiveCameras();
+    void CleanBackground();
+
+    // Analytics and postbacks.
+    void LogCustomEvent(const std::string& eventName, int value = 0);
+    void LogProgression(const std::string& status, int levelIndex, const std::string& progressionType, int value);
+    void LogLevelStart(int levelIndex);
+    void LogLevelEnd(int levelIndex, int score, int stars);
+    void LogResource(const std::string& flowType, const std::string& itemType, const std::string& itemId, int amount,
+                     const std::string& currency);
+    void LogBusinessEvent(const std::string& currency, int amount, const std::string& itemType, const std::string& itemId,
+                          const std::string& cartType, const std::string& receipt, const std::string& signature);
+    void LogError(const std::string& severity, const std::string& text);
+    void SendInfluenceMobileEvent(const std::string& tracking_event);
+    eng::Routine SendEvent(std::string tracking_event);
+    static std::string ConvertIntToPaddedString(int count, int countPadZeros);
+
+    // The back key: what it does in a state. Screens that a later part of
+    // the game adds register their own close operations here; a state with
+    // no action does nothing.
+    void SetBackKeyAction(int state, std::function<void()> action);
+    void HandleBackKey();
+
+    Analytics& analytics() { return *analytics_; }
+    // Materials and built-in art for this engine (created with the core).
+    PimArtManager& artManager() { return *artManager_; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void FadeCanvas(eng::GameObject* canvas, bool in);
+    void UseEngineCamera(bool engineCamera);
+    void ShowBackground(bool show);
+    float Now() const;
+
+    eng::AudioClipPtr nextClip;
+    bool fadingIn = false;
+    bool fadingOut = false;
+    eng::WebRequestPtr iconRequest, setRequest;
+    bool downloading = false;
+    std::string currentPurchaseID;
+    bool freeLevelGiven = false;
+    float t = 0, startTime = 0, fadeSeconds = 1;
+    int characterAnimationFrame = 0;
+    float characterAnimationWaitTime = 0;
+
+    std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<PimArtManager> artManager_;
+    std::map<int, std::function<void()>> backKeyActions_;
+    // Lets late answers (the advertising identifier) see that the core is gone.
+    std::shared_ptr<GameCore*> self_;
+};

@@ -1,0 +1,44 @@
+#include "core/GameTextObject.h"
+
+#include "platform/Engine.h"
+#include "platform/UI.h"
+
+float GameTextObject::Now() const { return engine().time().time; }
+
+void GameTextObject::SetAlpha(float a) {
+    if (actionText) actionText->color.a = a;
+}
+
+void GameTextObject::ShowMessageAndFade(float& lastTextSent, const std::string& message) {
+    gameObject().SetActive(false);
+    originalPosition = transform().position();
+    if (actionText) actionText->text = message;
+    float now = Now();
+    if (now - lastTextSent < 0.5f) {
+        lastTextSent += 0.5f;
+        Invoke("SendAndFade", lastTextSent - now + 0.5f, [this] { SendAndFade(); });
+    } else {
+        lastTextSent = now;
+        SendAndFade();
+    }
+}
+
+void GameTextObject::SendAndFade() {
+    SetAlpha(1);
+    gameObject().SetActive(true);
+    textStartTime = Now();
+    fadeOutText = true;
+}
+
+void GameTextObject::Update() {
+    if (!fadeOutText) return;
+    textT = (Now() - textStartTime) / fadeSecondsText;
+    float alpha = eng::mathf::Lerp(1.0f, 0.0f, textT);
+    SetAlpha(alpha);
+    transform().SetPosition({originalPosition.x, eng::mathf::Lerp(originalPosition.y, originalPosition.y + 1, textT),
+                             originalPosition.z});
+    if (alpha <= 0) {
+        fadeOutText = false;
+        scene().Destroy(&gameObject());
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// A floating text over the puzzle ("Streak x3", "Fast!"): it rises one world
+// unit while it fades out over one second, then destroys its object. Texts
+// that come faster than one per half second wait their turn, each 0.5 s
+// after the previous one, so they never pile up on each other.
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+
+namespace eng {
+class Text;
+}
+
+class GameTextObject : public eng::Cloneable<GameTextObject> {
+public:
+    eng::Text* actionText = nullptr;  // the text shown (on this object or a child)
+
+    // `lastTextSent` is the spacing clock shared by all floating texts of one
+    // puzzle (its lastTextSent field, seconds of engine time).
+    void ShowMessageAndFade(float& lastTextSent, const std::string& message);
+    template <class Model> void ShowMessageAndFade(Model* model, const std::string& message) {
+        ShowMessageAndFade(model->lastTextSent, message);
+    }
+
+    bool fading() const { return fadeOutText; }
+
+protected:
+    void Update() override;
+
+private:
+    void SendAndFade();
+    void SetAlpha(float a);
+    float Now() const;
+
+    float textT = 0;
+    float textStartTime = 0;
+    float fadeSecondsText = 1;
+    bool fadeOutText = false;
+    eng::Vec3 originalPosition;
+};

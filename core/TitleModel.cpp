@@ -1,0 +1,81 @@
+#include "core/TitleModel.h"
+
+#include "content/BaseGameConfig.h"
+#include "content/PimArtManager.h"
+#include "core/GameCore.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Tween.h"
+#include "save/GamePersistence.h"
+
+float TitleModel::Now() const { return engine().time().time; }
+
+std::string TitleModel::CountdownText(int hour, int minute, int second) {
+    int left = 24 * 3600 - (hour * 3600 + minute * 60 + second);
+    int hours = left / 3600;
+    int minutes = left / 60 % 60;
+    return "Available in: " + std::to_string(hours) + ":" + GameCore::ConvertIntToPaddedString(minutes, 2);
+}
+
+void TitleModel::Initialize() {
+    Reset();
+    const BaseGameConfig* config = gameCore ? gameCore->gameConfig : nullptr;
+    if (config && config->hasTitleArt && goTitle) {
+        eng::Vec3 from = goTitle->transform().localPosition;
+        if (auto* rect = goTitle->GetComponent<eng::RectTransform>()) from = {rect->anchoredPosition.x, rect->anchoredPosition.y, 0};
+        engine().tweens().MoveLocal(goTitle, {from.x, config->titleTweenY, from.z},
+                                    {.duration = 2, .ease = eng::Ease::OutBounce, .onComplete = [this] { TitleComplete(); }});
+    } else {
+        if (goTitle) goTitle->SetActive(false);
+        TitleComplete();
+    }
+}
+
+void TitleModel::Reset() {
+    if (!gameCore) return;
+    const BaseGameConfig* config = gameCore->gameConfig;
+    if (config && background) {
+        if (auto* renderer = background->GetComponent<eng::MeshRenderer>())
+            renderer->SetMaterial(gameCore->artManager().GetSceneMaterial(config->backgroundTexture, 1000,
+                                                                          config->titleLiveEffect, MaterialType::Live));
+    }
+    if (config && config->hasTitleArt && goTitle)
+        if (auto* image = goTitle->GetComponent<eng::Image>()) image->sprite = config->titleGraphic;
+
+    eng::LocalDateTime now = engine().device().Now();
+    bool available = GamePersistence::current && GamePersistence::current->lastDailyReward < now.yyyymmdd();
+    if (goChestAvailable) goChestAvailable->SetActive(available);
+    if (goChestUnavailable) goChestUnavailable->SetActive(!available);
+    if (!available && goUnavailableTextDetails)
+        goUnavailableTextDetails->text = CountdownText(now.hour, now.minute, now.second);
+}
+
+void TitleModel::ClickPlay() {
+    if (gameCore) gameCore->ClickPlay();
+}
+
+void TitleModel::SetButtonsAlpha(float alpha) {
+    for (eng::GameObject* go : {goChestPanel, goButtonPlay, goButtonClassicMode}) {
+        if (!go) continue;
+        auto* group = go->GetComponent<eng::CanvasGroup>();
+        if (!group) group = go->AddComponent<eng::CanvasGroup>();
+        group->alpha = alpha;
+    }
+}
+
+void TitleModel::TitleComplete() {
+    fadeIn = true;
+    startTime = Now();
+    currentAlpha = 0;
+    SetButtonsAlpha(0);
+    for (eng::GameObject* go : {goChestPanel, goButtonPlay, goButtonClassicMode})
+        if (go) go->SetActive(true);
+}
+
+void TitleModel::Update() {
+    if (!fadeIn) return;
+    t = (Now() - startTime) / fadeSeconds;
+    currentAlpha = eng::mathf::Lerp(0.0f, 1.0f, t);
+    SetButtonsAlpha(currentAlpha);
+    if (currentAlpha >= 1) fadeIn = false;
+}

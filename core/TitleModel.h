@@ -1,0 +1,56 @@
+#pragma once
+// The title screen: the edition's painted background with its live effect,
+// the title art bouncing into place, a daily chest indicator (waiting today,
+// or how long until the next one), and the play and classic mode buttons,
+// which fade in once the title has landed. The fade runs once per run;
+// later returns to the title find the buttons already shown.
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+
+class GameCore;
+
+class TitleModel : public eng::Component {
+public:
+    // Wired by the scene.
+    GameCore* gameCore = nullptr;
+    eng::GameObject* goTitleCanvas = nullptr;
+    eng::GameObject* background = nullptr;  // has a MeshRenderer
+    eng::GameObject* goTitle = nullptr;     // has an Image
+    eng::GameObject* goButtonPlay = nullptr;
+    eng::GameObject* goButtonClassicMode = nullptr;
+    eng::GameObject* goButtonFacebookLogin = nullptr;
+    eng::GameObject* goChestPanel = nullptr;
+    eng::GameObject* goChestAvailable = nullptr;
+    eng::GameObject* goChestUnavailable = nullptr;
+    eng::Text* goUnavailableTextDetails = nullptr;
+
+    // Once, at the end of start-up.
+    void Initialize();
+    // Background material and chest indicator; also on every return to the title.
+    void Reset();
+    void ClickPlay();
+    // The social login button has no function.
+    void ClickFacebook() {}
+
+    // "Available in: H:MM" for the time left until the next local midnight.
+    static std::string CountdownText(int hour, int minute, int second);
+
+    bool buttonsFading() const { return fadeIn; }
+
+protected:
+    void Update() override;
+
+private:
+    void TitleComplete();
+    void SetButtonsAlpha(float alpha);
+    float Now() const;
+
+    bool fadeIn = false;
+    float currentAlpha = 0;
+    float startTime = 0;
+    float t = 0;
+    float fadeSeconds = 2;
+};

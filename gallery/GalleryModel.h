@@ -1,0 +1,33 @@
+#pragma once
+// The gallery: finished pictures one at a time or in a grid. This is the
+// screen as the core drives it today: opened from the map or the classic
+// screen on its first picture, stepped left and right through the current
+// world's scenes, and left towards where it was opened from. Buying pictures,
+// the grid and the covers are the gallery's own later work.
+
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+
+class GameCore;
+
+class GalleryModel : public eng::Component {
+public:
+    // Wired by the scene.
+    GameCore* gameCore = nullptr;
+    eng::Image* levelImage = nullptr;      // the picture on show
+    eng::GameObject* goGridHolder = nullptr;
+    eng::GameObject* goGridPanel = nullptr;
+
+    bool fromLevelMap = true;
+    int currentImage = 0;
+    bool clicksActive = true;
+
+    void Init(bool fromMap);
+    void ShowGalleryLevelSelection(bool bShow);
+    // Shows scene imageIndex (0..19) of the current world.
+    void ShowLevel(int imageIndex, bool skipFade);
+    void ClickLeft();
+    void ClickRight();
+    void ClickCloseGalleryView();
+    void ClickBackToMap();
+};

@@ -79,9 +79,11 @@ std::optional<Script> Script::Parse(std::string_view text, std::string* error) {
             c.kind = ScriptCommand::Kind::Wait;
             c.seconds = *s;
         } else if (cmd == "tap") {
-            if (w.size() == 2 && w[1].size() > 1 && w[1].front() == '@') {
+            if (w.size() >= 2 && w[1].size() > 1 && w[1].front() == '@') {
+                // The name runs to the end of the line ("tap @Piece 7").
                 c.kind = ScriptCommand::Kind::TapObject;
                 c.name = std::string(w[1].substr(1));
+                for (size_t i = 2; i < w.size(); ++i) c.name += " " + std::string(w[i]);
             } else if (w.size() == 3 && point(w[1], w[2], c.from)) {
                 if (!inReference(c.from)) return fail("tap point lies outside the 1080 x 1920 reference");
                 c.kind = ScriptCommand::Kind::Tap;

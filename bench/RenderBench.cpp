@@ -1,0 +1,118 @@
+// Frame time of the GLES renderer on SDL's offscreen driver (Mesa's software
+// rasteriser here): 400 lit bevelled meshes of 42 vertices, each its own
+// mesh as puzzle pieces are, under a full canvas of panels, buttons and labels.
+
+#include <benchmark/benchmark.h>
+
+#include <GLES3/gl3.h>
+
+#include <cstdio>
+
+#include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/UI.h"
+#include "platform/sdl/SdlBackends.h"
+#include "scene/DemoRender.h"
+
+using namespace eng;
+
+namespace {
+
+struct World {
+    std::unique_ptr<Engine> engine;
+    std::vector<GameObject*> pieces;
+};
+
+GameObject* Rect(Scene& s, GameObject* parent, Vec2 pos, Vec2 size) {
+    GameObject* go = s.CreateObject("ui", parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return go;
+}
+
+World* MakeWorld() {
+    std::string error;
+    SdlOptions o;
+    o.headless = true;
+    o.audio = false;
+    Backends b = MakeSdlBackends(o, &error);
+    if (!b.renderer) {
+        std::fprintf(stderr, "render bench: %s\n", error.c_str());
+        return nullptr;
+    }
+    auto* w = new World;
+    w->engine = std::make_unique<Engine>(EngineDesc{.randomSeed = 1}, std::move(b));
+    Scene& s = w->engine->scene();
+    GameObject* camObj = s.CreateObject("Camera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographic = false;
+    cam->fieldOfView = 40;
+    camObj->transform().localPosition = {0, 0, -30};
+
+    auto picture = std::make_shared<Material>("Shaders/Diffuse");
+    picture->SetTexture("_MainTex", MakeTestPicture(512));
+    auto side = std::make_shared<Material>("Shaders/Diffuse");
+    side->color = Color::Hex(0xE0A040);
+    for (int i = 0; i < 400; ++i) {
+        GameObject* go = s.CreateObject("Piece " + std::to_string(i));
+        go->transform().localPosition = {static_cast<float>(i % 20) * 0.95f - 9, static_cast<float>(i / 20) * 0.95f - 9, 0};
+        auto* mr = go->AddComponent<MeshRenderer>();
+        mr->mesh = MakeBevelledBox(0.85f, 0.85f, 0.2f, 0.06f);
+        mr->sharedMaterials = {picture, side, side};
+        w->pieces.push_back(go);
+    }
+
+    // A canvas as full as a busy screen: a backdrop, a header bar, a grid of
+    // twenty buttons with labels, a filled bar and a panel of text.
+    GameObject* canvas = s.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    Rect(s, canvas, {0, 0}, {1080, 1920})->AddComponent<Image>()->color = Color(0, 0, 0, 0.2f);
+    Rect(s, canvas, {0, 1720}, {1080, 200})->AddComponent<Image>()->color = Color::Hex(0x203050);
+    auto* header = Rect(s, canvas, {40, 1740}, {1000, 160})->AddComponent<Text>();
+    header->text = "Coins 12,345";
+    header->font = "Title";
+    header->fontSize = 80;
+    for (int i = 0; i < 20; ++i) {
+        GameObject* b = Rect(s, canvas, {60.0f + static_cast<float>(i % 4) * 250, 400.0f + static_cast<float>(i / 4) * 250}, {220, 200});
+        b->AddComponent<Image>()->color = Color::Hex(0xF2B233, 0.9f);
+        b->AddComponent<Button>();
+        auto* t = Rect(s, b, {0, 0}, {220, 200})->AddComponent<Text>();
+        t->text = "Level " + std::to_string(i + 1);
+        t->fontSize = 40;
+    }
+    auto* bar = Rect(s, canvas, {60, 200}, {960, 60})->AddComponent<Image>();
+    bar->type = Image::Type::Filled;
+    bar->fillAmount = 0.6f;
+    auto* ring = Rect(s, canvas, {440, 1450}, {200, 200})->AddComponent<Image>();
+    ring->type = Image::Type::Filled;
+    ring->fillMethod = Image::FillMethod::Radial360;
+    ring->fillAmount = 0.7f;
+    auto* body = Rect(s, canvas, {60, 40}, {960, 140})->AddComponent<Text>();
+    body->text = "Match the pieces to finish the picture. Every world has twenty scenes to paint.";
+    body->fontSize = 36;
+    return w;
+}
+
+void BM_Frame400LitMeshesAndCanvas(benchmark::State& state) {
+    static World* world = MakeWorld();
+    if (!world) {
+        state.SkipWithError("no offscreen GLES context");
+        return;
+    }
+    Engine& engine = *world->engine;
+    for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60);  // uploads and label rasterising
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 1;
+        for (size_t i = 0; i < world->pieces.size(); i += 7)
+            world->pieces[i]->transform().localRotation = Quat::Euler(0, angle, 0);
+        engine.Step(1.0f / 60);
+        glFinish();  // count the rasterising, not only the queuing
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Frame400LitMeshesAndCanvas)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace

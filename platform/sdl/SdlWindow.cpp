@@ -43,8 +43,10 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& o, std::string* err
     if (!w->context_)
         return fail(std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    if (!o.headless && o.vsync && SDL_GL_SetSwapInterval(1) != 0)
-        Debug::Log(std::string("vsync unavailable: ") + SDL_GetError());
+    if (!o.headless && o.vsync && SDL_GL_SetSwapInterval(1) != 0) {
+        Debug::Log(std::string("vsync unavailable (") + SDL_GetError() + "); pacing frames at 60 a second");
+        w->paced_ = true;
+    }
     if (o.headless) SDL_GL_SetSwapInterval(0);
     SDL_StartTextInput();
     return w;
@@ -54,6 +56,18 @@ SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::Present() {
+    SDL_GL_SwapWindow(window_);
+    if (!paced_) return;
+    const Uint64 freq = SDL_GetPerformanceFrequency(), frame = freq / 60;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (lastPresent_ && now - lastPresent_ < frame) {
+        SDL_Delay(static_cast<Uint32>((frame - (now - lastPresent_)) * 1000 / freq));
+        now = SDL_GetPerformanceCounter();
+    }
+    lastPresent_ = now;
 }
 
 Vec2 SdlWindow::WindowSize() const {

@@ -23,7 +23,8 @@ public:
     SDL_Window* window() const { return window_; }
     Vec2 WindowSize() const;
     Vec2 DrawableSize() const;
-    void Present() { SDL_GL_SwapWindow(window_); }
+    // Shows the drawn frame; without vsync a window still keeps to about 60 frames a second.
+    void Present();
     bool headless() const { return headless_; }
 
 private:
@@ -31,6 +32,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool headless_ = false;
+    bool paced_ = false;  // frames are paced here rather than by vsync
+    Uint64 lastPresent_ = 0;
 };
 
 }  // namespace eng

@@ -1,0 +1,122 @@
+// The GLES renderer on SDL's offscreen driver, checked by its pixels:
+// render textures drawn before the screen, culling masks, back faces and
+// the depth test.
+
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/Headless.h"
+#include "platform/Render.h"
+#include "platform/sdl/SdlBackends.h"
+
+using namespace eng;
+
+namespace {
+
+// A square of side 2 at z = 0 facing the camera (-z), or away from it.
+MeshPtr Square(bool facingCamera = true) {
+    auto m = std::make_shared<Mesh>();
+    m->vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    m->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (facingCamera) m->SetTriangles({0, 3, 2, 0, 2, 1}, 0);  // clockwise seen from -z
+    else m->SetTriangles({0, 2, 3, 0, 1, 2}, 0);
+    m->RecalculateNormals();
+    return m;
+}
+
+MaterialPtr Flat(Color c) {
+    auto m = std::make_shared<Material>("Shaders/Unlit");
+    m->color = c;
+    return m;
+}
+
+struct Gles : ::testing::Test {
+    std::unique_ptr<Engine> engine;
+    void SetUp() override {
+        SdlOptions o;
+        o.headless = true;
+        o.audio = false;
+        std::string error;
+        Backends b = MakeSdlBackends(o, &error);
+        if (!b.renderer) GTEST_SKIP() << error;
+        engine = std::make_unique<Engine>(EngineDesc{.randomSeed = 1}, std::move(b));
+    }
+    Camera* MakeCamera(Vec3 pos, Color bg) {
+        GameObject* go = engine->scene().CreateObject("Camera");
+        go->transform().localPosition = pos;
+        auto* cam = go->AddComponent<Camera>();
+        cam->orthographicSize = 1;
+        cam->backgroundColor = bg;
+        return cam;
+    }
+    GameObject* Quad(Vec3 pos, float scale, MaterialPtr mat, int layer = 0, bool facing = true) {
+        GameObject* go = engine->scene().CreateObject("Quad");
+        go->layer = layer;
+        go->transform().localPosition = pos;
+        go->transform().localScale = {scale, scale, scale};
+        auto* mr = go->AddComponent<MeshRenderer>();
+        mr->mesh = Square(facing);
+        mr->SetMaterial(std::move(mat));
+        return go;
+    }
+    // The frame after one step, top row first.
+    TexturePtr Frame() {
+        engine->Step(1.0f / 60);
+        auto path = MakeTempDataDir() / "frame.png";
+        EXPECT_TRUE(engine->renderer().Screenshot(path.string()));
+        return LoadImageFile(path);
+    }
+    static Pixel At(const TexturePtr& t, float fx, float fy) {
+        return t->GetPixel(static_cast<int>(fx * static_cast<float>(t->width())),
+                           static_cast<int>(fy * static_cast<float>(t->height())));
+    }
+};
+
+}  // namespace
+
+TEST_F(Gles, RenderTextureCamerasDrawBeforeTheScreenShowsThem) {
+    // Far off to the side, a camera films a red square on a blue ground into a texture.
+    auto rt = std::make_shared<RenderTexture>(128, 128);
+    Camera* filming = MakeCamera({100, 0, -5}, Color(0, 0, 1));
+    filming->targetTexture = rt;
+    filming->depth = 10;  // higher than the screen camera, yet it must draw first
+    Quad({100, 0, 0}, 0.5f, Flat(Color(1, 0, 0)));
+    // The screen shows that texture on a square filling the view.
+    MakeCamera({0, 0, -5}, Color(0, 0, 0));
+    auto shown = std::make_shared<Material>("Shaders/Unlit");
+    shown->SetTexture("_MainTex", rt);
+    Quad({0, 0, 0}, 1, shown);
+
+    TexturePtr f = Frame();
+    ASSERT_TRUE(f);
+    Pixel centre = At(f, 0.5f, 0.5f), edge = At(f, 0.5f, 0.9f);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.b, 50);
+    EXPECT_GT(edge.b, 200);
+    EXPECT_LT(edge.r, 50);
+}
+
+TEST_F(Gles, CullingMasksBackFacesAndDepthDecideWhatShows) {
+    Camera* cam = MakeCamera({0, 0, -5}, Color(0, 0, 0));
+    cam->cullingMask = ~(1u << 5);
+    // Left: a green square in front of a red one, the far one listed last.
+    Quad({-0.3f, 0.5f, -1}, 0.2f, Flat(Color(0, 1, 0)));
+    Quad({-0.3f, 0.5f, 1}, 0.25f, Flat(Color(1, 0, 0)));
+    // Right top: a square facing away is culled; right bottom: one on a masked layer.
+    Quad({0.3f, 0.5f, 0}, 0.2f, Flat(Color(1, 1, 1)), 0, false);
+    Quad({0.3f, -0.5f, 0}, 0.2f, Flat(Color(1, 1, 1)), 5);
+    // Centre bottom: the same square facing the camera shows.
+    Quad({-0.3f, -0.5f, 0}, 0.2f, Flat(Color(1, 1, 1)));
+
+    TexturePtr f = Frame();
+    ASSERT_TRUE(f);
+    // Screen x of world x: 0.5 + x / (2 * aspect); y counts from the bottom.
+    const float aspect = 540.0f / 960.0f;
+    auto sx = [&](float x) { return 0.5f + x / (2 * aspect); };
+    Pixel front = At(f, sx(-0.3f), 0.75f);
+    EXPECT_GT(front.g, 200);
+    EXPECT_LT(front.r, 50);
+    EXPECT_EQ(At(f, sx(0.3f), 0.75f).r, 0);   // back face culled
+    EXPECT_EQ(At(f, sx(0.3f), 0.25f).r, 0);   // layer 5 not drawn
+    EXPECT_GT(At(f, sx(-0.3f), 0.25f).r, 200);
+}

@@ -19,7 +19,7 @@ Vec2 JigsawPlug::tfp(Vec2 point, Vec2 t, float r) {
     return {t.x + len * std::cos(b + r), t.y + len * std::sin(b + r)};
 }
 
-JigsawPlug::JigsawPlug(Vec2 tp1, Vec2 tp2, int direction) {
+JigsawPlug::JigsawPlug(Vec2 tp1, Vec2 tp2, int direction_) : direction(direction_) {
     const float d = Vec2::Distance(tp1, tp2);
     const float angle = std::atan2(tp2.y - tp1.y, tp2.x - tp1.x);
     const Vec2 mid = (tp1 + tp2) / 2;
@@ -128,5 +128,96 @@ JigsawGrid::JigsawGrid(int pieceWidth, int pieceHeight, float imageWidth, float 
         JigsawPiece& piece = Pieces[k];
         if (!piece.top) piece.top = Pieces[k - static_cast<size_t>(W)].bottom;
         if (!piece.left) piece.left = Pieces[k - 1].right;
+    }
+    SeparateKnobs(std::min(cw, ch) * 0.03f);
+}
+
+namespace {
+
+constexpr int kKnobSamples = 32;
+
+struct Knob {
+    std::vector<Vec2> points;
+    Vec2 mn, mx;
+};
+
+Knob Sample(const JigsawPlug& plug) {
+    Knob k;
+    k.points.reserve(kKnobSamples + 1);
+    for (int i = 0; i <= kKnobSamples; ++i) k.points.push_back(plug.lerp(static_cast<float>(i) / kKnobSamples));
+    k.mn = k.mx = k.points[0];
+    for (Vec2 p : k.points) {
+        k.mn = {std::min(k.mn.x, p.x), std::min(k.mn.y, p.y)};
+        k.mx = {std::max(k.mx.x, p.x), std::max(k.mx.y, p.y)};
+    }
+    return k;
+}
+
+float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+float PointSegment(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float len = ab.SqrLength();
+    float t = len > 0 ? std::clamp(Vec2::Dot(p - a, ab) / len, 0.0f, 1.0f) : 0;
+    return Vec2::Distance(p, a + ab * t);
+}
+
+float SegmentGap(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    float d1 = Cross(a, b, c), d2 = Cross(a, b, d), d3 = Cross(c, d, a), d4 = Cross(c, d, b);
+    if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0))) return 0;
+    return std::min({PointSegment(a, c, d), PointSegment(b, c, d), PointSegment(c, a, b), PointSegment(d, a, b)});
+}
+
+bool TooClose(const Knob& a, const Knob& b, float clearance) {
+    if (a.mn.x > b.mx.x + clearance || b.mn.x > a.mx.x + clearance || a.mn.y > b.mx.y + clearance ||
+        b.mn.y > a.mx.y + clearance)
+        return false;
+    for (size_t i = 0; i + 1 < a.points.size(); ++i)
+        for (size_t j = 0; j + 1 < b.points.size(); ++j)
+            if (SegmentGap(a.points[i], a.points[i + 1], b.points[j], b.points[j + 1]) < clearance) return true;
+    return false;
+}
+
+}  // namespace
+
+void JigsawGrid::SeparateKnobs(float clearance) {
+    const int W = W_;
+    // The knobbed sides of a piece, in the order top, right, bottom, left,
+    // with the piece on the other side of each.
+    auto sidesOf = [&](int k) {
+        const JigsawPiece& p = Pieces[static_cast<size_t>(k)];
+        std::vector<std::pair<JigsawSide*, int>> out;
+        const std::pair<JigsawSide*, int> all[] = {
+            {p.top.get(), k - W}, {p.right.get(), k + 1}, {p.bottom.get(), k + W}, {p.left.get(), k - 1}};
+        for (auto& s : all)
+            if (s.first->plug) out.push_back(s);
+        return out;
+    };
+    auto clash = [&](int k, const JigsawSide* only) {
+        auto sides = sidesOf(k);
+        for (size_t i = 0; i < sides.size(); ++i)
+            for (size_t j = i + 1; j < sides.size(); ++j) {
+                if (only && sides[i].first != only && sides[j].first != only) continue;
+                if (TooClose(Sample(*sides[i].first->plug), Sample(*sides[j].first->plug), clearance))
+                    return std::make_pair(sides[i], sides[j]);
+            }
+        return std::make_pair(std::pair<JigsawSide*, int>{nullptr, -1}, std::pair<JigsawSide*, int>{nullptr, -1});
+    };
+    auto flip = [](JigsawSide* s) { s->plug = s->plug->flipped(); };
+
+    for (int k = 0; k < static_cast<int>(Pieces.size()); ++k) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            auto [a, b] = clash(k, nullptr);
+            if (!a.first) break;
+            // Turn the later knob away; if it then clashes in its other
+            // piece, turn the earlier one instead.
+            flip(b.first);
+            if (!clash(b.second, b.first).first.first) continue;
+            flip(b.first);
+            flip(a.first);
+            if (!clash(a.second, a.first).first.first) continue;
+            flip(a.first);
+            break;
+        }
     }
 }

@@ -12,6 +12,11 @@
 // Neighbours share side objects: a piece's top is the bottom of the piece W
 // places earlier, its left the right of the previous piece, so a knob belongs
 // to both at once.
+//
+// Outlines are always simple polygons: where two knobs drawn for the same
+// piece would touch (about one piece in three thousand), the later one is
+// turned to bulge into its other piece instead. This uses no random draws,
+// so every other knob of the seed stays as it was.
 
 #include <cstdint>
 #include <memory>
@@ -44,8 +49,11 @@ public:
     JigsawPlug(eng::Vec2 tp1, eng::Vec2 tp2, int direction);
     // 0 at tp1, 1 at tp2, each curve a quarter of the range.
     eng::Vec2 lerp(float pos) const;
+    // The same knob bulging the other way.
+    JigsawPlug flipped() const { return JigsawPlug(c1.p1, c4.p2, -direction); }
 
     CubicBezier c1, c2, c3, c4;
+    int direction;
 
 private:
     static eng::Vec2 tfp(eng::Vec2 point, eng::Vec2 t, float r);
@@ -90,6 +98,10 @@ public:
     float ImageHeight;
 
 private:
+    // Two knobs that would run into each other inside a piece are pulled
+    // apart by turning one of them the other way.
+    void SeparateKnobs(float clearance);
+
     int W_, H_;
     uint32_t seed_;
 };

@@ -1,5 +1,6 @@
 #include "geometry/MeshFactory.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "geometry/MathHelpers.h"
@@ -141,10 +142,16 @@ Boundary MeshFactory::ExpandBoundary(const Boundary& boundary, float e) const {
         Vec2 N = Vec2{-d.y, d.x}.Normalized() * e;
         edges[i] = {P + N, Q + N};
     }
+    // Two edges that are nearly in line meet, in float arithmetic, at a point
+    // that is mostly rounding noise and can land anywhere along them. A true
+    // mitre lies within |e| / cos(half the turn) of the corner; past 8 |e|
+    // (a turn of over 165 degrees) the edges count as parallel.
+    const float mitreLimit = 8 * std::fabs(e);
     Boundary result(n);
     for (size_t m = 0; m < n; ++m) {
         Vec2 X = MathHelpers::RayRayIntersection2d(edges[m].from, edges[m].to, edges[m + 1].from, edges[m + 1].to);
-        if (X.x != X.x) X = edges[m + 1].to;  // parallel edges: no corner to mitre
+        // Parallel edges have no corner to mitre: take the next edge's end.
+        if (X.x != X.x || Vec2::Distance(X, scaled(boundary[m])) > mitreLimit) X = edges[m + 1].to;
         result[m] = {X.x / S.x, X.y / S.y};
     }
     return result;

@@ -2,7 +2,9 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -23,8 +25,8 @@ struct Run {
     GLenum error = 0;
 };
 
-// Vertex data travels through GLU as (index + 2), so that an invented vertex
-// (index -1) is still non-null: GLU takes a null result as a missing combine.
+// Vertex data travels through GLU as (index + 2): never null (GLU takes a
+// null combine result as a missing callback), and -1 stays representable.
 void* ToData(int index) { return reinterpret_cast<void*>(static_cast<intptr_t>(index + 2)); }
 int FromData(void* data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)) - 2; }
 
@@ -39,20 +41,35 @@ void CALLBACK OnVertex(void* data, void* user) {
 }
 
 // GLU asks for a vertex both when two contour points coincide (it merges
-// them) and where two edges cross. A merge keeps the existing point; a
-// crossing has no contour point, which the caller sees as -1.
+// them) and where two edges cross. A merge keeps the existing point, and so
+// does a "crossing" that lands on a contour point: float outlines repeat a
+// shared corner with a last-bit difference, and the edges between such twins
+// touch rather than cross. A true crossing becomes a new vertex after the
+// contour's points. (A frame's bridge edge, walked there and back, crosses
+// whatever lies between the outer corner and the hole; the even-odd rule
+// cancels it, but the triangles on either side still meet at the crossings.)
 void CALLBACK OnCombine(GLdouble coords[3], void* data[4], GLfloat weight[4], void** outData, void* user) {
     auto& run = *static_cast<Run*>(user);
-    *outData = ToData(-1);
+    double best = 1e-6;  // well above float rounding of coordinates near 1, well below any real feature
+    *outData = nullptr;
     for (int i = 0; i < 4; ++i) {
         int idx = data[i] ? FromData(data[i]) : -1;
-        if (idx < 0 || weight[i] <= 0) continue;
+        if (idx < 0 || idx >= static_cast<int>(run.contour.size())) continue;
         const Vec3& p = run.contour[static_cast<size_t>(idx)];
-        if (static_cast<double>(p.x) == coords[0] && static_cast<double>(p.y) == coords[1]) {
+        double d = std::max(std::fabs(p.x - coords[0]), std::fabs(p.y - coords[1]));
+        if (d <= best) {
+            best = d;
             *outData = data[i];
-            return;
         }
     }
+    if (*outData) return;
+    float z = 0;
+    for (int i = 0; i < 4; ++i) {
+        int idx = data[i] ? FromData(data[i]) : -1;
+        if (idx >= 0) z += weight[i] * run.out->vertices[static_cast<size_t>(idx)].z;
+    }
+    run.out->vertices.push_back({static_cast<float>(coords[0]), static_cast<float>(coords[1]), z});
+    *outData = ToData(static_cast<int>(run.out->vertices.size()) - 1);
 }
 
 void CALLBACK OnError(GLenum code, void* user) { static_cast<Run*>(user)->error = code; }

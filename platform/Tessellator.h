@@ -14,11 +14,11 @@ namespace eng {
 
 struct Tessellation {
     // Positions the elements refer to: the contour's points in input order
-    // (of coincident points, the triangles use one).
+    // (of coincident points, the triangles use one), then any points where
+    // the contour crosses itself.
     std::vector<Vec3> vertices;
-    // Three entries per triangle, indices into `vertices`. -1 marks a corner
-    // the tessellator had to invent where the contour crosses itself; such a
-    // triangle has no vertex of the contour there.
+    // Three entries per triangle, indices into `vertices`; -1 would mark a
+    // corner the tessellator could not place (callers skip such triangles).
     std::vector<int> elements;
     int elementCount = 0;  // triangles
 };

@@ -1,9 +1,9 @@
 // The polygon tessellator seam: even-odd filling, orientation, crossings.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "GeometryChecks.h"
-#include "geometry/MeshFactory.h"
-#include "platform/Debug.h"
 #include "platform/Tessellator.h"
 
 using eng::Vec2;
@@ -67,19 +67,36 @@ TEST(Tessellator, FillsByEvenOddAndKeepsTheContoursOrientation) {
     }
 }
 
-TEST(Tessellator, ACrossingHasNoContourPointAndTheMeshSkipsIt) {
+TEST(Tessellator, CrossingsBecomeNewVertices) {
     // A bow tie: the two lobes meet where the edges cross.
     const Boundary bowTie{{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    std::vector<Vec3> pts;
+    for (Vec2 p : bowTie) pts.push_back({p, 0});
+    eng::Tessellation t = eng::TessellateContour(pts);
+    ASSERT_EQ(t.vertices.size(), 5u);
+    EXPECT_EQ(t.vertices[4], Vec3(0.5f, 0.5f, 0));
     Filled f = Fill(bowTie);
-    EXPECT_GT(f.missing, 0);
+    EXPECT_EQ(f.missing, 0);
+    EXPECT_NEAR(std::fabs(f.signedArea), 0.5, 1e-6);
 
-    MeshFactory mf;
-    mf.SetMeshScale(1, 1);
-    mf.includeBevel = false;
-    mf.bevelSize = 0;
-    eng::LogCapture log;
-    Vec2 offset;
-    eng::MeshPtr mesh = mf.CreateMeshFromBoundary(bowTie, offset);
-    EXPECT_EQ(log.Count("Bad triangulation?"), f.missing);
-    EXPECT_EQ(mesh->GetTriangles(0).size(), 0u);  // both lobes touch the crossing
+    // A frame whose bridge runs across the hole's outline: the doubled
+    // bridge cancels, and the triangles either side meet at the crossings.
+    const Boundary crossed{{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0.25f, 0.75f}, {0.75f, 0.75f}, {0.75f, 0.25f},
+                           {0.25f, 0.25f}, {0.25f, 0.75f}, {1, 0}};
+    Filled g = Fill(crossed);
+    EXPECT_EQ(g.missing, 0);
+    EXPECT_EQ(g.counterClockwise, 0);
+    EXPECT_NEAR(g.signedArea, -0.75, 1e-6);
+}
+
+// Twin points a last bit apart (two shapes sharing a corner) are one corner,
+// not a crossing.
+TEST(Tessellator, NearTwinsMergeWithoutNewVertices) {
+    const float nudge = 0.564285696f, twin = 0.564285636f;
+    const Boundary b{{0, 0}, {0, 1}, {nudge, 1}, {twin, 1}, {1, 1}, {1, 0}, {twin, 0}, {nudge, 0}};
+    std::vector<Vec3> pts;
+    for (Vec2 p : b) pts.push_back({p, 0});
+    eng::Tessellation t = eng::TessellateContour(pts);
+    EXPECT_EQ(t.vertices.size(), b.size());
+    EXPECT_NEAR(Fill(b).signedArea, -1, 1e-6);
 }

@@ -60,6 +60,7 @@ eng::Backends MakeBackends(const AppSettings& settings, std::string* error) {
     sdl.headless = settings.headless;
     sdl.width = settings.windowWidth;
     sdl.height = settings.windowHeight;
+    sdl.fontDir = settings.resourceDir / "fonts";
     eng::Backends b = eng::MakeSdlBackends(sdl, error);
     if (!b.renderer) return b;
     b.prefs = std::make_unique<eng::FilePreferences>(settings.dataDir, AMBERTILES_EDITION_NAME);

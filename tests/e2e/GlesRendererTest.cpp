@@ -120,3 +120,20 @@ TEST_F(Gles, CullingMasksBackFacesAndDepthDecideWhatShows) {
     EXPECT_EQ(At(f, sx(0.3f), 0.25f).r, 0);   // layer 5 not drawn
     EXPECT_GT(At(f, sx(-0.3f), 0.25f).r, 200);
 }
+
+TEST_F(Gles, DebugLinesShowUntilTheyExpire) {
+    MakeCamera({0, 0, -5}, Color(0, 0, 0));
+    DebugLines::Draw(*engine, {-2, 0.5f, 0}, {2, 0.5f, 0}, Color(0, 1, 0), 0.05f);
+    auto greenRow = [](const TexturePtr& f) {
+        int best = 0;
+        for (int y = 0; y < f->height(); ++y) best = std::max(best, static_cast<int>(f->GetPixel(f->width() / 2, y).g));
+        return best;
+    };
+    TexturePtr f = Frame();
+    ASSERT_TRUE(f);
+    EXPECT_GT(greenRow(f), 200);
+    for (int i = 0; i < 4; ++i) engine->Step(1.0f / 60);
+    f = Frame();
+    EXPECT_EQ(greenRow(f), 0);
+    EXPECT_TRUE(engine->debugLines.empty());
+}

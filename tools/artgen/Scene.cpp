@@ -278,10 +278,9 @@ Painter::Layer Painter::MakeLayer(float base, float amp, float freq, int kind, f
         float h = 0;
         switch (kind) {
             case 1: h = n.Ridge(fx * freq, 4) * 0.55f + n.Fbm1(fx * freq * 0.6f, 4) * 0.65f; break;
-            case 2: {  // dunes: sharp crests, gentle backs
-                float v = n.Fbm1(fx * freq, 2);
-                float s = std::fmod(fx * freq * 2.2f + v * 3, 1.0f);
-                h = (s < 0.7f ? s / 0.7f : (1 - s) / 0.3f) * 0.4f + v * 0.6f;
+            case 2: {  // dunes: broad swells with a sharpened crest
+                float v = n.Fbm1(fx * freq, 3);
+                h = v * 0.8f + (1 - std::fabs(n.Value1(fx * freq * 1.7f + 3) * 2 - 1)) * 0.25f;
                 break;
             }
             case 3: {  // mesas: flat tops and steep walls
@@ -305,7 +304,7 @@ Col Painter::GroundColor(const Layer& l, float x, float y, float top) {
     int span = int(10 * S_) + 1;
     int xa = std::clamp(int(x) - span, 0, img_.w() - 1), xb = std::clamp(int(x) + span, 0, img_.w() - 1);
     float slope = (l.top[size_t(xb)] - l.top[size_t(xa)]) / std::max(1.0f, float(xb - xa));
-    float sunward = -slope * SunSide() * std::exp(-below / 90.0f);  // ground rising toward the sun faces it
+    float sunward = std::clamp(-slope * SunSide(), -0.6f, 0.6f) * std::exp(-below / (l.kind == 2 ? 40.0f : 90.0f));  // ground rising toward the sun faces it
     Col c;
     if (l.kind == 1 || l.kind == 3) {
         // Rock faces: facets from the noise's gradient, gullies as vertical streaks.
@@ -369,7 +368,8 @@ Col Painter::GroundColor(const Layer& l, float x, float y, float top) {
     if (l.shore) {
         Col sand = wd_.ground == Ground::Sand ? wd_.grassLit : Hex(0xe4d2a0);
         if (snowy_) sand = Hex(0xc8d4e8);
-        lit = Mix(lit, sand, 1 - Smooth(3, 9, below + (n2_.Value(fx * 0.05f, 1.3f) - 0.5f) * 6));
+        float beach = wd_.sea ? 30.0f : 6.0f;
+        lit = Mix(lit, sand, 1 - Smooth(beach * 0.5f, beach * 1.5f, below + (n2_.Value(fx * 0.05f, 1.3f) - 0.5f) * 6));
     }
     float crest = Smooth(0, 30, below);
     float cloudShadow = Smooth(0.56f, 0.7f, n1_.Fbm(fx * 0.0025f + 50, fy * 0.006f, 3));
@@ -513,18 +513,19 @@ void Painter::Tree(TreeKind kind, float x, float base, float size, float depth) 
             float lean = rng_.Range(-0.35f, 0.35f);
             float h = size * 1.6f;
             Pt top{x + lean * h, base - h};
-            for (int i = 0; i <= 24; ++i) {
-                float t = i / 24.0f;
+            for (int i = 0; i <= 60; ++i) {
+                float t = i / 60.0f;
                 float px = x + lean * h * t * t, py = base - h * t;
-                Col c = Hazed(Lit(Mix(Hex(0x8a6a4a), Hex(0xb89a6a), (i & 1) ? 0.8f : 0.2f), 0.6f), depth * 0.7f);
-                Stroke(img_, px, py, size * 0.065f * (1.1f - t * 0.4f), size * 0.04f, 0, c, 1, 0.4f);
+                bool ring = (i / 4) & 1;
+                Col c = Hazed(Lit(Mix(Hex(0x8a6a4a), Hex(0xb89a6a), ring ? 0.75f : 0.35f), 0.6f), depth * 0.7f);
+                Stroke(img_, px, py, size * 0.06f * (1.1f - t * 0.4f), size * 0.03f, 0, c, 1, 0.15f);
             }
             int fronds = 8;
             for (int f = 0; f < fronds; ++f) {
                 float ang = -kPi * 0.5f + (f - (fronds - 1) * 0.5f) * 0.42f + rng_.Range(-0.1f, 0.1f);
                 float len = size * rng_.Range(0.75f, 0.95f);
-                for (int i = 0; i <= 14; ++i) {
-                    float t = i / 14.0f;
+                for (int i = 0; i <= 30; ++i) {
+                    float t = i / 30.0f;
                     float droop = t * t * len * 0.55f;
                     float px = top.x + std::cos(ang) * len * t, py = top.y + std::sin(ang) * len * t * 0.6f + droop;
                     float lit = 0.55f + std::cos(ang) * sd * 0.3f - t * 0.1f;
@@ -999,7 +1000,7 @@ void Painter::Finish() {
 
 Image Painter::Run() {
     int comp = opt_.composition >= 0 ? opt_.composition % kCompositions : int(rng_.Next() % kCompositions);
-    if (wd_.sea && comp != Coast && rng_.Chance(0.6f)) comp = Coast;
+    if (wd_.sea && comp != Coast && rng_.Chance(0.75f)) comp = Coast;
     if (!wd_.sea && comp == Coast) comp = Lake;
     TimeOfDay tod = opt_.timeOfDay >= 0 ? TimeOfDay(opt_.timeOfDay) : wd_.times[opt_.seed % wd_.times.size()];
     snowy_ = wd_.ground == Ground::Snow;
@@ -1045,7 +1046,10 @@ Image Painter::Run() {
     near.push_back(MakeLayer(fgBase, H_ * 0.05f / S_, rng_.Range(0.002f, 0.005f), desert ? 2 : 0, 0.0f, seed + 5, comp == Coast ? bowl * 1.2f : 0, -tilt * 0.6f));
     if (wd_.ground == Ground::Rows) { near[0].rows = true; near[1].rows = comp != Closeup; }
     if (water) for (auto& l : near) l.shore = true;
-    if (!snowy_ && wd_.ground == Ground::Grass && rng_.Chance(0.6f)) { near[0].fields = true; far.back().fields = far.back().kind == 0; }
+    if (!snowy_ && wd_.ground == Ground::Grass && rng_.Chance(0.6f)) {
+        near[0].fields = true;
+        if (!far.empty()) far.back().fields = far.back().kind == 0;
+    }
 
     std::vector<std::vector<float>> limits(far.size() + near.size(), std::vector<float>(size_t(img_.w()), H_ + 4));
     std::vector<const Layer*> all;

@@ -37,7 +37,8 @@ float Env(float t, float attack, float decay) {
 struct Svf {
     float low = 0, band = 0;
     float Step(float in, float freq, float q, bool bandpass) {
-        float f = 2 * std::sin(kPi * std::min(freq, kSampleRate * 0.2f) / kSampleRate);
+        // The Chamberlin filter is stable only while f < 2 - 1/q.
+        float f = std::min(2 * std::sin(kPi * std::min(freq, kSampleRate * 0.2f) / kSampleRate), 1.9f - 1 / q);
         low += f * band;
         float high = in - low - band / q;
         band += f * high;
@@ -182,7 +183,7 @@ Samples Fanfare(bool big) {
         Rng rng(99);
         Samples cymbal(size_t(Len(1.8f)));
         Svf f;
-        for (size_t i = 0; i < cymbal.size(); ++i) cymbal[i] = f.Step(rng.Noise(), 7000, 0.7f, true) * std::exp(-i * kDt * 2.2f) * 0.35f;
+        for (size_t i = 0; i < cymbal.size(); ++i) cymbal[i] = f.Step(rng.Noise(), 7000, 0.7f, true) * std::exp(-float(i) * kDt * 2.2f) * 0.35f;
         Mix(s, cymbal, Len(chordAt), 1);
     }
     return s;

@@ -30,6 +30,9 @@ void GameMapModel::BuildMap(int index) {
     };
     if (levelMap) levelMap->sprite = at(config.mapSprites);
     if (worldTitle) worldTitle->sprite = at(config.worldTitles);
+    // The character always stands where the edition puts it, origin included.
+    if (clickableCharacter && index >= 0 && index < static_cast<int>(config.characterPositions.size()))
+        clickableCharacter->transform().localPosition = config.characterPositions[static_cast<size_t>(index)];
 }
 
 void GameMapModel::HideMap() {

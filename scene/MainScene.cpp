@@ -1,13 +1,23 @@
 #include "scene/MainScene.h"
 
-#include <algorithm>
-#include <map>
-#include <mutex>
+#include <array>
 
+#include "content/BaseGameConfig.h"
+#include "core/BasicCanvasFader.h"
+#include "core/GameCore.h"
+#include "platform/Audio.h"
 #include "platform/Debug.h"
+#include "platform/Engine.h"
+#include "platform/HouseAds.h"
+#include "platform/Mesh.h"
 #include "platform/Render.h"
 #include "platform/Texture.h"
+#include "scene/MenuScreens.h"
+#include "scene/PuzzleScreen.h"
+#include "scene/SceneArt.h"
 #include "scene/Scenes.h"
+#include "scene/TitleScreen.h"
+#include "scene/Widgets.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -18,67 +28,158 @@ const char* const kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
-// What the asset jobs prepared, handed from the loader's worker to the build.
-struct MainSceneAssets {
-    std::mutex mutex;
-    std::map<std::string, eng::TexturePtr> pictures;  // by file stem, sorted
-};
+// The sound effect files, in the order of GameCore's SOUND_ numbers.
+constexpr std::array<const char*, GameCore::SOUND_COUNT> kSoundNames = {
+    "pop",  "treasure", "spend", "bonus", "woosh", "win",   "win_big", "firework",  "diamond",   "tiny_woosh",
+    "tap1", "tap2",     "tap3",  "tap4",  "tap5",  "tap6",  "unlock",  "wood1",     "wood2",     "wood3",
+    "wood4", "treasure2", "treasure3", "long_woosh", "spinner"};
+constexpr std::array<const char*, GameCore::SOUND_COUNT> kSoundFields = {
+    "SOUND_POP",  "SOUND_TREASURE", "SOUND_SPEND", "SOUND_BONUS", "SOUND_WOOSH", "SOUND_WIN", "SOUND_WIN_BIG",
+    "SOUND_FIREWORK", "SOUND_DIAMOND", "SOUND_TINY_WOOSH", "SOUND_TAP1", "SOUND_TAP2", "SOUND_TAP3", "SOUND_TAP4",
+    "SOUND_TAP5", "SOUND_TAP6", "SOUND_UNLOCK", "SOUND_WOOD1", "SOUND_WOOD2", "SOUND_WOOD3", "SOUND_WOOD4",
+    "SOUND_TREASURE2", "SOUND_TREASURE3", "SOUND_LONG_WOOSH", "SOUND_SPINNER"};
 
-// The scene's pictures: the built-in art set of the first world.
-std::vector<fs::path> PictureFiles(const fs::path& resourceDir) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    if (resourceDir.empty() || !fs::is_directory(resourceDir / "set", ec)) return files;
-    for (auto& entry : fs::directory_iterator(resourceDir / "set", ec)) {
-        auto ext = entry.path().extension();
-        if (entry.is_regular_file() && (ext == ".png" || ext == ".jpg")) files.push_back(entry.path());
+constexpr int kMascotFrames = 6;
+constexpr int kArtWorlds = 5;
+
+// Pictures the menus use, relative to the read-only data folder.
+std::vector<std::string> MenuPictures() {
+    std::vector<std::string> paths = {"title/background.jpg", "title/title.png", "ui/panel.png", "ui/chest_open.png",
+                                      "ui/chest_closed.png", "ui/button_green.png", "ui/button_blue.png",
+                                      "ui/arrow_left.png", "ui/arrow_right.png", "ui/close.png"};
+    for (int n = 1; n <= kArtWorlds; ++n) {
+        paths.push_back("title/world" + std::to_string(n) + ".png");
+        paths.push_back("maps/map" + std::to_string(n) + ".jpg");
     }
-    std::sort(files.begin(), files.end());
-    return files;
+    for (int k = 0; k < kMascotFrames; ++k) paths.push_back("mascot/frame" + std::to_string(k) + ".png");
+    return paths;
 }
 
-void Build(eng::Scene& scene, const MainSceneAssets& assets) {
-    AddEventSystem(scene);
+// A unit quad facing the camera (which looks along +z), for the menu background.
+eng::MeshPtr UnitQuad() {
+    auto mesh = std::make_shared<eng::Mesh>();
+    mesh->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->normals.assign(4, {0, 0, -1});
+    mesh->SetSubMeshCount(1);
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3}, 0);
+    mesh->RecalculateBounds();
+    return mesh;
+}
 
-    eng::GameObject* cameraObject = scene.CreateObject("Main Camera");
+// The scene's values of the edition's configuration: music, map pictures,
+// world titles, mascot frames, title art and background. Art set s shows the
+// painted art world the edition assigns to it.
+void FillEditionArt(BaseGameConfig& config, eng::IAudioDevice& audio, const SceneArt& art, const fs::path& dataDir) {
+    config.bgClips.clear();
+    config.mapSprites.clear();
+    config.worldTitles.clear();
+    for (int s = 0; s < config.TOTAL_ART_SETS; ++s) {
+        int world = ArtWorldOfSet(config.EditionName(), s) + 1;
+        config.bgClips.push_back(audio.LoadClip((dataDir / "music" / ("world" + std::to_string(world) + ".wav")).string()));
+        config.mapSprites.push_back(art.Sprite("maps/map" + std::to_string(world) + ".jpg"));
+        config.worldTitles.push_back(art.Sprite("title/world" + std::to_string(world) + ".png"));
+    }
+    config.characterSprites.clear();
+    for (int k = 0; k < kMascotFrames; ++k)
+        if (auto s = art.Sprite("mascot/frame" + std::to_string(k) + ".png", 160)) config.characterSprites.push_back(s);
+    config.titleGraphic = art.Sprite("title/title.png");
+    config.backgroundTexture = art.Texture("title/background.jpg");
+}
+
+// The puzzle screen (built by its own wiring) and the core's references to it.
+void BuildGameScreen(eng::Scene& scene, GameCore& core) {
+    PuzzleScreenParts parts;
+    core.modelQuiltmere = BuildPuzzleScreen(scene, core, parts);
+    core.cameraEngine = parts.camera;
+    core.goGameHolder = parts.gameHolder;
+    core.goGameCanvas = parts.gameCanvas;
+    // The puzzle screen waits until a level starts.
+    if (parts.gameHolder) parts.gameHolder->SetActive(false);
+    if (parts.gameCanvas) parts.gameCanvas->SetActive(false);
+    if (parts.camera) {
+        parts.camera->SetEnabled(false);
+        parts.camera->gameObject().SetActive(false);
+    }
+}
+
+void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) {
+    eng::Engine& engine = scene.engine();
+    AddEventSystem(scene);
+    if (auto* house = dynamic_cast<eng::HouseAds*>(&engine.ads())) house->SetEngine(&engine);
+
+    eng::GameObject* cameraObject = scene.CreateObject("cameraMenu");
     cameraObject->tag = "MainCamera";
     cameraObject->transform().localPosition = {0, 0, -10};
-    auto* camera = cameraObject->AddComponent<eng::Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 9.6f;
+    auto* cameraMenu = cameraObject->AddComponent<eng::Camera>();
+    cameraMenu->orthographic = true;
+    cameraMenu->orthographicSize = 9.6f;
+    cameraMenu->backgroundColor = eng::Color::Hex(0x2E2219);
 
-    eng::GameObject* background = scene.CreateObject("Background");
+    eng::GameObject* configObject = scene.CreateObject("gameConfig");
+    BaseGameConfig* config = AddBuiltEditionConfig(*configObject);
+    if (config) FillEditionArt(*config, engine.audio(), art, settings.resourceDir);
+
+    eng::GameObject* background = scene.CreateObject("background");
     background->transform().localPosition = {0, 0, 5};
-    auto* sprite = background->AddComponent<eng::SpriteRenderer>();
-    if (!assets.pictures.empty()) {
-        const eng::TexturePtr& picture = assets.pictures.begin()->second;
-        sprite->sprite = eng::Sprite::Create(picture, picture->height() / (2 * camera->orthographicSize));
+    background->AddComponent<eng::MeshRenderer>()->mesh = UnitQuad();
+
+    eng::GameObject* coreObject = scene.CreateObject("GameCore");
+    auto* core = coreObject->AddComponent<GameCore>();
+    core->cameraMenu = cameraMenu;
+    core->gameConfig = config;
+    core->background = background;
+    core->postbackRoot = settings.postbackRoot;
+
+    eng::GameObject* sounds = scene.CreateObject("soundEffects");
+    for (int i = 0; i < GameCore::SOUND_COUNT; ++i) {
+        auto* source = scene.CreateObject(kSoundFields[static_cast<size_t>(i)], sounds)->AddComponent<eng::AudioSource>();
+        source->clip = engine.audio().LoadClip(
+            (settings.resourceDir / "sounds" / (std::string(kSoundNames[static_cast<size_t>(i)]) + ".wav")).string());
+        core->soundEffects.push_back(source);
     }
-    eng::Debug::Log("Main scene built with " + std::to_string(assets.pictures.size()) + " pictures");
+    core->bgMusic = scene.CreateObject("bgMusic")->AddComponent<eng::AudioSource>();
+    core->bgMusic->loop = true;
+
+    eng::GameObject* titleCanvas = widgets::ScreenCanvas(scene, "goTitleCanvas", 1, true);
+    core->goTitleCanvas = titleCanvas;
+    core->modelTitle = BuildTitleScreen(scene, *core, *titleCanvas, art);
+    BuildMapScreen(scene, *core, art);
+    BuildClassicScreen(scene, *core, art);
+    BuildGalleryScreen(scene, *core, art);
+    BuildGameScreen(scene, *core);
+
+    eng::Debug::Log("Main scene built with " + std::to_string(art.textures.size()) + " pictures");
 }
 }  // namespace
 
 eng::SceneRecipe MainSceneRecipe(const AppSettings& settings) {
-    auto assets = std::make_shared<MainSceneAssets>();
+    auto art = std::make_shared<SceneArt>();
     eng::SceneRecipe recipe;
     recipe.name = "Main";
     recipe.assetJobs.push_back([] {
         for (const char* font : kFontFiles)
             if (!fs::exists(font)) eng::Debug::Log(std::string("Fonts: warning: ") + font + " is missing; text uses a fallback face");
     });
-    for (const fs::path& file : PictureFiles(settings.resourceDir)) {
-        recipe.assetJobs.push_back([assets, file] {
+    for (const std::string& path : MenuPictures()) {
+        fs::path file = settings.resourceDir / path;
+        recipe.assetJobs.push_back([art, file, path] {
+            std::error_code ec;
+            if (!fs::exists(file, ec)) {
+                eng::Debug::Log("Main scene: warning: " + file.string() + " is missing");
+                return;
+            }
             std::string error;
             eng::TexturePtr picture = eng::LoadImageFile(file, &error);
             if (!picture) {
                 eng::Debug::Log("Main scene: error: " + file.string() + ": " + error);
                 return;
             }
-            picture->name = file.stem().string();
-            std::lock_guard lock(assets->mutex);
-            assets->pictures[picture->name] = std::move(picture);
+            picture->name = path;
+            std::lock_guard lock(art->mutex);
+            art->textures[path] = std::move(picture);
         });
     }
-    recipe.build = [assets](eng::Scene& scene) { Build(scene, *assets); };
+    recipe.build = [art, settings](eng::Scene& scene) { Build(scene, *art, settings); };
     return recipe;
 }

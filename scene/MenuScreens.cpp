@@ -1,0 +1,74 @@
+#include "scene/MenuScreens.h"
+
+#include "classic/ClassicModeModel.h"
+#include "core/GameCore.h"
+#include "gallery/GalleryModel.h"
+#include "map/GameMapModel.h"
+#include "scene/SceneArt.h"
+#include "scene/Widgets.h"
+
+using namespace widgets;
+
+void BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
+    eng::GameObject* canvas = ScreenCanvas(scene, "goMapCanvas", 2, false);
+    auto* map = canvas->AddComponent<GameMapModel>();
+    map->gameCore = &core;
+
+    // The map picture lies behind the menus' plane; the holder is what scrolls.
+    eng::GameObject* holder = scene.CreateObject("goMapHolder");
+    holder->transform().localPosition = {0, 0, 2};
+    eng::GameObject* picture = scene.CreateObject("levelMap", holder);
+    map->levelMap = picture->AddComponent<eng::SpriteRenderer>();
+    eng::GameObject* character = scene.CreateObject("clickableCharacter", holder);
+    auto* characterSprite = character->AddComponent<eng::SpriteRenderer>();
+    characterSprite->sprite = art.Sprite("mascot/frame0.png", 160);
+    characterSprite->sortingOrder = 5;
+    eng::GameObject* clouds = scene.CreateObject("goClouds");
+    clouds->transform().localPosition = {0, 0, 1};
+    map->goMapHolder = holder;
+    map->goClouds = clouds;
+    map->clickableCharacter = character;
+    map->HideMap();
+
+    map->worldTitle = Picture(scene, "worldTitle", canvas, {0.5f, 1}, {0, -150}, {760, 228}, nullptr);
+    MakeButton(scene, "buttonBackToMenu", canvas, {0, 1}, {130, -110}, {200, 140}, "", art.Sprite("ui/arrow_left.png"),
+               [&core] {
+                   core.PlaySound(GameCore::SOUND_TAP1);
+                   core.BackToTitleScreen(false);
+               });
+    core.goMapCanvas = canvas;
+    core.modelMap = map;
+}
+
+void BuildClassicScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
+    eng::GameObject* canvas = ScreenCanvas(scene, "goClassicCanvas", 2, false);
+    auto* classic = canvas->AddComponent<ClassicModeModel>();
+    classic->gameCore = &core;
+    classic->worldTitle = Picture(scene, "worldTitle", canvas, {0.5f, 1}, {0, -150}, {760, 228}, nullptr);
+    MakeButton(scene, "buttonBackToMenu", canvas, {0, 1}, {130, -110}, {200, 140}, "", art.Sprite("ui/arrow_left.png"),
+               [classic] { classic->ClickBackToMenu(); });
+
+    // The backdrop of the classic and gallery grids, below every screen canvas.
+    eng::GameObject* backdrop = ScreenCanvas(scene, "goGalleryBackground", 0, false);
+    auto* shade = backdrop->AddComponent<eng::Image>();
+    shade->color = eng::Color::Hex(0x3B2A1E);
+    shade->raycastTarget = false;
+    core.goGalleryBackground = backdrop;
+    core.goClassicCanvas = canvas;
+    core.modelClassicMode = classic;
+}
+
+void BuildGalleryScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
+    eng::GameObject* canvas = ScreenCanvas(scene, "goGalleryCanvas", 3, false);
+    auto* gallery = canvas->AddComponent<GalleryModel>();
+    gallery->gameCore = &core;
+    gallery->levelImage = Picture(scene, "levelImage", canvas, {0.5f, 0.5f}, {0, 60}, {980, 1400}, nullptr);
+    MakeButton(scene, "buttonLeft", canvas, {0.5f, 0}, {-300, 180}, {200, 160}, "", art.Sprite("ui/arrow_left.png"),
+               [gallery] { gallery->ClickLeft(); });
+    MakeButton(scene, "buttonRight", canvas, {0.5f, 0}, {300, 180}, {200, 160}, "", art.Sprite("ui/arrow_right.png"),
+               [gallery] { gallery->ClickRight(); });
+    MakeButton(scene, "buttonBackToMap", canvas, {0, 1}, {130, -110}, {200, 140}, "", art.Sprite("ui/close.png"),
+               [gallery] { gallery->ClickBackToMap(); });
+    core.goGalleryCanvas = canvas;
+    core.modelGallery = gallery;
+}

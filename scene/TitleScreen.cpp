@@ -1,0 +1,55 @@
+#include "scene/TitleScreen.h"
+
+#include "core/GameCore.h"
+#include "core/TitleModel.h"
+#include "scene/SceneArt.h"
+#include "scene/Widgets.h"
+
+using namespace widgets;
+
+TitleModel* BuildTitleScreen(eng::Scene& scene, GameCore& core, eng::GameObject& canvas, const SceneArt& art) {
+    auto* title = canvas.AddComponent<TitleModel>();
+    title->gameCore = &core;
+    title->goTitleCanvas = &canvas;
+    title->background = core.background;
+
+    // The title art starts above the top edge and bounces down into place.
+    eng::Image* logo = Picture(scene, "goTitle", &canvas, {0.5f, 1}, {0, 320}, {1000, 390}, art.Sprite("title/title.png"));
+    title->goTitle = &logo->gameObject();
+
+    eng::GameObject* chest = Rect(scene, "goChestPanel", &canvas, {0.5f, 0.5f}, {0, 40}, {640, 360});
+    chest->AddComponent<eng::CanvasGroup>();
+    auto* chestBack = chest->AddComponent<eng::Image>();
+    chestBack->sprite = art.Sprite("ui/panel.png");
+    chestBack->raycastTarget = false;
+    eng::GameObject* available = Rect(scene, "goChestAvailable", chest, {0.5f, 0.5f}, {0, 0}, {640, 360});
+    Picture(scene, "ChestOpenPicture", available, {0.5f, 0.5f}, {0, 40}, {220, 220}, art.Sprite("ui/chest_open.png"));
+    Label(scene, "ChestReadyLabel", Rect(scene, "ChestReadyRow", available, {0.5f, 0}, {0, 60}, {600, 80}),
+          "Daily chest ready!", 54, kGold);
+    eng::GameObject* unavailable = Rect(scene, "goChestUnavailable", chest, {0.5f, 0.5f}, {0, 0}, {640, 360});
+    eng::Image* closed =
+        Picture(scene, "ChestClosedPicture", unavailable, {0.5f, 0.5f}, {0, 40}, {220, 220}, art.Sprite("ui/chest_closed.png"));
+    closed->color = eng::Color{0.8f, 0.8f, 0.8f, 1};
+    title->goUnavailableTextDetails =
+        Label(scene, "goUnavailableTextDetails", Rect(scene, "ChestCountdownRow", unavailable, {0.5f, 0}, {0, 60}, {600, 80}),
+              "", 50, kCream, "Body");
+    title->goChestPanel = chest;
+    title->goChestAvailable = available;
+    title->goChestUnavailable = unavailable;
+
+    eng::Button* play = MakeButton(scene, "goButtonPlay", &canvas, {0.5f, 0}, {0, 560}, {640, 250}, "PLAY",
+                                   art.Sprite("ui/button_green.png"), [title] { title->ClickPlay(); }, 110);
+    eng::Button* classic = MakeButton(scene, "goButtonClassicMode", &canvas, {0.5f, 0}, {0, 300}, {560, 200}, "CLASSIC",
+                                      art.Sprite("ui/button_blue.png"), [&core] { core.ClickClassicMode(); }, 80);
+    eng::Button* social = MakeButton(scene, "goButtonFacebookLogin", &canvas, {1, 0}, {-110, 110}, {150, 150}, "f",
+                                     art.Sprite("ui/button_blue.png"), [title] { title->ClickFacebook(); }, 90);
+    title->goButtonPlay = &play->gameObject();
+    title->goButtonClassicMode = &classic->gameObject();
+    title->goButtonFacebookLogin = &social->gameObject();
+    // The chest indicator and the two buttons fade in once the title has landed.
+    for (eng::GameObject* go : {chest, &play->gameObject(), &classic->gameObject()}) {
+        if (!go->GetComponent<eng::CanvasGroup>()) go->AddComponent<eng::CanvasGroup>();
+        go->SetActive(false);
+    }
+    return title;
+}

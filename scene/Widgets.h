@@ -1,0 +1,30 @@
+#pragma once
+// Small builders for the screens' interface objects: a rect under a parent,
+// a label, a picture, a chunky button, a canvas with its fader. Objects are
+// named after the controller fields that refer to them.
+
+#include <functional>
+#include <string>
+
+#include "platform/Render.h"
+#include "platform/UI.h"
+
+namespace widgets {
+
+inline const eng::Color kCream = eng::Color::Hex(0xFFF6E0);
+inline const eng::Color kInk = eng::Color::Hex(0x2B1B10);
+inline const eng::Color kGold = eng::Color::Hex(0xF2C14E);
+
+eng::GameObject* Rect(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
+                      eng::Vec2 position, eng::Vec2 size);
+eng::Text* Label(eng::Scene& scene, const std::string& name, eng::GameObject* parent, const std::string& text,
+                 int fontSize, eng::Color color = kCream, const char* font = "Title");
+eng::Image* Picture(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
+                    eng::Vec2 position, eng::Vec2 size, eng::SpritePtr sprite, bool preserveAspect = true);
+eng::Button* MakeButton(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
+                        eng::Vec2 position, eng::Vec2 size, const std::string& caption, eng::SpritePtr face,
+                        std::function<void()> onClick, int fontSize = 72);
+// A full-screen canvas with a group and a fader, inactive unless `active`.
+eng::GameObject* ScreenCanvas(eng::Scene& scene, const std::string& name, int sortingOrder, bool active);
+
+}  // namespace widgets

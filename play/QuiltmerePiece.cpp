@@ -51,6 +51,7 @@ void QuiltmerePiece::SetSelected(bool selected) {
 }
 
 void QuiltmerePiece::FlipPiece() {
+    turnStart = transform().rotation();
     rotateTarget = flipped ? -180.0f : 180.0f;
     flipped = !flipped;
     rotateCurrent = 0;
@@ -63,7 +64,9 @@ void QuiltmerePiece::RotatePiece() {
     int m = maxRotations;
     int next = c < m / 2 ? c - 1 : c + 1;
     targetRotationIndex = next;
+    turnStart = transform().rotation();
     rotateCurrent = static_cast<float>(c * RotationStep());
+    rotateFrom = rotateCurrent;
     rotateTarget = static_cast<float>(next * RotationStep());
     ShowSparkle(false);
     rotating = true;
@@ -71,7 +74,9 @@ void QuiltmerePiece::RotatePiece() {
 
 void QuiltmerePiece::ForceRotatePiece(int r) {
     targetRotationIndex = r;
+    turnStart = transform().rotation();
     rotateCurrent = 0;
+    rotateFrom = 0;
     rotateTarget = static_cast<float>(r * RotationStep());
     ShowSparkle(false);
     rotating = true;
@@ -92,10 +97,11 @@ void QuiltmerePiece::Update() {
     eng::Transform& t = transform();
     if (flipping) {
         bool done = false;
-        float step = StepTowardsTarget(kFlipDegreesPerSecond, dt, done);
+        StepTowardsTarget(kFlipDegreesPerSecond, dt, done);
         // Turning about the world vertical through the piece's own centre
-        // shows the slab's side and then its back face to the camera.
-        t.SetRotation(eng::Quat::AngleAxis(step, {0, 1, 0}) * t.rotation());
+        // shows the slab's side and then its back face to the camera. The
+        // pose is taken from where the turn began, so steps add no drift.
+        t.SetRotation((eng::Quat::AngleAxis(rotateCurrent, {0, 1, 0}) * turnStart).Normalized());
         if (done) {
             flipping = false;
             if (selectedParticles) {
@@ -108,8 +114,8 @@ void QuiltmerePiece::Update() {
     }
     if (rotating) {
         bool done = false;
-        float step = StepTowardsTarget(kRotateDegreesPerSecond, dt, done);
-        t.SetRotation(eng::Quat::AngleAxis(step, {0, 0, 1}) * t.rotation());
+        StepTowardsTarget(kRotateDegreesPerSecond, dt, done);
+        t.SetRotation((eng::Quat::AngleAxis(rotateCurrent - rotateFrom, {0, 0, 1}) * turnStart).Normalized());
         if (done) {
             rotating = false;
             currentRotationIndex = targetRotationIndex;

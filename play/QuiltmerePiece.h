@@ -45,6 +45,9 @@ private:
     // Advances rotateCurrent towards rotateTarget at `speed` degrees per
     // second; returns the signed step taken and whether the target was reached.
     float StepTowardsTarget(float speed, float dt, bool& done);
+    // Pose and angle at the start of the running turn.
+    eng::Quat turnStart;
+    float rotateFrom = 0;
 
     QuiltmereGameLogic* model = nullptr;
     eng::ParticleSystem* selectedParticles = nullptr;

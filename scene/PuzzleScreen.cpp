@@ -259,7 +259,6 @@ QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleS
     logic->goContinuePanel = cont;
 
     BuildDeveloperPanel(scene, *logic, canvas);
-    logic->PreInit();
 
     // Taps on pieces reach the controller while the level is on screen.
     core.touchHandler->AddTapRoute(GameSettings::GAME_STATE_PLAYING_ENGINE, "Piece", [logic](eng::GameObject& go) {

@@ -1,0 +1,103 @@
+// Puzzle play: a frame during play on the largest board (200 hexagons,
+// Swap at Insane), on the headless back end and on the GLES renderer over
+// SDL's offscreen driver, and the set-up work from InitializeLevel to the
+// Play button (layout, generator, meshes of the pieces and reference pieces).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/UI.h"
+#include "platform/sdl/SdlBackends.h"
+#include "tests/play/PuzzleHarness.h"
+
+namespace {
+
+struct Board {
+    int scene;
+    ModeType mode;
+    GameSize size;
+};
+constexpr Board kInsaneHexagons{5, ModeType::Swap, GameSize::Insane};
+constexpr Board kInsaneSquares{3, ModeType::Swap, GameSize::Insane};
+constexpr Board kFirstLevel{0, ModeType::Swap, GameSize::Small};
+
+// Keeps play going: a swap every half second between pieces far apart,
+// with the sparkle of the selected piece running in between.
+void PlayFrames(benchmark::State& state, PuzzleHarness& h) {
+    h.StartLevel(kInsaneHexagons.scene, kInsaneHexagons.mode, kInsaneHexagons.size);
+    h.PressPlay();
+    int n = h.logic->PlayableCount();
+    int frame = 0, next = 1;
+    for (auto _ : state) {
+        if (frame % 30 == 0 && h.logic->gameActive) {
+            h.logic->PieceClicked(h.Piece(next));
+            h.logic->PieceClicked(h.Piece((next + n / 2 - 1) % n + 1));
+            next = next % n + 1;
+        } else if (frame % 30 == 10 && h.logic->gameActive && !h.logic->selectedPuzzlePiece) {
+            h.logic->PieceClicked(h.Piece(next));
+        }
+        h.Step();
+        ++frame;
+    }
+    state.counters["pieces"] = n;
+    state.counters["objects"] = static_cast<double>([&] {
+        int c = 0;
+        h.engine.scene().ForEach([&](eng::GameObject&) { ++c; });
+        return c;
+    }());
+}
+
+void BM_PlayFrameHeadless(benchmark::State& state) {
+    eng::Engine engine(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 1});
+    PuzzleHarness h(engine);
+    PlayFrames(state, h);
+}
+BENCHMARK(BM_PlayFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_PlayFrameGles(benchmark::State& state) {
+    std::string error;
+    eng::SdlOptions o;
+    o.headless = true;
+    o.audio = false;
+    eng::Backends b = eng::MakeSdlBackends(o, &error);
+    if (!b.renderer) {
+        state.SkipWithError(("no offscreen GLES: " + error).c_str());
+        return;
+    }
+    eng::Engine engine(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 1}, std::move(b));
+    PuzzleHarness h(engine);
+    PlayFrames(state, h);
+}
+BENCHMARK(BM_PlayFrameGles)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// InitializeLevel, then the set-up it schedules one second later, run at
+// once: the work between the call and the Play button appearing.
+void SetUp(benchmark::State& state, Board board) {
+    eng::Engine engine(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 1});
+    PuzzleHarness h(engine);
+    if (board.scene == 0) GamePersistence::current->levelsCompleted = 0;
+    int pieces = 0;
+    for (auto _ : state) {
+        h.logic->InitializeLevel(board.scene, board.mode, board.size, false);
+        h.logic->CancelInvoke("FinishSetup");
+        h.logic->FinishSetup();
+        benchmark::DoNotOptimize(h.logic->buttonPlay->activeSelf());
+        state.PauseTiming();
+        pieces = h.logic->PlayableCount();
+        h.logic->CleanUp();
+        h.Step();
+        state.ResumeTiming();
+    }
+    state.counters["pieces"] = pieces;
+}
+void BM_SetUpInsaneHexagons(benchmark::State& state) { SetUp(state, kInsaneHexagons); }
+void BM_SetUpInsaneSquares(benchmark::State& state) { SetUp(state, kInsaneSquares); }
+void BM_SetUpFirstLevel(benchmark::State& state) { SetUp(state, kFirstLevel); }
+BENCHMARK(BM_SetUpInsaneHexagons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetUpInsaneSquares)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetUpFirstLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// A puzzle screen on an engine: the game core with its sound sources, a
+// fresh saved record, and the screen built by the same wiring the game uses.
+// The tests and the play benchmark drive levels through it.
+
+#include <memory>
+#include <string>
+
+#include "content/BaseGameConfig.h"
+#include "core/GameCore.h"
+#include "core/TouchHandler.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "play/QuiltmereGameLogic.h"
+#include "play/QuiltmerePiece.h"
+#include "save/SaveLoad.h"
+#include "scene/PuzzleScreen.h"
+#include "scene/Scenes.h"
+
+struct PuzzleHarness {
+    static constexpr float kFrame = 1.0f / 60;
+
+    explicit PuzzleHarness(eng::Engine& e) : engine(e) {
+        SaveLoad::SetStore(&engine.prefs());
+        GamePersistence::current = SaveLoad::NewRecord(5);
+        eng::Scene& scene = engine.scene();
+        AddEventSystem(scene);
+        // The core is made (cameras measured, handlers created) but its
+        // start-up and frame step are left out: they would start the whole
+        // game. The harness runs the touch step in its place.
+        eng::GameObject* coreObject = scene.CreateObject("GameCore");
+        core = coreObject->AddComponent<GameCore>();
+        core->SetEnabled(false);
+        // The built edition and its first world's pictures, when the build has them.
+        core->gameConfig = AddBuiltEditionConfig(*coreObject);
+        core->gameConfig->LoadSceneValues();
+        core->gameConfig->InitConfig();
+        if (!core->gameConfig->ASSET_BUNDLE_SET_NAMES.empty())
+            core->currentSetBundle = engine.packs().OpenFromData(core->gameConfig->ASSET_BUNDLE_SET_NAMES[0]);
+        for (int i = 0; i < GameCore::SOUND_COUNT; ++i) {
+            auto* source = scene.CreateObject("Sound " + std::to_string(i))->AddComponent<eng::AudioSource>();
+            auto clip = std::make_shared<eng::AudioClip>();
+            clip->name = "sound" + std::to_string(i);
+            source->clip = clip;
+            core->soundEffects.push_back(source);
+        }
+        PuzzleScreenParts parts;
+        logic = BuildPuzzleScreen(scene, *core, parts);
+        core->modelQuiltmere = logic;
+        core->cameraEngine = parts.camera;
+        core->goGameHolder = parts.gameHolder;
+        core->goGameCanvas = parts.gameCanvas;
+        logic->PreInit();
+        Step();
+    }
+    ~PuzzleHarness() {
+        SaveLoad::SetStore(nullptr);
+        GamePersistence::current.reset();
+    }
+
+    void Step() {
+        engine.Step(kFrame);
+        core->touchHandler->HandleTouches();
+    }
+    void StepSeconds(float s) {
+        int frames = static_cast<int>(s / kFrame + 0.5f);
+        for (int i = 0; i < frames; ++i) Step();
+    }
+
+    // InitializeLevel and the second it waits before building the pieces.
+    void StartLevel(int scene, ModeType mode, GameSize size) {
+        logic->InitializeLevel(scene, mode, size, false);
+        StepSeconds(1.05f);
+    }
+    // Play, and the shuffle's two seconds.
+    void PressPlay() {
+        logic->PlayClicked();
+        StepSeconds(2.1f);
+    }
+    QuiltmerePiece* Piece(int id) { return logic->PieceAt(id); }
+
+    eng::Engine& engine;
+    GameCore* core = nullptr;
+    QuiltmereGameLogic* logic = nullptr;
+};

@@ -43,7 +43,9 @@ void Input::BeginFrame(float now) {
             break;
         case PendingEvent::Move:
             if (it == touches_.end()) break;
-            if (changedThisFrame && it->phase == TouchPhase::Began) {
+            // A touch that already ended: the event belongs to the next press of this finger.
+            if ((changedThisFrame && it->phase == TouchPhase::Began) || it->phase == TouchPhase::Ended ||
+                it->phase == TouchPhase::Canceled) {
                 deferred.push_back(e);  // keep Began visible for a frame
                 break;
             }
@@ -57,7 +59,8 @@ void Input::BeginFrame(float now) {
         case PendingEvent::Up:
         case PendingEvent::Cancel:
             if (it == touches_.end()) break;
-            if (changedThisFrame && it->phase == TouchPhase::Began) {
+            if ((changedThisFrame && it->phase == TouchPhase::Began) || it->phase == TouchPhase::Ended ||
+                it->phase == TouchPhase::Canceled) {
                 deferred.push_back(e);
                 break;
             }

@@ -162,3 +162,22 @@ TEST_F(SdlEvents, LosingFocusWhileHeldCancelsTheTouch) {
     Frame();
     EXPECT_EQ(input.touchCount(), 0);
 }
+
+TEST(InputQueue, TwoTapsWithinOneFrameAreTwoWholeTouches) {
+    // A quick double tap: both presses and releases arrive before one frame.
+    Input input;
+    input.PointerDown(0, {10, 10});
+    input.PointerUp(0, {10, 10});
+    input.PointerDown(0, {50, 50});
+    input.PointerUp(0, {50, 50});
+    std::vector<std::pair<TouchPhase, Vec2>> seen;
+    for (int f = 1; f <= 6; ++f) {
+        input.BeginFrame(static_cast<float>(f) / 60);
+        for (const Touch& t : input.touches()) seen.push_back({t.phase, t.position});
+    }
+    const std::vector<std::pair<TouchPhase, Vec2>> expected = {{TouchPhase::Began, {10, 10}},
+                                                               {TouchPhase::Ended, {10, 10}},
+                                                               {TouchPhase::Began, {50, 50}},
+                                                               {TouchPhase::Ended, {50, 50}}};
+    EXPECT_EQ(seen, expected);
+}

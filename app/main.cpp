@@ -17,6 +17,7 @@
 #include "platform/SceneLoader.h"
 #include "platform/Script.h"
 #include "platform/sdl/SdlBackends.h"
+#include "scene/DemoGallery.h"
 #include "scene/DemoRender.h"
 #include "scene/Scenes.h"
 
@@ -129,8 +130,9 @@ int main(int argc, char** argv) {
         // Screenshots land in the current folder, under the names the script gives.
         script.emplace(std::move(*parsed), std::filesystem::current_path());
     }
-    if (!settings.demo.empty() && settings.demo != "render") {
-        std::fprintf(stderr, "ambertiles: --demo: no demonstration named '%s' (there is: render)\n", settings.demo.c_str());
+    if (!settings.demo.empty() && settings.demo != "render" && settings.demo != "gallery-preview") {
+        std::fprintf(stderr, "ambertiles: --demo: no demonstration named '%s' (there are: render, gallery-preview)\n",
+                     settings.demo.c_str());
         return 2;
     }
 
@@ -144,6 +146,7 @@ int main(int argc, char** argv) {
                        std::move(backends));
     RegisterScenes(engine, settings);
     if (settings.demo == "render") engine.SetScene(MakeDemoRenderScene(engine));
+    else if (settings.demo == "gallery-preview") engine.SetScene(MakeDemoGalleryScene(engine));
     else engine.scenes().LoadScene(kLaunchSceneIndex);
     int frames = RunFrames(engine, settings, script ? &*script : nullptr);
     eng::Debug::Log("Ambertiles ran " + std::to_string(frames) + " frames in scene '" + engine.scene().name() + "'");

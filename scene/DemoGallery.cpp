@@ -1,0 +1,128 @@
+#include "scene/DemoGallery.h"
+
+#include "content/BaseGameConfig.h"
+#include "content/LiveEffects.h"
+#include "content/PimArtManager.h"
+#include "platform/Debug.h"
+#include "platform/Pack.h"
+#include "platform/Render.h"
+#include "platform/UI.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kViewHalfHeight = 5;  // the main camera's orthographic size
+
+// Steps through the scenes: tears down the last rig, builds the next one.
+class GalleryPreview : public Component {
+public:
+    BaseGameConfig* config = nullptr;
+    GameObject* picture = nullptr;
+    Text* caption = nullptr;
+
+protected:
+    void Start() override {
+        art_ = std::make_unique<PimArtManager>(engine());
+        std::string err;
+        const std::string& packName = config->ASSET_BUNDLE_SET_NAMES.at(0);
+        pack_ = engine().packs().OpenFromData(packName, &err);
+        if (!pack_) {
+            Debug::Log("gallery-preview: " + err);
+            caption->text = "No pictures: " + err;
+            return;
+        }
+        Show(0);
+    }
+
+    void Update() override {
+        if (!pack_) return;
+        shownFor_ += engine().time().deltaTime;
+        if (shownFor_ >= kGalleryPreviewSeconds) Show((scene_ + 1) % 20);
+    }
+
+    void OnDestroy() override {
+        PimArtManager::RemoveLiveCameras(scene());
+        if (pack_) pack_->Close();
+    }
+
+private:
+    void Show(int k) {
+        scene_ = k;
+        shownFor_ = 0;
+        PimArtManager::RemoveLiveCameras(scene());
+        std::string err;
+        TexturePtr tex = PimArtManager::GetSceneTexture(pack_.get(), k, &err);
+        if (!tex) {
+            Debug::Log("gallery-preview: scene " + std::to_string(k) + ": " + err);
+            caption->text = "Scene " + std::to_string(k + 1) + ": " + err;
+            return;
+        }
+        std::string effect = config->LiveEffectOf(k);
+        auto material = art_->GetSceneMaterial(tex, k, effect, MaterialType::Live);
+        picture->GetComponent<MeshRenderer>()->SetMaterial(material);
+        // Fit the picture into 92% of the view, keeping its shape.
+        float aspect = engine().renderer().ScreenSize().x / engine().renderer().ScreenSize().y;
+        float maxH = 2 * kViewHalfHeight * 0.86f, maxW = 2 * kViewHalfHeight * aspect * 0.92f;
+        float h = maxH, w = h * static_cast<float>(tex->width()) / static_cast<float>(tex->height());
+        if (w > maxW) {
+            w = maxW;
+            h = w * static_cast<float>(tex->height()) / static_cast<float>(tex->width());
+        }
+        picture->transform().localScale = {w, h, 1};
+        caption->text = "Scene " + std::to_string(k + 1) + "  -  " + (effect.empty() ? "no live effect" : effect);
+        Debug::Log("gallery-preview: scene " + std::to_string(k) + " " + (effect.empty() ? "-" : effect) + " " +
+                   (material->isWatchingForNull ? "live" : "still"));
+    }
+
+    std::unique_ptr<PimArtManager> art_;
+    ContentPackPtr pack_;
+    int scene_ = 0;
+    float shownFor_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> MakeDemoGalleryScene(Engine& engine) {
+    auto scene = std::make_unique<Scene>(engine, "DemoGallery");
+    Scene& s = *scene;
+
+    GameObject* camObj = s.CreateObject("Main Camera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = kViewHalfHeight;
+    cam->backgroundColor = Color::Hex(0x2B2118);
+    cam->cullingMask = ~(1u << PimArtManager::kLiveLayer);
+    camObj->transform().localPosition = {0, 0, -10};
+
+    GameObject* configObj = s.CreateObject("gameConfig");
+    BaseGameConfig* config = AddBuiltEditionConfig(*configObj);
+    config->InitConfig();
+
+    GameObject* picture = s.CreateObject("goPicture");
+    picture->transform().localPosition = {0, -0.35f, 0};
+    auto* mr = picture->AddComponent<MeshRenderer>();
+    mr->mesh = MakeQuadMesh();
+
+    GameObject* canvasObj = s.CreateObject("Canvas");
+    canvasObj->AddComponent<RectTransform>();
+    canvasObj->AddComponent<Canvas>();
+    GameObject* captionObj = s.CreateObject("textCaption", canvasObj);
+    auto* rt = captionObj->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {-60, 150};
+    rt->anchoredPosition = {0, -20};
+    auto* caption = captionObj->AddComponent<Text>();
+    caption->font = "Title";
+    caption->fontSize = 56;
+    caption->color = Color::Hex(0xFFE7B8);
+    caption->bestFit = true;
+
+    auto* driver = s.CreateObject("galleryPreview")->AddComponent<GalleryPreview>();
+    driver->config = config;
+    driver->picture = picture;
+    driver->caption = caption;
+    return scene;
+}

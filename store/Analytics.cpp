@@ -79,6 +79,17 @@ std::string Analytics::PostbackUrl(const std::string& trackingEvent) const {
            "&advertising_id=" + eng::UrlEncode(adId) + "&event=" + eng::UrlEncode(trackingEvent);
 }
 
+namespace {
+// The request of a postback routine: stopped when the routine is abandoned
+// before it finishes (its owner went away).
+struct PostbackRequest {
+    eng::WebRequestPtr request;
+    ~PostbackRequest() {
+        if (request && !request->isDone) request->Abort();
+    }
+};
+}  // namespace
+
 eng::Routine Analytics::SendEvent(std::string trackingEvent) {
     eng::Debug::Log("Send to InfluenceMobile: " + trackingEvent);
     std::string url = PostbackUrl(trackingEvent);
@@ -86,20 +97,17 @@ eng::Routine Analytics::SendEvent(std::string trackingEvent) {
         eng::Debug::Log("Postbacks are off (no postback root set); not sent: " + trackingEvent);
         co_return;
     }
-    eng::WebRequestPtr request = context_.web->Get(url, 1u << 20);
-    // Abandoning the routine (its owner goes away) stops the transfer.
-    struct AbortOnExit {
-        eng::WebRequestPtr& r;
-        ~AbortOnExit() {
-            if (r && !r->isDone) r->Abort();
-        }
-    } guard{request};
-    co_await eng::WaitUntil{[request] { return request->isDone; }};
+    PostbackRequest pending{context_.web->Get(url, 1u << 20)};
+    eng::WebRequestPtr request = pending.request;
+    // A named awaiter holding a plain pointer: GCC mishandles the destruction
+    // of non-trivial temporaries that live across a co_await.
+    eng::WebRequest* inFlight = request.get();
+    eng::WaitUntil finished{[inFlight] { return inFlight->isDone; }};
+    co_await finished;
     if (!request->succeeded()) {
         std::string error = request->error.empty() ? "HTTP " + std::to_string(request->responseCode) : request->error;
         LogError("error", "Unable to Send Event[ " + trackingEvent + "]: " + error);
     } else {
         eng::Debug::Log("Event Send Complete: " + request->text());
     }
-    request.reset();
 }

@@ -1,0 +1,200 @@
+// Analytics: event names, one-time flags, and postbacks sent to a real
+// HTTP server on 127.0.0.1 while the frame loop keeps stepping.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/Debug.h"
+#include "platform/Engine.h"
+#include "platform/Headless.h"
+#include "platform/Preferences.h"
+#include "platform/Web.h"
+#include "save/SaveLoad.h"
+#include "store/Analytics.h"
+#include "store/LocalNotificationHandler.h"
+#include "tests/platform/LocalHttpServer.h"
+
+namespace {
+
+TEST(Analytics, PaddedNumbersAndProgressionNames) {
+    struct Pad {
+        int count, zeros;
+        const char* text;
+    };
+    for (Pad p : {Pad{7, 2, "07"}, Pad{123, 2, "123"}, Pad{5, 0, "5"}, Pad{0, 3, "000"}, Pad{42, 10, "0000000042"}})
+        EXPECT_EQ(Analytics::ConvertIntToPaddedString(p.count, p.zeros), p.text) << p.count << "," << p.zeros;
+    struct Progression {
+        int level;
+        const char* name;
+    };
+    for (Progression p : {Progression{5, "progression_00_005"}, Progression{47, "progression_02_047"},
+                          Progression{123, "progression_06_123"}, Progression{20, "progression_01_020"},
+                          Progression{1234, "progression_61_1234"}})
+        EXPECT_EQ(Analytics::ProgressionEventName(p.level), p.name);
+}
+
+class AnalyticsFlags : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SaveLoad::SetStore(&store);
+        SaveLoad::CreateNewGame(5);
+        store.flushes = 0;
+    }
+    void TearDown() override { SaveLoad::SetStore(nullptr); }
+    std::vector<std::string> Events() const {
+        std::vector<std::string> names;
+        for (auto& e : ads.events) names.push_back(e.name);
+        return names;
+    }
+    eng::MemoryPreferences store;
+    eng::ScriptedAds ads;
+    Analytics analytics{{.ads = &ads}};
+};
+
+TEST_F(AnalyticsFlags, LevelEndIsLoggedOncePerMode) {
+    analytics.LogLevelEnd(12, 0, 500, 0);
+    analytics.LogLevelEnd(12, 0, 900, 0);
+    analytics.LogLevelEnd(12, 2, 900, 0);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"level_end_12", "level_end_12"}));
+    EXPECT_EQ(store.flushes, 2);
+    EXPECT_TRUE(GamePersistence::current->logLevelCompletion[12].masteriesComplete[2]);
+}
+
+TEST_F(AnalyticsFlags, LevelStartOnlyRecordsAndSaves) {
+    analytics.LogLevelStart(3, 1);
+    analytics.LogLevelStart(3, 1);
+    EXPECT_TRUE(Events().empty());
+    EXPECT_TRUE(GamePersistence::current->logLevelCompletion[3].masteriesStarted[1]);
+    EXPECT_EQ(store.flushes, 1);
+    analytics.LogLevelStart(999, 0);  // past the record: ignored, no crash
+    EXPECT_EQ(store.flushes, 1);
+}
+
+TEST_F(AnalyticsFlags, FunnelStepIsSentOncePerRecord) {
+    analytics.LogFunnelOnce(1, "FirstPlayFunnel:Init");
+    analytics.LogFunnelOnce(1, "FirstPlayFunnel:Init");
+    EXPECT_EQ(Events(), (std::vector<std::string>{"FirstPlayFunnel:Init"}));
+    EXPECT_TRUE(GamePersistence::current->logVars[1]);
+}
+
+TEST(Analytics, ErrorsAndNotificationHooksWriteTheirLines) {
+    eng::LogCapture log;
+    Analytics::LogError("warning", "low on something");
+    LocalNotificationHandler notifications;
+    notifications.ResetFourDayNotification();
+    notifications.LoadDailyNotification();
+    notifications.LoadSpinnerNotification();
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"LogError: warning : low on something",
+                                                     "LocalNotificationHandler::LoadDailyNotification",
+                                                     "LocalNotificationHandler::LoadSpinnerNotification"}));
+}
+
+// An engine with the real curl client, and a component to own routines.
+class Postbacks : public ::testing::Test {
+protected:
+    struct Owner : eng::Component {};
+    void SetUp() override {
+        owner = engine.scene().CreateObject("Owner")->AddComponent<Owner>();
+    }
+    Analytics Make(std::string root, std::optional<std::string> adId = "ad-123") {
+        Analytics::Context c;
+        c.web = &engine.web();
+        c.postbackRoot = std::move(root);
+        c.packageName = [] { return std::string("com.ambertiles.glimmerdell"); };
+        c.advertisingId = [adId] { return adId; };
+        return Analytics(c);
+    }
+    std::string Query(const std::string& adId, const std::string& event) {
+        return std::string(Analytics::kPostbackPath) + "?network_id=larkspindle&offer_id=com.ambertiles.glimmerdell" +
+               "&advertising_id=" + adId + "&event=" + event;
+    }
+    // The transfer runs on a real socket: step frames until it lands (bounded
+    // by wall time, never by sleeping).
+    bool StepUntilDone(const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            engine.Step(1.0f / 60);
+            std::this_thread::yield();
+        }
+        return done();
+    }
+    eng::Engine engine;
+    Owner* owner = nullptr;
+    LocalHttpServer server;
+};
+
+TEST_F(Postbacks, ReachTheServerWithTheExactPathAndQuery) {
+    std::string path = Query("ad-123", "level_complete_5");
+    server.Serve(path, "accepted");
+    Analytics analytics = Make(server.Url(""));
+    eng::LogCapture log;
+    owner->StartCoroutine(analytics.SendEvent("level_complete_5"));
+    ASSERT_TRUE(StepUntilDone([&] { return log.Contains("Event Send Complete"); }));
+    EXPECT_EQ(server.Hits(path), 1);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Send to InfluenceMobile: level_complete_5",
+                                                     "Event Send Complete: accepted"}));
+}
+
+TEST_F(Postbacks, ValuesArePercentEncodedAndAMissingIdIsEmpty) {
+    std::string path = Query("", "odd%20name%26x%3D1");
+    server.Serve(path, "ok");
+    Analytics analytics = Make(server.Url("/"), std::nullopt);  // a trailing slash on the root is dropped
+    eng::LogCapture log;
+    owner->StartCoroutine(analytics.SendEvent("odd name&x=1"));
+    ASSERT_TRUE(StepUntilDone([&] { return log.Contains("Event Send Complete: ok"); }));
+    EXPECT_EQ(server.Hits(path), 1);
+}
+
+TEST_F(Postbacks, HttpErrorGivesExactlyOneLine) {
+    std::string path = Query("ad-123", "spinner_spun");
+    server.Serve(path, LocalHttpServer::Response{500, "boom"});
+    Analytics analytics = Make(server.Url(""));
+    eng::LogCapture log;
+    owner->StartCoroutine(analytics.SendEvent("spinner_spun"));
+    ASSERT_TRUE(StepUntilDone([&] { return log.Count("LogError") > 0; }));
+    engine.StepSeconds(0.5f);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Send to InfluenceMobile: spinner_spun",
+                                                     "LogError: error : Unable to Send Event[ spinner_spun]: HTTP 500"}));
+}
+
+TEST_F(Postbacks, FramesKeepSteppingWhileARequestHangs) {
+    std::string path = Query("ad-123", "word_guessed");
+    server.Serve(path, LocalHttpServer::Response{200, "slow answer body", true});
+    Analytics analytics = Make(server.Url(""));
+    eng::LogCapture log;
+    owner->StartCoroutine(analytics.SendEvent("word_guessed"));
+    int before = engine.time().frameCount;
+    engine.StepSeconds(2);
+    EXPECT_GE(engine.time().frameCount - before, 119);
+    EXPECT_FALSE(log.Contains("Event Send Complete"));
+    server.Release();
+    ASSERT_TRUE(StepUntilDone([&] { return log.Contains("Event Send Complete: slow answer body"); }));
+}
+
+TEST_F(Postbacks, WithoutARootNothingIsSent) {
+    Analytics analytics = Make("");
+    eng::LogCapture log;
+    owner->StartCoroutine(analytics.SendEvent("review_clicked"));
+    engine.StepSeconds(0.2f);
+    EXPECT_TRUE(log.Contains("Send to InfluenceMobile: review_clicked"));
+    EXPECT_TRUE(log.Contains("not sent: review_clicked"));
+    EXPECT_FALSE(log.Contains("LogError"));
+}
+
+TEST_F(Postbacks, AbandonedRoutineAbortsItsRequest) {
+    std::string path = Query("ad-123", "x");
+    server.Serve(path, LocalHttpServer::Response{200, "never finished body", true});
+    Analytics analytics = Make(server.Url(""));
+    eng::LogCapture log;
+    auto id = owner->StartCoroutine(analytics.SendEvent("x"));
+    engine.StepSeconds(0.3f);
+    owner->StopCoroutine(id);
+    server.Release();
+    engine.StepSeconds(0.5f);
+    EXPECT_FALSE(log.Contains("Event Send Complete"));
+    EXPECT_FALSE(log.Contains("LogError"));
+}
+
+}  // namespace

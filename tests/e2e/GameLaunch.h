@@ -1,0 +1,73 @@
+#pragma once
+// A headless run of the whole game on the stepped clock: the launch scene,
+// the main scene with the generated data, the preferences file in a data
+// folder that survives from one launch to the next, scripted ads.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/GameCore.h"
+#include "platform/Engine.h"
+#include "platform/FilePreferences.h"
+#include "platform/Headless.h"
+#include "platform/Input.h"
+#include "platform/SceneLoader.h"
+#include "platform/UI.h"
+#include "scene/Scenes.h"
+
+struct GameLaunch {
+    eng::ScriptedAds* ads = nullptr;
+    std::unique_ptr<eng::Engine> engine;
+
+    GameLaunch(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir) {
+        eng::Backends b;
+        b.prefs = std::make_unique<eng::FilePreferences>(dataDir, "Glimmerdell");
+        auto sdk = std::make_unique<eng::ScriptedAds>();
+        ads = sdk.get();
+        b.ads = std::move(sdk);
+        b.device = std::make_unique<eng::HeadlessDevice>(resourceDir);
+        engine = std::make_unique<eng::Engine>(
+            eng::EngineDesc{.dataDir = dataDir, .resourceDir = resourceDir, .randomSeed = 7}, std::move(b));
+        AppSettings settings;
+        settings.dataDir = dataDir;
+        settings.resourceDir = resourceDir;
+        RegisterScenes(*engine, settings);
+        engine->scenes().LoadScene(kLaunchSceneIndex);
+    }
+
+    // Frames until the main scene is up (its loader's assets finished first).
+    bool ReachMainScene(int maxFrames = 400) {
+        for (int i = 0; i < maxFrames && engine->scene().name() != "Main"; ++i) {
+            engine->scenes().WaitForAssets();
+            engine->Step(1.0f / 60);
+        }
+        return engine->scene().name() == "Main";
+    }
+    GameCore& core() { return *engine->scene().FindObjectOfType<GameCore>(true); }
+    eng::GameObject* Find(const std::string& name) { return engine->scene().FindIncludingInactive(name); }
+    float GroupAlpha(const std::string& name) {
+        eng::GameObject* go = Find(name);
+        auto* g = go ? go->GetComponent<eng::CanvasGroup>() : nullptr;
+        return g ? g->alpha : -1;
+    }
+    bool TitleInteractive() {
+        eng::GameObject* play = Find("goButtonPlay");
+        return play && play->activeInHierarchy() && GroupAlpha("goButtonPlay") >= 1;
+    }
+    // A tap on a UI object's centre, as a player's finger would make it.
+    void Tap(const std::string& name) {
+        auto* rect = Find(name)->GetComponent<eng::RectTransform>();
+        eng::Vec2 at = rect->ScreenCenter();
+        engine->input().MouseMove(at);
+        engine->input().PointerDown(0, at);
+        engine->Step(1.0f / 60);
+        engine->input().PointerUp(0, at);
+        engine->Step(1.0f / 60);
+    }
+    int EventCount(const std::string& name) const {
+        int n = 0;
+        for (auto& e : ads->events) n += e.name == name;
+        return n;
+    }
+};

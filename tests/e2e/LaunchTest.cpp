@@ -1,0 +1,103 @@
+// First and second launch of the whole game, headless on the stepped clock.
+
+#include <gtest/gtest.h>
+
+#include "core/GameCore.h"
+#include "platform/Audio.h"
+#include "platform/Debug.h"
+#include "play/QuiltmereGameLogic.h"
+#include "save/GamePersistence.h"
+#include "save/SaveLoad.h"
+#include "tests/e2e/GameLaunch.h"
+
+namespace {
+
+GamePersistence StoredRecord(const std::filesystem::path& dataDir) {
+    eng::FilePreferences prefs(dataDir, "Glimmerdell");
+    GamePersistence record;
+    auto text = prefs.GetString("GameSave");
+    EXPECT_TRUE(text);
+    if (text) EXPECT_FALSE(SaveLoad::FromText(*text, record));
+    return record;
+}
+
+TEST(Launch, FirstLaunchGoesStraightIntoLevelZeroAndTheSecondOpensTheMap) {
+    std::filesystem::path dataDir = eng::MakeTempDataDir();
+    int initEvents = 0;
+    {
+        GameLaunch game(dataDir, AMBERTILES_DATA_DIR);
+        ASSERT_TRUE(game.ReachMainScene());
+        GameCore& core = game.core();
+        ASSERT_TRUE(game.engine->StepUntil([&] { return game.TitleInteractive(); }, 1.0f / 60, 600));
+        EXPECT_EQ(core.gameState, GameSettings::GAME_STATE_MAIN_MENU);
+        EXPECT_EQ(core.currentMap, 0);
+        EXPECT_TRUE(core.cameraMenu->isActiveAndEnabled());
+        EXPECT_FALSE(core.cameraEngine->isActiveAndEnabled());
+
+        GamePersistence stored = StoredRecord(dataDir);
+        EXPECT_TRUE(stored.firstSession);
+        EXPECT_FALSE(stored.firstPlayClicked);
+        EXPECT_EQ(stored.levels.size(), 100u);
+        EXPECT_EQ(stored.boosterHints, 5);
+        EXPECT_TRUE(stored.logVars[GameSettings::FIRSTPLAYFUNNEL_INIT_COMPLETE]);
+
+        game.Tap("goButtonPlay");
+        QuiltmereGameLogic& puzzle = *core.modelQuiltmere;
+        EXPECT_EQ(puzzle.currentScene, 0);
+        EXPECT_EQ(puzzle.currentMastery, ModeType::Swap);
+        EXPECT_EQ(puzzle.currentSize, GameSize::Small);
+        EXPECT_FALSE(puzzle.classicMode);
+        EXPECT_TRUE(core.gameState == GameSettings::GAME_STATE_PLAYING_ENGINE ||
+                    core.gameState == GameSettings::GAME_STATE_PLAYING_TUTORIAL);
+        EXPECT_TRUE(core.cameraEngine->isActiveAndEnabled());
+        EXPECT_FALSE(core.cameraMenu->isActiveAndEnabled());
+        EXPECT_TRUE(core.goGameHolder->activeSelf());
+        EXPECT_EQ(game.EventCount("FirstPlayFunnel:ClickPlay"), 1);
+        game.engine->StepSeconds(1);
+        EXPECT_FALSE(game.Find("goTitleCanvas")->activeSelf()) << "the title faded out";
+
+        // Volumes the player chose survive the restart.
+        core.SetBGVolume(0.3f);
+        core.SetFXVolume(0.2f);
+        initEvents += game.EventCount("FirstPlayFunnel:Init");
+    }
+    EXPECT_TRUE(StoredRecord(dataDir).firstPlayClicked);
+    {
+        GameLaunch game(dataDir, AMBERTILES_DATA_DIR);
+        eng::LogCapture log;
+        ASSERT_TRUE(game.ReachMainScene());
+        GameCore& core = game.core();
+        game.engine->Step(1.0f / 60);  // the core's start-up runs before the title's first frame
+        EXPECT_FLOAT_EQ(core.volumeBG, 0.3f);
+        EXPECT_FLOAT_EQ(core.bgMusic->volume, 0.3f);
+        for (eng::AudioSource* fx : core.soundEffects) EXPECT_FLOAT_EQ(fx->volume, 0.2f);
+        EXPECT_FALSE(GamePersistence::current->firstSession);
+        EXPECT_FALSE(log.Contains("Game was Fixed"));
+        ASSERT_TRUE(game.engine->StepUntil([&] { return game.TitleInteractive(); }, 1.0f / 60, 600));
+
+        game.Tap("goButtonPlay");
+        EXPECT_EQ(core.gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
+        EXPECT_EQ(game.EventCount("FirstPlayFunnel:ClickPlay"), 0);
+        EXPECT_FALSE(core.goGameHolder->activeSelf());
+        EXPECT_FALSE(game.Find("goMapHolder")->activeSelf()) << "the map waits half a second";
+        game.engine->StepSeconds(0.5f);
+        EXPECT_TRUE(game.Find("goMapHolder")->activeSelf());
+        EXPECT_TRUE(game.Find("goMapCanvas")->activeSelf());
+        EXPECT_NE(game.Find("levelMap")->GetComponent<eng::SpriteRenderer>()->sprite, nullptr);
+        initEvents += game.EventCount("FirstPlayFunnel:Init");
+
+        // Escape on the map is the back key: back to the title.
+        game.engine->input().KeyDown(eng::KeyCode::Escape);
+        game.engine->Step(1.0f / 60);
+        game.engine->input().KeyUp(eng::KeyCode::Escape);
+        EXPECT_EQ(core.gameState, GameSettings::GAME_STATE_MAIN_MENU);
+        EXPECT_EQ(log.Count("Back Key detected: 2"), 1);
+        game.engine->StepSeconds(1);
+        EXPECT_TRUE(game.Find("goTitleCanvas")->activeSelf());
+        EXPECT_FALSE(game.Find("goMapHolder")->activeSelf());
+    }
+    EXPECT_EQ(initEvents, 1) << "FirstPlayFunnel:Init is sent once across both launches";
+    std::filesystem::remove_all(dataDir);
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "platform/Script.h"
 #include "platform/sdl/SdlBackends.h"
 #include "scene/DemoGallery.h"
+#include "scene/DemoLayouts.h"
 #include "scene/DemoRender.h"
 #include "scene/Scenes.h"
 
@@ -130,8 +131,9 @@ int main(int argc, char** argv) {
         // Screenshots land in the current folder, under the names the script gives.
         script.emplace(std::move(*parsed), std::filesystem::current_path());
     }
-    if (!settings.demo.empty() && settings.demo != "render" && settings.demo != "gallery-preview") {
-        std::fprintf(stderr, "ambertiles: --demo: no demonstration named '%s' (there are: render, gallery-preview)\n",
+    if (!settings.demo.empty() && settings.demo != "render" && settings.demo != "layouts" &&
+        settings.demo != "gallery-preview") {
+        std::fprintf(stderr, "ambertiles: --demo: no demonstration named '%s' (there are: render, layouts, gallery-preview)\n",
                      settings.demo.c_str());
         return 2;
     }
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
                        std::move(backends));
     RegisterScenes(engine, settings);
     if (settings.demo == "render") engine.SetScene(MakeDemoRenderScene(engine));
+    else if (settings.demo == "layouts") engine.SetScene(MakeDemoLayoutsScene(engine));
     else if (settings.demo == "gallery-preview") engine.SetScene(MakeDemoGalleryScene(engine));
     else engine.scenes().LoadScene(kLaunchSceneIndex);
     int frames = RunFrames(engine, settings, script ? &*script : nullptr);

@@ -1,5 +1,6 @@
 #include "geometry/HexagonShapeFactory.h"
 
+#include <algorithm>
 #include <cmath>
 
 using eng::Vec2;
@@ -27,9 +28,14 @@ Boundary HexagonShapeFactory::GetPieceVertices(int pieceId) const {
     return {{cx, cy - b}, {cx - a, cy - b / 2}, {cx - a, cy + b / 2}, {cx, cy + b}, {cx + a, cy + b / 2}, {cx + a, cy - b / 2}};
 }
 
-// Walks the hexagons' outer edge clockwise from piece 1's upper-left corner:
-// along the top row, down the right side, back along the bottom row and up
-// the left side. Odd rows stick out to the right, even rows to the left.
+// Walks the hexagons' outer edge from piece 1's upper-left corner: along the
+// top row, down the right side, back along the bottom row and up the left
+// side (odd rows stick out to the right, even rows to the left), then hands
+// the hole over counter-clockwise, as the square and diamond frames trace
+// theirs. The fill does not care (even-odd), but the frame's side wall faces
+// the way its outline turns: a clockwise hole would turn the wall round the
+// hexagons inwards, and the renderer would cull it, leaving the background
+// visible in the slit between the frame and the pieces' set-back bevel rims.
 Boundary HexagonShapeFactory::FrameBoundary() const {
     const float c = pieceCount;
     const int C = static_cast<int>(c);
@@ -58,5 +64,6 @@ Boundary HexagonShapeFactory::FrameBoundary() const {
         else add(r * C + 1, {B, LL, UL, T});
     }
     add(1, {B, LL, UL});
+    std::reverse(hole.begin(), hole.end());
     return layout::Frame(hole);
 }

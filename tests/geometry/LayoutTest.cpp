@@ -129,7 +129,7 @@ TEST(Layouts, DiamondSquareMatchesTheSquareLayout) {
 }
 
 // The hole outline of the hexagonal frame: every step between distinct
-// consecutive points is an edge of some hexagon, and it runs clockwise.
+// consecutive points is an edge of some hexagon.
 TEST(Layouts, HexagonFrameTracesTheHexagons) {
     struct Case {
         int c;
@@ -165,7 +165,9 @@ TEST(Layouts, HexagonFrameTracesTheHexagons) {
 
         double hexArea = 0;
         for (int id = 1; id < hex.GetPieceCount(); ++id) hexArea += checks::SignedArea(hex.GetPieceVertices(id));
-        EXPECT_NEAR(checks::SignedArea(hole), hexArea, 1e-5) << "clockwise, enclosing exactly the hexagons";
+        // Counter-clockwise like the other frames' holes, so the frame's wall
+        // round the hole faces the pieces.
+        EXPECT_NEAR(checks::SignedArea(hole), -hexArea, 1e-5) << "enclosing exactly the hexagons";
     }
 }
 

@@ -24,6 +24,7 @@ public:
     Text* countdown = nullptr;
     GameObject* collect = nullptr;
     GameObject* closeButton = nullptr;
+    float shownAt = 0;  // engine time the card came up
 
     void Finish(VideoResult result) {
         if (answered_) return;
@@ -42,9 +43,8 @@ public:
     }
 
 protected:
-    void Start() override { startedAt_ = engine().time().time; }
     void Update() override {
-        float left = seconds - (engine().time().time - startedAt_);
+        float left = seconds - (engine().time().time - shownAt);
         if (left > 0) {
             if (countdown)
                 countdown->text = (rewarded ? "Your reward in " : "Continue in ") +
@@ -63,7 +63,6 @@ protected:
     }
 
 private:
-    float startedAt_ = 0;
     bool answered_ = false;
 };
 
@@ -150,6 +149,7 @@ void HouseAds::ShowCard(const std::string& kind, const std::string& placement, f
     card->sdk = this;
     card->rewarded = rewarded;
     card->seconds = seconds;
+    card->shownAt = engine_->time().time;
     card->placement = placement;
     card->done = std::move(done);
     card->countdown = AddLabel(scene, panel, "HouseAdCountdown", "", 56, "Title", {0, -160}, {820, 100},

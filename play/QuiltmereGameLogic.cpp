@@ -255,8 +255,11 @@ void QuiltmereGameLogic::CreatePieces() {
             break;
         }
     }
-    ShapeFactoryDebugger::DebugDrawShapeFactory(engine(), *shapeFactory_, imageWidth, imageHeight,
-                                                goPuzzle->transform().position());
+    // The development outline is a maker's aid: it is drawn over the game
+    // only in an edition built for debugging, never in front of a player.
+    if (gameCore && gameCore->gameConfig && gameCore->gameConfig->debugMode)
+        ShapeFactoryDebugger::DebugDrawShapeFactory(engine(), *shapeFactory_, imageWidth, imageHeight,
+                                                    goPuzzle->transform().position());
 
     pieceFactory_ = std::make_unique<QuiltmerePieceFactory>();
     pieceFactory_->gameLogic = this;

@@ -1,0 +1,292 @@
+// Whole levels played by scripted touches only, on the real game: the launch
+// scene, the title, the first-play path into level 0 and its fixed 3 x 3
+// arrangement, swaps until every piece is home, and Continue. The game runs
+// on the GLES renderer over SDL's offscreen driver, so the screenshots show
+// what a player would see. The same drive then plays Flip and Rotate boards
+// with double taps, and hexagonal and diamond boards.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameCore.h"
+#include "platform/Engine.h"
+#include "platform/Headless.h"
+#include "platform/Script.h"
+#include "platform/Texture.h"
+#include "platform/sdl/SdlBackends.h"
+#include "play/QuiltmereGameLogic.h"
+#include "play/QuiltmerePiece.h"
+#include "save/GamePersistence.h"
+#include "scene/AppSettings.h"
+#include "scene/Scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Game {
+    fs::path dir;
+    std::unique_ptr<eng::Engine> engine;
+    eng::ScriptedAds* ads = nullptr;
+    std::string error;
+
+    Game() {
+        dir = eng::MakeTempDataDir();
+        eng::SdlOptions o;
+        o.headless = true;
+        o.audio = false;
+        eng::Backends b = eng::MakeSdlBackends(o, &error);
+        if (!b.renderer) return;
+        b.audio = std::make_unique<eng::HeadlessAudio>();  // records every sound played
+        auto ads_ = std::make_unique<eng::ScriptedAds>();
+        ads = ads_.get();
+        b.ads = std::move(ads_);
+        b.device = std::make_unique<eng::HeadlessDevice>(AMBERTILES_DATA_DIR);
+        engine = std::make_unique<eng::Engine>(
+            eng::EngineDesc{.dataDir = dir / "data", .resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 7},
+            std::move(b));
+        AppSettings settings;
+        settings.dataDir = dir / "data";
+        settings.resourceDir = AMBERTILES_DATA_DIR;
+        settings.headless = true;
+        RegisterScenes(*engine, settings);
+        engine->scenes().LoadScene(kLaunchSceneIndex);
+    }
+
+    // Plays a script to its end; false (with the reason in `error`) when a line fails.
+    bool Run(const std::string& text) {
+        auto script = eng::Script::Parse(text, &error);
+        if (!script) return false;
+        eng::ScriptPlayer player(std::move(*script), dir);
+        for (int frame = 0; !player.finished() && frame < 60 * 600; ++frame) {
+            player.BeforeFrame(*engine);
+            engine->scenes().WaitForAssets();
+            engine->Step(1.0f / 60);
+            player.AfterFrame(*engine);
+        }
+        error = player.error();
+        return error.empty() && player.finished();
+    }
+
+    GameCore* core() const { return engine->scene().FindObjectOfType<GameCore>(true); }
+    QuiltmereGameLogic* logic() const { return core()->modelQuiltmere; }
+
+    int Sounds(int index) const {
+        const std::string& name = core()->soundEffects[static_cast<size_t>(index)]->clip->name;
+        const auto& played = engine->audio().played();
+        return static_cast<int>(std::count_if(played.begin(), played.end(), [&](auto& p) { return p.clip == name; }));
+    }
+    int Events(const std::string& name) const {
+        return static_cast<int>(
+            std::count_if(ads->events.begin(), ads->events.end(), [&](auto& e) { return e.name == name; }));
+    }
+};
+
+// Share of sample points of the picture area that show the scene picture
+// (each channel within 40 of it). Pieces cover the full width and the lower
+// 90% of the screen; the band kept clear of the Continue button and the
+// floating texts is sampled.
+double PictureMatch(const eng::Texture& shot, const eng::Texture& picture) {
+    int hits = 0, samples = 0;
+    for (int j = 0; j < 24; ++j)
+        for (int i = 0; i < 16; ++i) {
+            float u = 0.08f + 0.84f * (i + 0.5f) / 16;
+            float v = 0.22f + 0.30f * (j + 0.5f) / 24;
+            eng::Color want = picture.GetPixelBilinear(u, v);
+            eng::Pixel got = shot.GetPixel(static_cast<int>(u * shot.width()),
+                                           static_cast<int>(v * 0.9f * shot.height()));
+            auto near = [](float a, uint8_t b) { return std::abs(a * 255 - b) <= 40; };
+            hits += near(want.r, got.r) && near(want.g, got.g) && near(want.b, got.b);
+            ++samples;
+        }
+    return static_cast<double>(hits) / samples;
+}
+
+// Share of sample points of the top third of the picture where two
+// screenshots differ (some channel by more than 40).
+double TopRowChange(const eng::Texture& a, const eng::Texture& b) {
+    int changed = 0, samples = 0;
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 16; ++i) {
+            int x = static_cast<int>((0.05f + 0.9f * (i + 0.5f) / 16) * a.width());
+            int y = static_cast<int>((0.70f + 0.28f * (j + 0.5f) / 12) * 0.9f * a.height());
+            eng::Pixel p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            changed += std::abs(p.r - q.r) > 40 || std::abs(p.g - q.g) > 40 || std::abs(p.b - q.b) > 40;
+            ++samples;
+        }
+    return static_cast<double>(changed) / samples;
+}
+
+// The first level: piece 1 and 2 hold each other's homes, 5 and 7 too, and
+// 3 -> 8 -> 6 -> 9 -> 4 -> 3 is one loop that four swaps close.
+const char* const kLevelZero = R"(
+wait 4
+tap @goButtonPlay
+wait 2.5
+screenshot level-ready.png
+tap @buttonPlay
+tap @buttonPlay
+wait 2.5
+tap @Piece 1
+wait 0.3
+screenshot piece-selected.png
+tap @Piece 2
+wait 0.15
+screenshot mid-swap.png
+wait 1
+tap @Piece 3
+wait 0.2
+tap @Piece 4
+wait 1
+tap @Piece 4
+wait 0.2
+tap @Piece 9
+wait 1
+tap @Piece 9
+wait 0.2
+tap @Piece 6
+wait 1
+tap @Piece 6
+wait 0.2
+tap @Piece 8
+wait 1
+tap @Piece 5
+wait 0.2
+tap @Piece 7
+wait 4
+screenshot all-matched.png
+tap @buttonContinue
+wait 5
+)";
+
+TEST(PlayThrough, FirstLaunchToLevelZeroAndContinue) {
+    Game game;
+    if (!game.engine) GTEST_SKIP() << "no offscreen GLES here: " << game.error;
+    ASSERT_TRUE(game.Run(kLevelZero)) << game.error;
+    QuiltmereGameLogic* logic = game.logic();
+    ASSERT_NE(logic, nullptr);
+    std::printf("screenshots in %s\n", game.dir.c_str());
+
+    // Every swap placed a piece: a perfect game. 9 x 50, three quick-match
+    // bonuses of 200 and the streak from 4 to 9 in a row.
+    EXPECT_EQ(logic->score, 9 * 50 + 3 * 200 + (4 + 5 + 6 + 7 + 8 + 9) * 100);
+    EXPECT_TRUE(logic->perfectGame);
+    EXPECT_EQ(logic->coinsText->text, "00004950");
+    EXPECT_EQ(game.core()->gameState, GameSettings::GAME_STATE_PLAYING_WIN_PANEL);
+    for (int id = 1; id <= 9; ++id) EXPECT_FALSE(logic->PieceAt(id)->gameObject().activeSelf()) << id;
+
+    EXPECT_EQ(game.Sounds(GameCore::SOUND_LONG_WOOSH), 1) << "Play pressed twice shuffles once";
+    EXPECT_EQ(game.Sounds(GameCore::SOUND_TAP4), 6);
+    EXPECT_EQ(game.Sounds(GameCore::SOUND_WOOD1), 6);
+    EXPECT_EQ(game.Sounds(GameCore::SOUND_TREASURE2), 9);
+    EXPECT_EQ(game.Sounds(GameCore::SOUND_TREASURE3), 3 + 6);
+    EXPECT_EQ(game.Sounds(GameCore::SOUND_WIN_BIG), 1);
+    EXPECT_EQ(game.Sounds(GameCore::SOUND_WIN), 0);
+    EXPECT_EQ(game.Sounds(GameCore::SOUND_FIREWORK), 4);
+
+    for (const char* e : {"FirstPlayFunnel:Init", "FirstPlayFunnel:ClickPlay", "FirstPlayFunnel:FirstPieceSelect",
+                          "FirstPlayFunnel:FirstPieceSwap", "FirstPlayFunnel:FirstPieceCorrect",
+                          "FirstPlayFunnel:SecondPieceCorrect", "FirstPlayFunnel:LastPieceCorrect",
+                          "FirstPlayFunnel:ContinueClick"})
+        EXPECT_EQ(game.Events(e), 1) << e;
+
+    eng::TexturePtr picture = game.core()->GetSceneTexture(0);
+    ASSERT_TRUE(picture);
+    std::string why;
+    auto load = [&](const char* name) {
+        eng::TexturePtr t = eng::LoadImageFile(game.dir / name, &why);
+        EXPECT_TRUE(t) << name << ": " << why;
+        return t;
+    };
+    eng::TexturePtr ready = load("level-ready.png"), selected = load("piece-selected.png"),
+                    mid = load("mid-swap.png"), done = load("all-matched.png");
+    ASSERT_TRUE(ready && selected && mid && done);
+    // Before the shuffle and after the last match the whole picture is
+    // there; in between it is scrambled.
+    double before = PictureMatch(*ready, *picture), scrambled = PictureMatch(*selected, *picture),
+           after = PictureMatch(*done, *picture);
+    std::printf("picture match: ready %.2f, scrambled %.2f, all matched %.2f\n", before, scrambled, after);
+    EXPECT_GT(after, 0.85);
+    EXPECT_GT(before, 0.6);  // the Play button covers part of it
+    EXPECT_LT(scrambled, after - 0.25);
+    // Half-way through the first swap the two top pieces are in flight.
+    EXPECT_GT(TopRowChange(*mid, *selected), 0.1);
+}
+
+// After the first level: solves any board through taps on named pieces,
+// double-tapping a piece that lies home but face down or turned.
+struct BoardRun {
+    const char* name;
+    int scene;
+    ModeType mode;
+    GameSize size;
+    LayoutType layout;
+    int pieces;
+};
+
+class Boards : public ::testing::TestWithParam<BoardRun> {};
+
+TEST_P(Boards, SolvedByScriptedTaps) {
+    const BoardRun& c = GetParam();
+    Game game;
+    if (!game.engine) GTEST_SKIP() << "no offscreen GLES here: " << game.error;
+    // Straight to the level: the title's first-play path, then the board asked for.
+    ASSERT_TRUE(game.Run("wait 4\ntap @goButtonPlay\nwait 2\n")) << game.error;
+    GamePersistence::current->levelsCompleted = 1;
+    QuiltmereGameLogic* logic = game.logic();
+    logic->CleanUp();
+    game.core()->PlayLevel(c.scene, c.mode, c.size, false);
+    ASSERT_TRUE(game.Run("wait 1.5\ntap @buttonPlay\nwait 2.5\n")) << game.error;
+    ASSERT_EQ(logic->currentLayout, c.layout);
+    ASSERT_EQ(logic->PlayableCount(), c.pieces);
+
+    // Each round of taps is worked out from the board as it stands.
+    for (int round = 0; round < 4 * c.pieces && !logic->goContinuePanel->activeSelf(); ++round) {
+        std::string script;
+        for (int id = 1; id <= c.pieces; ++id) {
+            QuiltmerePiece* p = logic->PieceAt(id);
+            if (!p->gameObject().activeSelf()) continue;
+            std::string name = "Piece " + std::to_string(id);
+            if (p->pieceSlot != id) {
+                QuiltmerePiece* occupant = logic->FindPieceBySlotId(id);
+                script += "tap @" + name + "\nwait 0.5\ntap @Piece " + std::to_string(occupant->pieceId) + "\nwait 0.6\n";
+            } else {
+                script += "tap @" + name + "\nwait 0.1\ntap @" + name + "\nwait 0.8\n";  // a double tap turns it
+            }
+            break;
+        }
+        ASSERT_TRUE(game.Run(script)) << game.error;
+    }
+    ASSERT_TRUE(game.Run("wait 3\nscreenshot " + std::string(c.name) + ".png\n")) << game.error;
+    EXPECT_TRUE(logic->goContinuePanel->activeSelf());
+    for (int id = 1; id <= c.pieces; ++id) EXPECT_TRUE(QuiltmereGameLogic::IsMatchedReady(*logic->PieceAt(id))) << id;
+    std::string why;
+    eng::TexturePtr done = eng::LoadImageFile(game.dir / (std::string(c.name) + ".png"), &why);
+    ASSERT_TRUE(done) << why;
+    eng::TexturePtr picture = game.core()->GetSceneTexture(c.scene);
+    ASSERT_TRUE(picture);
+    double match = PictureMatch(*done, *picture);
+    std::printf("%s: picture match %.2f (%s)\n", c.name, match, game.dir.c_str());
+    EXPECT_GT(match, 0.85);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, Boards,
+    ::testing::Values(BoardRun{"flip-square-36", 3, ModeType::Flip, GameSize::Small, LayoutType::Square, 36},
+                      BoardRun{"rotate-diamond-36", 1, ModeType::Rotate, GameSize::Small, LayoutType::Diamond, 36},
+                      BoardRun{"swap-hexagons-18", 2, ModeType::Swap, GameSize::Small, LayoutType::Hexagonal, 18},
+                      BoardRun{"swap-diamond-16", 4, ModeType::Swap, GameSize::Small, LayoutType::Diamond, 16}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), '-', '_');
+        return n;
+    });
+
+}  // namespace

@@ -50,11 +50,11 @@ TEST_F(HouseAdsTest, RewardedCardGrantsOnlyAfterItsCountdown) {
     ads->ShowRewardedVideo("HELPER", [&](eng::VideoResult r) { results.push_back(r); });
     ASSERT_NE(ads->card(), nullptr);
     EXPECT_FALSE(ads->IsRewardedVideoReady("HELPER")) << "one card at a time";
-    engine->StepSeconds(1);
+    engine->StepSeconds(1.2f);
     auto* countdown = engine->scene().FindIncludingInactive("HouseAdCountdown")->GetComponent<eng::Text>();
     EXPECT_EQ(countdown->text, "Your reward in 4");
     EXPECT_FALSE(engine->scene().FindIncludingInactive(eng::HouseAds::kCollectButton)->activeSelf());
-    engine->StepSeconds(4.1f);
+    engine->StepSeconds(3.9f);
     ASSERT_TRUE(engine->scene().FindIncludingInactive(eng::HouseAds::kCollectButton)->activeSelf());
     ButtonOf(eng::HouseAds::kCollectButton)->Click();
     engine->Step(1.0f / 60);

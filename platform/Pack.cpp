@@ -214,12 +214,10 @@ public:
         TexturePtr tex = DecodeImage(bytes, &decodeError, limits_.maxImageSide);
         if (!tex) return fail("entry \"" + e->name + "\": " + decodeError);
         tex->name = e->stem;
-        loaded_.push_back(tex);
         return tex;
     }
 
     void Close() override {
-        loaded_.clear();
         if (zip_) zip_discard(zip_);
         zip_ = nullptr;
     }
@@ -263,7 +261,6 @@ private:
     zip_t* zip_;
     std::vector<Entry> entries_;
     PackLimits limits_;
-    std::vector<TexturePtr> loaded_;
 };
 
 constexpr uint64_t kHeaderScanCap = 1u << 20;

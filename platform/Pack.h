@@ -34,12 +34,14 @@ public:
     virtual std::vector<std::string> EntryNames() const = 0;
     // True for an asset name or a full entry name.
     virtual bool Contains(const std::string& assetName) const = 0;
-    // Decodes a picture entry, named by asset name or full entry name; null
-    // and *error on failure.
+    // Decodes a picture entry, named by asset name or full entry name, into a
+    // new texture; null and *error on failure.
     virtual TexturePtr LoadTexture(const std::string& assetName, std::string* error = nullptr) = 0;
     // Pixel size read from the entry's picture header (no decoding).
     virtual std::optional<std::pair<int, int>> ImageSize(const std::string& assetName) const = 0;
-    // Releases the archive and every texture it loaded.
+    // Releases the archive. The pack keeps no texture it decoded: each load
+    // is a fresh texture owned by its caller (who may draw on it), so a
+    // pack's pictures are freed as soon as nothing shows them.
     virtual void Close() = 0;
 };
 using ContentPackPtr = std::shared_ptr<ContentPack>;

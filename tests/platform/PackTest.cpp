@@ -386,3 +386,24 @@ TEST_F(PackTest, PacktoolBuildsVerifiesAndInspects) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game draws on scene textures (jigsaw edges), so a second load of the
+// same picture must not see the first one's marks, and the pack must not
+// hold on to what it handed out.
+TEST_F(PackTest, EachLoadIsAFreshTextureThePackDoesNotKeep) {
+    auto pack = OpenPackFile(GoodPack());
+    ASSERT_TRUE(pack);
+    auto first = pack->LoadTexture("23");
+    ASSERT_TRUE(first);
+    first->SetPixel(0, 0, Pixel{1, 2, 3, 255});
+    std::weak_ptr<Texture> watch = first;
+    auto second = pack->LoadTexture("23");
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->GetPixel(0, 0), (Pixel{1, 2, 3, 255}));
+    first.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
+}  // namespace

@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <fstream>
 
 #include "platform/Debug.h"
 #include "platform/Headless.h"
 #include "platform/Texture.h"
+#include "tests/e2e/GameProcess.h"
 
 namespace fs = std::filesystem;
 using eng::Pixel;
@@ -21,19 +19,7 @@ using eng::Pixel;
 namespace {
 
 int RunGame(const fs::path& dir, std::vector<std::string> args) {
-    args.insert(args.begin(), AMBERTILES_PATH);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return e2e::RunGame(AMBERTILES_PATH, dir, std::move(args));
 }
 
 // The picture's area on the 540 x 960 screen (top-row-first coordinates), a

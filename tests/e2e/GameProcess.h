@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +37,14 @@ struct Shot {
     eng::Pixel At(int x, int yFromTop) const { return tex->GetPixel(x, tex->height() - 1 - yFromTop); }
     int w() const { return tex->width(); }
     int h() const { return tex->height(); }
+    // Median of one channel over a square patch (particles drift through).
+    int Median(int cx, int cyFromTop, int half, uint8_t eng::Pixel::*channel) const {
+        std::vector<int> v;
+        for (int y = cyFromTop - half; y <= cyFromTop + half; ++y)
+            for (int x = cx - half; x <= cx + half; ++x) v.push_back(At(x, y).*channel);
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
 };
 
 }  // namespace e2e

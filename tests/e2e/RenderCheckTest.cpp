@@ -4,52 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "platform/Headless.h"
 #include "platform/Texture.h"
+#include "tests/e2e/GameProcess.h"
 
 using namespace eng;
 
 namespace {
 
-// Runs the game in `dir` with these arguments; its exit status.
-int RunGame(const std::filesystem::path& dir, std::vector<std::string> args) {
-    args.insert(args.begin(), AMBERTILES_PATH);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using e2e::Shot;
 
-// Image pixels with the top row first, as the PNG shows them.
-struct Shot {
-    TexturePtr tex;
-    Pixel At(int x, int yFromTop) const { return tex->GetPixel(x, tex->height() - 1 - yFromTop); }
-    int w() const { return tex->width(); }
-    int h() const { return tex->height(); }
-    // Median of one channel over a square patch (particles drift through).
-    int Median(int cx, int cyFromTop, int half, uint8_t Pixel::*channel) const {
-        std::vector<int> v;
-        for (int y = cyFromTop - half; y <= cyFromTop + half; ++y)
-            for (int x = cx - half; x <= cx + half; ++x) v.push_back(At(x, y).*channel);
-        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    }
-};
+int RunGame(const std::filesystem::path& dir, std::vector<std::string> args) {
+    return e2e::RunGame(AMBERTILES_PATH, dir, std::move(args));
+}
 
 struct RenderCheck : ::testing::Test {
     static inline std::filesystem::path dir;

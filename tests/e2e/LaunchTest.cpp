@@ -34,6 +34,7 @@ TEST(Launch, FirstLaunchGoesStraightIntoLevelZeroAndTheSecondOpensTheMap) {
         EXPECT_TRUE(core.cameraMenu->isActiveAndEnabled());
         EXPECT_FALSE(core.cameraEngine->isActiveAndEnabled());
 
+        game.engine->prefs().FlushSync();  // saves reach the disk on the writer thread
         GamePersistence stored = StoredRecord(dataDir);
         EXPECT_TRUE(stored.firstSession);
         EXPECT_FALSE(stored.firstPlayClicked);

@@ -6,14 +6,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 
 #include "app/CommandLine.h"
 #include "platform/Debug.h"
+#include "platform/DesktopDevice.h"
 #include "platform/Engine.h"
 #include "platform/FilePreferences.h"
-#include "platform/Headless.h"
 #include "platform/SceneLoader.h"
 #include "platform/Script.h"
 #include "platform/sdl/SdlBackends.h"
@@ -48,13 +47,6 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-eng::LocalDateTime LocalNow() {
-    std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
-}
-
 // The window (or, with --headless, SDL's offscreen driver), input and sound;
 // empty with a message when there is no display to draw on.
 eng::Backends MakeBackends(const AppSettings& settings, std::string* error) {
@@ -66,9 +58,7 @@ eng::Backends MakeBackends(const AppSettings& settings, std::string* error) {
     eng::Backends b = eng::MakeSdlBackends(sdl, error);
     if (!b.renderer) return b;
     b.prefs = std::make_unique<eng::FilePreferences>(settings.dataDir, AMBERTILES_EDITION_NAME);
-    auto device = std::make_unique<eng::HeadlessDevice>(settings.resourceDir);
-    device->now = settings.clock ? *settings.clock : LocalNow();
-    b.device = std::move(device);
+    b.device = std::make_unique<eng::DesktopDevice>(settings.dataDir, settings.resourceDir, settings.clock);
     return b;
 }
 
@@ -146,6 +136,7 @@ int main(int argc, char** argv) {
     }
     eng::Engine engine({.dataDir = settings.dataDir, .resourceDir = settings.resourceDir, .randomSeed = settings.seed},
                        std::move(backends));
+    static_cast<eng::DesktopDevice&>(engine.device()).onQuit = [&engine] { engine.Quit(); };
     RegisterScenes(engine, settings);
     if (settings.demo == "render") engine.SetScene(MakeDemoRenderScene(engine));
     else if (settings.demo == "layouts") engine.SetScene(MakeDemoLayoutsScene(engine));

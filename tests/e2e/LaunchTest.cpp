@@ -40,6 +40,7 @@ TEST(Launch, FirstLaunchGoesStraightIntoLevelZeroAndTheSecondOpensTheMap) {
         EXPECT_FALSE(stored.firstPlayClicked);
         EXPECT_EQ(stored.levels.size(), 100u);
         EXPECT_EQ(stored.boosterHints, 5);
+        ASSERT_EQ(stored.logVars.size(), 50u);
         EXPECT_TRUE(stored.logVars[GameSettings::FIRSTPLAYFUNNEL_INIT_COMPLETE]);
 
         game.Tap("goButtonPlay");

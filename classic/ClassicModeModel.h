@@ -6,12 +6,13 @@
 // closed. The step panels and the scene grid are classic mode's own later work.
 
 #include "core/GameSettings.h"
+#include "core/ScreenControllers.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 
 class GameCore;
 
-class ClassicModeModel : public eng::Component {
+class ClassicModeModel : public eng::Component, public IClassicController {
 public:
     // Wired by the scene.
     GameCore* gameCore = nullptr;
@@ -24,13 +25,14 @@ public:
     ModeType currentMode = ModeType::Swap;
     GameSize currentSize = GameSize::Small;
 
-    void Initialize();
+    void Initialize() override;
     void RefreshLevels();
-    void ShowClassicLevelSelection(bool bShow);
+    void ShowClassicLevelSelection(bool bShow) override;
+    int CurrentStep() const override { return currentStep; }
     // The game state of the current step (19, 20 or 21).
     int StepState() const { return GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1 + currentStep; }
 
-    void ClickBackToMenu();
-    void CloseLevelDetail();
-    void ClickCloseReviewRequestPanel();
+    void ClickBackToMenu() override;
+    void CloseLevelDetail() override;
+    void ClickCloseReviewRequestPanel() override;
 };

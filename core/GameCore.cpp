@@ -1,20 +1,16 @@
 #include "core/GameCore.h"
 
-#include "classic/ClassicModeModel.h"
 #include "content/BaseGameConfig.h"
 #include "content/PimArtManager.h"
 #include "core/BasicCanvasFader.h"
 #include "core/TitleModel.h"
 #include "core/TouchHandler.h"
-#include "gallery/GalleryModel.h"
-#include "map/GameMapModel.h"
 #include "platform/Ads.h"
 #include "platform/Debug.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Preferences.h"
-#include "play/QuiltmereGameLogic.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 #include "store/Analytics.h"
@@ -239,7 +235,7 @@ void GameCore::ClickPlay() {
     RemoveLiveCameras();
     ShowBackground(false);
     UseEngineCamera(true);
-    if (modelMap) FadeCanvas(modelMap->goDetailPanel, true);
+    if (modelMap) FadeCanvas(modelMap->DetailPanel(), true);
     currentLevel = 0;
     if (modelQuiltmere) modelQuiltmere->InitializeLevel(0, ModeType::Swap, GameSize::Small, false);
     FadeCanvas(goGameCanvas, true);
@@ -290,7 +286,7 @@ void GameCore::CloseGallery(bool fromLevelMap) {
         FadeCanvas(goClassicCanvas, true);
         ShowGalleryBackground(true);
         ShowBackground(false);
-        int step = modelClassicMode ? modelClassicMode->currentStep : 0;
+        int step = modelClassicMode ? modelClassicMode->CurrentStep() : 0;
         if (step == 2 && modelClassicMode) modelClassicMode->ShowClassicLevelSelection(true);
         gameState = GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1 + step;
     }
@@ -407,8 +403,8 @@ void GameCore::HandleCharacterAnimations() {
     }
     const eng::SpritePtr& sprite = frames[static_cast<size_t>(characterAnimationFrame)];
     if (characterAnimating) characterAnimating->sprite = sprite;
-    if (modelMap && modelMap->clickableCharacter)
-        if (auto* renderer = modelMap->clickableCharacter->GetComponent<eng::SpriteRenderer>()) renderer->sprite = sprite;
+    if (eng::GameObject* character = modelMap ? modelMap->ClickableCharacter() : nullptr)
+        if (auto* renderer = character->GetComponent<eng::SpriteRenderer>()) renderer->sprite = sprite;
 }
 
 void GameCore::SetAnimatingCharacter(eng::Image* characterImage) {
@@ -503,10 +499,10 @@ void GameCore::LogProgression(const std::string& status, int levelIndex, const s
     analytics_->LogProgression(status, levelIndex, progressionType, value);
 }
 void GameCore::LogLevelStart(int levelIndex) {
-    analytics_->LogLevelStart(levelIndex, modelQuiltmere ? MasteryToInt(modelQuiltmere->currentMastery) : 0);
+    analytics_->LogLevelStart(levelIndex, modelQuiltmere ? MasteryToInt(modelQuiltmere->CurrentMastery()) : 0);
 }
 void GameCore::LogLevelEnd(int levelIndex, int score, int stars) {
-    analytics_->LogLevelEnd(levelIndex, modelQuiltmere ? MasteryToInt(modelQuiltmere->currentMastery) : 0, score, stars);
+    analytics_->LogLevelEnd(levelIndex, modelQuiltmere ? MasteryToInt(modelQuiltmere->CurrentMastery()) : 0, score, stars);
 }
 void GameCore::LogResource(const std::string& flowType, const std::string& itemType, const std::string& itemId, int amount,
                            const std::string& currency) {

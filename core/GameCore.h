@@ -10,7 +10,8 @@
 // It also carries the analytics and postback operations; their work is done
 // by store/'s Analytics, which GameCore owns. Picture lookups go to the open
 // content packs. Screens are reached through the model fields the scene
-// wires; GameCore never builds screen objects itself.
+// wires, as the operations core/ScreenControllers.h declares; GameCore never
+// builds screen objects itself.
 //
 // updateOrder is low so that the core steps before every screen each frame.
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "core/GameSettings.h"
+#include "core/ScreenControllers.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -31,11 +33,7 @@
 #include "platform/UI.h"
 #include "platform/Web.h"
 
-class GameMapModel;
-class QuiltmereGameLogic;
-class GalleryModel;
 class TitleModel;
-class ClassicModeModel;
 class BaseGameConfig;
 class TouchHandler;
 class LocalNotificationHandler;
@@ -80,11 +78,11 @@ public:
     int gameState = GameSettings::GAME_STATE_MAIN_MENU;
     float volumeBG = 0.7f;
     float volumeFX = 0.7f;
-    GameMapModel* modelMap = nullptr;
-    QuiltmereGameLogic* modelQuiltmere = nullptr;
-    GalleryModel* modelGallery = nullptr;
+    IMapController* modelMap = nullptr;
+    IPuzzleController* modelQuiltmere = nullptr;
+    IGalleryController* modelGallery = nullptr;
     TitleModel* modelTitle = nullptr;
-    ClassicModeModel* modelClassicMode = nullptr;
+    IClassicController* modelClassicMode = nullptr;
     BaseGameConfig* gameConfig = nullptr;
     eng::GameObject* background = nullptr;
     eng::GameObject* goTitleCanvas = nullptr;

@@ -5,12 +5,13 @@
 // world's scenes, and left towards where it was opened from. Buying pictures,
 // the grid and the covers are the gallery's own later work.
 
+#include "core/ScreenControllers.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 
 class GameCore;
 
-class GalleryModel : public eng::Component {
+class GalleryModel : public eng::Component, public IGalleryController {
 public:
     // Wired by the scene.
     GameCore* gameCore = nullptr;
@@ -22,12 +23,12 @@ public:
     int currentImage = 0;
     bool clicksActive = true;
 
-    void Init(bool fromMap);
+    void Init(bool fromMap) override;
     void ShowGalleryLevelSelection(bool bShow);
     // Shows scene imageIndex (0..19) of the current world.
     void ShowLevel(int imageIndex, bool skipFade);
     void ClickLeft();
     void ClickRight();
-    void ClickCloseGalleryView();
-    void ClickBackToMap();
+    void ClickCloseGalleryView() override;
+    void ClickBackToMap() override;
 };

@@ -6,13 +6,14 @@
 // its panels closed. Level holders, gates, chests, counters and the daily
 // features are placed on it by the map's own later work.
 
+#include "core/ScreenControllers.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
 
 class GameCore;
 
-class GameMapModel : public eng::Component {
+class GameMapModel : public eng::Component, public IMapController {
 public:
     // Wired by the scene.
     GameCore* gameCore = nullptr;
@@ -32,20 +33,23 @@ public:
     float mapMaxY = 0, mapMinY = 0;
 
     // Builds the map once (world 0); later calls do nothing.
-    void Initialize();
+    void Initialize() override;
     // Shows world `index`: its map picture and title picture.
-    void BuildMap(int index);
-    void HideMap();
-    void ShowMap();
-    void UpdateLevelHolders();
+    void BuildMap(int index) override;
+    void HideMap() override;
+    void ShowMap() override;
+    void UpdateLevelHolders() override;
     // Fits the map picture to the camera's width and sets the scroll limits.
-    void UpdateMapScale();
+    void UpdateMapScale() override;
 
     // Panel closes (each: tap sound, fade out, map input back, state 2).
-    void ClosePauseMenu();
-    void CloseLevelDetail();
-    void CloseMessagePanel();
-    void ClickCloseReviewRequestPanel();
+    void ClosePauseMenu() override;
+    void CloseLevelDetail() override;
+    void CloseMessagePanel() override;
+    void ClickCloseReviewRequestPanel() override;
+
+    eng::GameObject* DetailPanel() const override { return goDetailPanel; }
+    eng::GameObject* ClickableCharacter() const override { return clickableCharacter; }
 
 private:
     void ClosePanel(eng::GameObject* panel);

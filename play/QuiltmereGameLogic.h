@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/GameSettings.h"
+#include "core/ScreenControllers.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
@@ -28,7 +29,7 @@ class QuiltmerePiece;
 class QuiltmerePieceFactory;
 class IShapeFactory;
 
-class QuiltmereGameLogic : public eng::Component {
+class QuiltmereGameLogic : public eng::Component, public IPuzzleController {
 public:
     enum class GameTextType { Streak = 0, Fast = 1 };
 
@@ -111,8 +112,9 @@ public:
     ~QuiltmereGameLogic() override;
 
     // Level set-up.
-    void PreInit();
-    void InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic);
+    void PreInit() override;
+    void InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic) override;
+    ModeType CurrentMastery() const override { return currentMastery; }
     void FinishSetup();
     void InitializeLayout();
     void CreatePieces();

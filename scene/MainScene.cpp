@@ -12,6 +12,7 @@
 #include "platform/Mesh.h"
 #include "platform/Render.h"
 #include "platform/Texture.h"
+#include "play/QuiltmereGameLogic.h"
 #include "scene/MenuScreens.h"
 #include "scene/PuzzleScreen.h"
 #include "scene/SceneArt.h"

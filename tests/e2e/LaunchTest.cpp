@@ -44,7 +44,7 @@ TEST(Launch, FirstLaunchGoesStraightIntoLevelZeroAndTheSecondOpensTheMap) {
         EXPECT_TRUE(stored.logVars[GameSettings::FIRSTPLAYFUNNEL_INIT_COMPLETE]);
 
         game.Tap("goButtonPlay");
-        QuiltmereGameLogic& puzzle = *core.modelQuiltmere;
+        QuiltmereGameLogic& puzzle = dynamic_cast<QuiltmereGameLogic&>(*core.modelQuiltmere);
         EXPECT_EQ(puzzle.currentScene, 0);
         EXPECT_EQ(puzzle.currentMastery, ModeType::Swap);
         EXPECT_EQ(puzzle.currentSize, GameSize::Small);

@@ -76,7 +76,7 @@ struct Game {
     }
 
     GameCore* core() const { return engine->scene().FindObjectOfType<GameCore>(true); }
-    QuiltmereGameLogic* logic() const { return core()->modelQuiltmere; }
+    QuiltmereGameLogic* logic() const { return dynamic_cast<QuiltmereGameLogic*>(core()->modelQuiltmere); }
 
     int Sounds(int index) const {
         const std::string& name = core()->soundEffects[static_cast<size_t>(index)]->clip->name;

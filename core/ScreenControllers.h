@@ -1,0 +1,74 @@
+#pragma once
+// What the game core asks of each screen's controller: the puzzle, the
+// adventure map, classic mode and the gallery. The core starts levels,
+// switches screens and answers the back key through these operations only;
+// the screen libraries build on the core and implement them, and the scene
+// hands the core its controllers. Adding a call from the core to a screen
+// means adding it here first. The core never owns a controller (the scene
+// does), so none is destroyed through these types.
+
+#include "core/GameSettings.h"
+
+namespace eng {
+class GameObject;
+}
+
+class IPuzzleController {
+public:
+    // Once, at start-up, before the first level.
+    virtual void PreInit() = 0;
+    virtual void InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic) = 0;
+    // The mode of the level being played (or last played).
+    virtual ModeType CurrentMastery() const = 0;
+
+protected:
+    ~IPuzzleController() = default;
+};
+
+class IMapController {
+public:
+    virtual void Initialize() = 0;
+    virtual void BuildMap(int index) = 0;
+    virtual void HideMap() = 0;
+    virtual void ShowMap() = 0;
+    virtual void UpdateLevelHolders() = 0;
+    virtual void UpdateMapScale() = 0;
+
+    virtual void ClosePauseMenu() = 0;
+    virtual void CloseLevelDetail() = 0;
+    virtual void CloseMessagePanel() = 0;
+    virtual void ClickCloseReviewRequestPanel() = 0;
+
+    // The level detail panel, faded in over the first level's start.
+    virtual eng::GameObject* DetailPanel() const = 0;
+    // The map's character, drawn with the mascot's current frame; may be null.
+    virtual eng::GameObject* ClickableCharacter() const = 0;
+
+protected:
+    ~IMapController() = default;
+};
+
+class IClassicController {
+public:
+    virtual void Initialize() = 0;
+    virtual void ShowClassicLevelSelection(bool bShow) = 0;
+    // 0 choose mode, 1 choose size, 2 choose scene.
+    virtual int CurrentStep() const = 0;
+
+    virtual void ClickBackToMenu() = 0;
+    virtual void CloseLevelDetail() = 0;
+    virtual void ClickCloseReviewRequestPanel() = 0;
+
+protected:
+    ~IClassicController() = default;
+};
+
+class IGalleryController {
+public:
+    virtual void Init(bool fromMap) = 0;
+    virtual void ClickCloseGalleryView() = 0;
+    virtual void ClickBackToMap() = 0;
+
+protected:
+    ~IGalleryController() = default;
+};

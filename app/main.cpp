@@ -13,6 +13,7 @@
 #include "platform/DesktopDevice.h"
 #include "platform/Engine.h"
 #include "platform/FilePreferences.h"
+#include "platform/HouseAds.h"
 #include "platform/SceneLoader.h"
 #include "platform/Script.h"
 #include "platform/sdl/SdlBackends.h"
@@ -59,6 +60,7 @@ eng::Backends MakeBackends(const AppSettings& settings, std::string* error) {
     if (!b.renderer) return b;
     b.prefs = std::make_unique<eng::FilePreferences>(settings.dataDir, AMBERTILES_EDITION_NAME);
     b.device = std::make_unique<eng::DesktopDevice>(settings.dataDir, settings.resourceDir, settings.clock);
+    b.ads = std::make_unique<eng::HouseAds>(settings.dataDir);
     return b;
 }
 

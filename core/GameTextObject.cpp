@@ -12,6 +12,7 @@ void GameTextObject::SetAlpha(float a) {
 void GameTextObject::ShowMessageAndFade(float& lastTextSent, const std::string& message) {
     gameObject().SetActive(false);
     originalPosition = transform().position();
+    if (auto* rect = GetComponent<eng::RectTransform>()) originalAnchoredPosition = rect->anchoredPosition;
     if (actionText) actionText->text = message;
     float now = Now();
     if (now - lastTextSent < 0.5f) {
@@ -35,8 +36,14 @@ void GameTextObject::Update() {
     textT = (Now() - textStartTime) / fadeSecondsText;
     float alpha = eng::mathf::Lerp(1.0f, 0.0f, textT);
     SetAlpha(alpha);
-    transform().SetPosition({originalPosition.x, eng::mathf::Lerp(originalPosition.y, originalPosition.y + 1, textT),
-                             originalPosition.z});
+    if (auto* rect = GetComponent<eng::RectTransform>()) {
+        // A canvas lays out by anchored position, not by the transform.
+        rect->anchoredPosition = {originalAnchoredPosition.x,
+                                  eng::mathf::Lerp(originalAnchoredPosition.y, originalAnchoredPosition.y + riseCanvasUnits, textT)};
+    } else {
+        transform().SetPosition({originalPosition.x, eng::mathf::Lerp(originalPosition.y, originalPosition.y + 1, textT),
+                                 originalPosition.z});
+    }
     if (alpha <= 0) {
         fadeOutText = false;
         scene().Destroy(&gameObject());

@@ -1,6 +1,7 @@
 #pragma once
 // A floating text over the puzzle ("Streak x3", "Fast!"): it rises one world
-// unit while it fades out over one second, then destroys its object. Texts
+// unit (on a canvas, `riseCanvasUnits`) while it fades out over one second,
+// then destroys its object. Texts
 // that come faster than one per half second wait their turn, each 0.5 s
 // after the previous one, so they never pile up on each other.
 
@@ -26,6 +27,10 @@ public:
 
     bool fading() const { return fadeOutText; }
 
+    // How far a text on a canvas rises: one world unit of the menu camera,
+    // which shows 19.2 units over the 1920-unit reference height.
+    float riseCanvasUnits = 100;
+
 protected:
     void Update() override;
 
@@ -39,4 +44,5 @@ private:
     float fadeSecondsText = 1;
     bool fadeOutText = false;
     eng::Vec3 originalPosition;
+    eng::Vec2 originalAnchoredPosition;
 };

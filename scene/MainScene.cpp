@@ -46,7 +46,7 @@ constexpr int kArtWorlds = 5;
 // Pictures the menus use, relative to the read-only data folder.
 std::vector<std::string> MenuPictures() {
     std::vector<std::string> paths = {"title/background.jpg", "title/title.png", "ui/panel.png", "ui/chest_open.png",
-                                      "ui/chest_closed.png", "ui/button_green.png", "ui/button_blue.png",
+                                      "ui/chest_closed.png", "ui/button_green.png", "ui/button_blue.png", "ui/button_grey.png",
                                       "ui/arrow_left.png", "ui/arrow_right.png", "ui/close.png"};
     for (int n = 1; n <= kArtWorlds; ++n) {
         paths.push_back("title/world" + std::to_string(n) + ".png");
@@ -89,9 +89,9 @@ void FillEditionArt(BaseGameConfig& config, eng::IAudioDevice& audio, const Scen
 }
 
 // The puzzle screen (built by its own wiring) and the core's references to it.
-void BuildGameScreen(eng::Scene& scene, GameCore& core) {
+void BuildGameScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
     PuzzleScreenParts parts;
-    core.modelQuiltmere = BuildPuzzleScreen(scene, core, parts);
+    core.modelQuiltmere = BuildPuzzleScreen(scene, core, parts, art);
     core.cameraEngine = parts.camera;
     core.goGameHolder = parts.gameHolder;
     core.goGameCanvas = parts.gameCanvas;
@@ -148,7 +148,7 @@ void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) 
     BuildMapScreen(scene, *core, art);
     BuildClassicScreen(scene, *core, art);
     BuildGalleryScreen(scene, *core, art);
-    BuildGameScreen(scene, *core);
+    BuildGameScreen(scene, *core, art);
 
     eng::Debug::Log("Main scene built with " + std::to_string(art.textures.size()) + " pictures");
 }

@@ -11,48 +11,18 @@
 #include "platform/UI.h"
 #include "play/QuiltmereGameLogic.h"
 #include "play/QuiltmerePiece.h"
+#include "scene/SceneArt.h"
+#include "scene/Widgets.h"
 
 namespace {
 
-const eng::Color kGold = eng::Color::Hex(0xF2C14E);
-const eng::Color kCream = eng::Color::Hex(0xFFF6E0);
-const eng::Color kButton = eng::Color::Hex(0x4FA36B);
+using widgets::kCream;
+using widgets::kGold;
+using widgets::Label;
+using widgets::MakeButton;
+using widgets::Rect;
+
 const eng::Color kPanel = eng::Color::Hex(0x3B2A1E, 0.85f);
-
-eng::GameObject* UiObject(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
-                          eng::Vec2 position, eng::Vec2 size) {
-    eng::GameObject* go = scene.CreateObject(name, parent);
-    auto* rt = go->AddComponent<eng::RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
-    return go;
-}
-
-eng::Text* Label(eng::Scene& scene, const std::string& name, eng::GameObject* parent, const std::string& text,
-                 int fontSize, eng::Color color, const char* font = "Title") {
-    eng::GameObject* go = scene.CreateObject(name, parent);
-    go->AddComponent<eng::RectTransform>()->Stretch();
-    auto* t = go->AddComponent<eng::Text>();
-    t->text = text;
-    t->font = font;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->outlineColor = eng::Color::Hex(0x2B1B10, 0.8f);
-    return t;
-}
-
-// A chunky button: a rounded face, a label and one listener.
-eng::Button* MakeButton(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
-                        eng::Vec2 position, eng::Vec2 size, const std::string& caption, eng::Color face,
-                        std::function<void()> onClick, int fontSize = 72) {
-    eng::GameObject* go = UiObject(scene, name, parent, anchor, position, size);
-    go->AddComponent<eng::Image>()->color = face;
-    auto* b = go->AddComponent<eng::Button>();
-    b->AddListener(std::move(onClick));
-    Label(scene, name + "Label", go, caption, fontSize, kCream);
-    return b;
-}
 
 eng::ParticleSystem* Effect(eng::Scene& scene, const std::string& name, eng::GameObject* parent,
                             const eng::ParticleDesc& desc, bool active) {
@@ -146,30 +116,30 @@ eng::GameObject* FadingPanel(eng::Scene& scene, const std::string& name, eng::Ga
     return go;
 }
 
-void BuildDeveloperPanel(eng::Scene& scene, QuiltmereGameLogic& logic, eng::GameObject* canvas) {
-    eng::GameObject* panel = UiObject(scene, "goDebugPanel", canvas, {0, 1}, {200, -420}, {380, 640});
+void BuildDeveloperPanel(eng::Scene& scene, QuiltmereGameLogic& logic, eng::GameObject* canvas, const SceneArt& art) {
+    eng::GameObject* panel = Rect(scene, "goDebugPanel", canvas, {0, 1}, {200, -420}, {380, 640});
     panel->AddComponent<eng::Image>()->color = kPanel;
     logic.goDebugPanel = panel;
-    logic.goDebugLevelText = Label(scene, "goDebugLevelText", UiObject(scene, "LevelRow", panel, {0.5f, 1}, {0, -30}, {360, 50}),
+    logic.goDebugLevelText = Label(scene, "goDebugLevelText", Rect(scene, "LevelRow", panel, {0.5f, 1}, {0, -30}, {360, 50}),
                                    "Level: 0", 34, kCream, "Body");
-    logic.textFPS = Label(scene, "textFPS", UiObject(scene, "FpsRow", panel, {0.5f, 1}, {-90, -80}, {170, 50}), "",
+    logic.textFPS = Label(scene, "textFPS", Rect(scene, "FpsRow", panel, {0.5f, 1}, {-90, -80}, {170, 50}), "",
                           34, kCream, "Body");
     logic.textGameState = Label(scene, "textGameState",
-                                UiObject(scene, "StateRow", panel, {0.5f, 1}, {90, -80}, {170, 50}), "", 34, kCream, "Body");
+                                Rect(scene, "StateRow", panel, {0.5f, 1}, {90, -80}, {170, 50}), "", 34, kCream, "Body");
     static const char* const kCaptions[] = {"+1000", "+5000", "Win", "Prev level", "Next level",
                                             "Hide",  "Prev mode", "Next mode", "Solve fast", "Solve"};
     for (int i = 0; i < 10; ++i) {
         float x = i % 2 == 0 ? -90.0f : 90.0f;
         float y = -150.0f - 95.0f * static_cast<float>(i / 2);
         MakeButton(scene, "buttonDebug" + std::to_string(i), panel, {0.5f, 1}, {x, y}, {170, 80}, kCaptions[i],
-                   eng::Color::Hex(0x6B4F3A), [&logic, i] { logic.DebugThing(i); }, 30);
+                   art.Sprite("ui/button_grey.png"), [&logic, i] { logic.DebugThing(i); }, 30);
     }
     panel->SetActive(false);
 }
 
 }  // namespace
 
-QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenParts& parts) {
+QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenParts& parts, const SceneArt& art) {
     if (!parts.camera) {
         eng::GameObject* camObject = scene.CreateObject("cameraEngine");
         parts.camera = camObject->AddComponent<eng::Camera>();
@@ -187,11 +157,7 @@ QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleS
 
     if (!parts.gameHolder) parts.gameHolder = scene.CreateObject("goGameHolder");
     if (!parts.gameCanvas) {
-        parts.gameCanvas = scene.CreateObject("goGameCanvas");
-        parts.gameCanvas->AddComponent<eng::RectTransform>();
-        parts.gameCanvas->AddComponent<eng::Canvas>()->sortingOrder = 10;
-        parts.gameCanvas->AddComponent<eng::CanvasGroup>();
-        parts.gameCanvas->AddComponent<BasicCanvasFader>();
+        parts.gameCanvas = widgets::ScreenCanvas(scene, "goGameCanvas", 10, true);
     }
     eng::GameObject* holder = parts.gameHolder;
     eng::GameObject* canvas = parts.gameCanvas;
@@ -222,12 +188,12 @@ QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleS
     }
 
     // Score along the top strip the picture leaves free.
-    eng::GameObject* scoreRow = UiObject(scene, "ScoreRow", canvas, {0.5f, 1}, {0, -96}, {1080, 150});
+    eng::GameObject* scoreRow = Rect(scene, "ScoreRow", canvas, {0.5f, 1}, {0, -96}, {1080, 150});
     logic->coinsText = Label(scene, "coinsText", scoreRow, "00000000", 96, kGold);
 
     // Floating bonus texts rise from the middle of the board.
-    logic->goEngine = UiObject(scene, "goEngine", canvas, {0.5f, 0.5f}, {0, 0}, {1080, 200});
-    eng::GameObject* fader = UiObject(scene, "textFaderTemplate", logic->goEngine, {0.5f, 0.5f}, {0, 0}, {1000, 160});
+    logic->goEngine = Rect(scene, "goEngine", canvas, {0.5f, 0.5f}, {0, 0}, {1080, 200});
+    eng::GameObject* fader = Rect(scene, "textFaderTemplate", logic->goEngine, {0.5f, 0.5f}, {0, 0}, {1000, 160});
     auto* faderText = fader->AddComponent<eng::Text>();
     faderText->font = "Title";
     faderText->fontSize = 110;
@@ -237,14 +203,14 @@ QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleS
     fader->SetActive(false);
     logic->textFaderTemplate = fader;
 
-    eng::Button* play = MakeButton(scene, "buttonPlay", canvas, {0.5f, 0}, {0, 260}, {520, 200}, "PLAY", kButton,
+    eng::Button* play = MakeButton(scene, "buttonPlay", canvas, {0.5f, 0}, {0, 260}, {520, 200}, "PLAY", art.Sprite("ui/button_green.png"),
                                    [logic] { logic->PlayClicked(); }, 96);
     play->gameObject().AddComponent<eng::CanvasGroup>();
     play->gameObject().AddComponent<BasicCanvasFader>();
     play->gameObject().SetActive(false);
     logic->buttonPlay = &play->gameObject();
 
-    eng::GameObject* banner = UiObject(scene, "goCongratsPanel", canvas, {0.5f, 0.5f}, {0, 200}, {900, 260});
+    eng::GameObject* banner = Rect(scene, "goCongratsPanel", canvas, {0.5f, 0.5f}, {0, 200}, {900, 260});
     auto* bannerImage = banner->AddComponent<eng::Image>();
     bannerImage->color = eng::Color::Hex(0xD9534F);
     bannerImage->raycastTarget = false;
@@ -253,12 +219,12 @@ QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleS
     logic->goCongratsPanel = bannerImage;
 
     eng::GameObject* cont = FadingPanel(scene, "goContinuePanel", canvas);
-    MakeButton(scene, "buttonContinue", cont, {0.5f, 0}, {0, 260}, {600, 200}, "CONTINUE", kButton,
+    MakeButton(scene, "buttonContinue", cont, {0.5f, 0}, {0, 260}, {600, 200}, "CONTINUE", art.Sprite("ui/button_green.png"),
                [logic] { logic->ContinueWin(); }, 88);
     cont->SetActive(false);
     logic->goContinuePanel = cont;
 
-    BuildDeveloperPanel(scene, *logic, canvas);
+    BuildDeveloperPanel(scene, *logic, canvas, art);
 
     // Taps on pieces reach the controller while the level is on screen.
     core.touchHandler->AddTapRoute(GameSettings::GAME_STATE_PLAYING_ENGINE, "Piece", [logic](eng::GameObject& go) {

@@ -13,6 +13,7 @@ class Scene;
 
 class GameCore;
 class QuiltmereGameLogic;
+struct SceneArt;
 
 struct PuzzleScreenParts {
     eng::Camera* camera = nullptr;         // renders the puzzle; disabled until a level starts
@@ -22,4 +23,5 @@ struct PuzzleScreenParts {
 
 // Builds the screen into `parts` (whatever is null there is created) and
 // returns its controller; also routes taps on pieces from the touch handler.
-QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenParts& parts);
+// Buttons take their faces from `art` ("ui/button_green.png", "ui/button_grey.png").
+QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenParts& parts, const SceneArt& art);

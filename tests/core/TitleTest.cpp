@@ -108,6 +108,17 @@ TEST_F(FloatingText, RisesOneUnitAndGoesWhenInvisible) {
     EXPECT_NEAR(lastY, 3.0f, 0.02f);
 }
 
+TEST_F(FloatingText, OnACanvasRisesByItsAnchoredPosition) {
+    engine.StepSeconds(1);
+    GameTextObject* t = MakeText("text");
+    auto* rect = t->gameObject().AddComponent<eng::RectTransform>();
+    rect->anchoredPosition = {10, 40};
+    t->ShowMessageAndFade(lastTextSent, "3 in a row!");
+    engine.StepSeconds(0.5f);
+    EXPECT_NEAR(rect->anchoredPosition.x, 10, 1e-4);
+    EXPECT_NEAR(rect->anchoredPosition.y, 40 + t->riseCanvasUnits / 2, 2);
+}
+
 TEST(WaveMoveTest, SwaysOnTwoAxes) {
     eng::Engine engine{eng::EngineDesc{.randomSeed = 1}};
     eng::GameObject* go = engine.scene().CreateObject("leaf");

@@ -17,7 +17,9 @@ GamePersistence StoredRecord(const std::filesystem::path& dataDir) {
     GamePersistence record;
     auto text = prefs.GetString("GameSave");
     EXPECT_TRUE(text);
-    if (text) EXPECT_FALSE(SaveLoad::FromText(*text, record));
+    if (text) {
+        EXPECT_FALSE(SaveLoad::FromText(*text, record));
+    }
     return record;
 }
 

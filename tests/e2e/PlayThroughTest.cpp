@@ -37,10 +37,14 @@ struct Game {
     eng::ScriptedAds* ads = nullptr;
     std::string error;
 
-    Game() {
+    // The window's size: the boards are played in a quarter-size window, as
+    // every frame is drawn by the software renderer.
+    explicit Game(int width = 540, int height = 960) {
         dir = eng::MakeTempDataDir();
         eng::SdlOptions o;
         o.headless = true;
+        o.width = width;
+        o.height = height;
         o.audio = false;
         eng::Backends b = eng::MakeSdlBackends(o, &error);
         if (!b.renderer) return;
@@ -235,7 +239,7 @@ class Boards : public ::testing::TestWithParam<BoardRun> {};
 
 TEST_P(Boards, SolvedByScriptedTaps) {
     const BoardRun& c = GetParam();
-    Game game;
+    Game game(270, 480);
     if (!game.engine) GTEST_SKIP() << "no offscreen GLES here: " << game.error;
     // Straight to the level: the title's first-play path, then the board asked for.
     ASSERT_TRUE(game.Run("wait 4\ntap @goButtonPlay\nwait 2\n")) << game.error;

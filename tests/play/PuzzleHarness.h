@@ -15,6 +15,7 @@
 #include "play/QuiltmerePiece.h"
 #include "save/SaveLoad.h"
 #include "scene/PuzzleScreen.h"
+#include "scene/SceneArt.h"
 #include "scene/Scenes.h"
 
 struct PuzzleHarness {
@@ -45,7 +46,7 @@ struct PuzzleHarness {
             core->soundEffects.push_back(source);
         }
         PuzzleScreenParts parts;
-        logic = BuildPuzzleScreen(scene, *core, parts);
+        logic = BuildPuzzleScreen(scene, *core, parts, art);
         core->modelQuiltmere = logic;
         core->cameraEngine = parts.camera;
         core->goGameHolder = parts.gameHolder;
@@ -80,6 +81,7 @@ struct PuzzleHarness {
     QuiltmerePiece* Piece(int id) { return logic->PieceAt(id); }
 
     eng::Engine& engine;
+    SceneArt art;  // no pictures: buttons show their plain colour
     GameCore* core = nullptr;
     QuiltmereGameLogic* logic = nullptr;
 };

@@ -10,6 +10,12 @@
 //       co_await eng::WaitUntil{[&] { return op->isDone(); }};
 //       co_await ChildRoutine();   // runs the child to its end first
 //   }
+//
+// Conditions capture by reference. GCC 12 may destroy temporaries of a
+// co_await expression twice, so a condition that owns something (captures a
+// shared_ptr by value, say) is made a named awaiter first:
+//   eng::WaitUntil done{[request] { return request->isDone; }};
+//   co_await done;
 
 #include <coroutine>
 #include <functional>
@@ -93,11 +99,17 @@ struct WaitForSeconds {
 };
 
 // Wait (checked once per frame, first on the next frame) until a condition holds.
+// The awaiter is only a pointer to the condition, handed to the routine when
+// it suspends: GCC 12 may copy an awaiter bit for bit and destroy the copies
+// twice, which is harmless only for a trivially copyable one. Made to be
+// awaited at once, as `co_await WaitUntil{...}`.
 struct WaitUntil {
-    std::function<bool()> condition;
+    explicit WaitUntil(std::function<bool()> c) : condition(new std::function<bool()>(std::move(c))) {}
+    std::function<bool()>* condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
-        h.promise().until = condition;
+        h.promise().until = std::move(*condition);
+        delete condition;
         h.promise().waitFrame = true;
     }
     void await_resume() const noexcept {}

@@ -106,6 +106,22 @@ TEST_F(Fixture, WaitUntilAndStop) {
     EXPECT_EQ(after, 1);
 }
 
+TEST_F(Fixture, WaitUntilWithALargeConditionIsFreedOnce) {
+    // Five references do not fit in std::function's own storage; an awaiter
+    // destroyed twice by the compiler would free that storage twice.
+    int a = 0, b = 0, c = 0, d = 0, e = 0;
+    int finished = 0;
+    auto r = [&]() -> Routine {
+        co_await WaitUntil{[&] { return a + b + c + d + e > 0; }};
+        ++finished;
+    };
+    for (int i = 0; i < 3; ++i) probe->StartCoroutine(r());
+    engine.StepSeconds(0.1f, 0.05f);
+    e = 1;
+    engine.StepSeconds(0.1f, 0.05f);
+    EXPECT_EQ(finished, 3);
+}
+
 TEST_F(Fixture, RoutinesPauseWhileOwnerInactive) {
     probe->StartCoroutine(probe->Counting(10));
     probe->gameObject().SetActive(false);

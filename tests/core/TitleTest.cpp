@@ -101,8 +101,9 @@ TEST_F(FloatingText, RisesOneUnitAndGoesWhenInvisible) {
     float lastY = 0;
     for (int i = 0; i < 80 && !gone; ++i) {
         lastY = go->transform().position().y;
-        gone = go->destroyed();
         engine.Step(0.01f);
+        // A destroyed object is freed when its frame ends: look it up, don't touch it.
+        gone = engine.scene().FindIncludingInactive("text") == nullptr;
     }
     EXPECT_TRUE(gone);
     EXPECT_NEAR(lastY, 3.0f, 0.02f);

@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/FilePreferences.h"
-#include "platform/Headless.h"
-#include "platform/Tween.h"
+#include "engine/Engine.h"
+#include "desktop/FilePreferences.h"
+#include "headless/Headless.h"
+#include "engine/Tween.h"
 
 namespace {
 // A component with a little per-frame work, like a panel's counter.

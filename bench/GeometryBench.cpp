@@ -12,7 +12,7 @@
 #include "geometry/MeshFactory.h"
 #include "geometry/PieceFactory.h"
 #include "geometry/SquareShapeFactory.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include "content/BaseGameConfig.h"
-#include "content/PimArtManager.h"
-#include "platform/Engine.h"
-#include "platform/Pack.h"
+#include "content/ArtManager.h"
+#include "engine/Engine.h"
+#include "engine/Pack.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void BM_LoadSceneTexture(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
         // A different scene each time, so nothing cached is returned.
-        auto tex = PimArtManager::GetSceneTexture(pack.get(), k++ % 20);
+        auto tex = ArtManager::GetSceneTexture(pack.get(), k++ % 20);
         if (!tex) {
             state.SkipWithError("no scene texture");
             break;
@@ -56,7 +56,7 @@ void BM_OpenPackAndLoadOneScene(benchmark::State& state) {
             state.SkipWithError("world 1's set pack does not open");
             break;
         }
-        auto tex = PimArtManager::GetSceneTexture(pack.get(), 7);
+        auto tex = ArtManager::GetSceneTexture(pack.get(), 7);
         benchmark::DoNotOptimize(tex);
         pack->Close();
     }
@@ -65,14 +65,14 @@ BENCHMARK(BM_OpenPackAndLoadOneScene)->Unit(benchmark::kMillisecond);
 
 void BM_LiveMaterial(benchmark::State& state) {
     eng::Engine engine(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 1});
-    PimArtManager art(engine);
+    ArtManager art(engine);
     auto pack = eng::OpenPackFile(SetPack());
-    auto tex = PimArtManager::GetSceneTexture(pack.get(), 9);
+    auto tex = ArtManager::GetSceneTexture(pack.get(), 9);
     for (auto _ : state) {
         auto m = art.GetSceneMaterial(tex, 9, "LiveFireflies", MaterialType::Live);
         benchmark::DoNotOptimize(m);
         state.PauseTiming();
-        PimArtManager::RemoveLiveCameras(engine.scene());
+        ArtManager::RemoveLiveCameras(engine.scene());
         engine.Step(1.0f / 60);
         state.ResumeTiming();
     }

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/UI.h"
-#include "platform/sdl/SdlBackends.h"
+#include "engine/Engine.h"
+#include "engine/UI.h"
+#include "sdl/SdlBackends.h"
 #include "tests/play/PuzzleHarness.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include <cstdio>
 
-#include "platform/Engine.h"
-#include "platform/Render.h"
-#include "platform/UI.h"
-#include "platform/sdl/SdlBackends.h"
+#include "engine/Engine.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "sdl/SdlBackends.h"
 #include "scene/DemoRender.h"
 
 using namespace eng;

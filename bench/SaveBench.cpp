@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "core/GameCore.h"
-#include "platform/FilePreferences.h"
-#include "platform/Headless.h"
+#include "desktop/FilePreferences.h"
+#include "headless/Headless.h"
 #include "save/SaveLoad.h"
 #include "tests/e2e/GameLaunch.h"
 

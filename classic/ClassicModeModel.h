@@ -7,8 +7,8 @@
 
 #include "core/GameSettings.h"
 #include "core/ScreenControllers.h"
-#include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "engine/GameObject.h"
+#include "engine/UI.h"
 
 class GameCore;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/Render.h"
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/Render.h"
 
 class BaseGameConfig : public eng::Component {
 public:

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 namespace built_content {
 

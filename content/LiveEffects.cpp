@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "content/ArtSetDefinitionFile.h"
-#include "platform/Engine.h"
-#include "platform/Render.h"
+#include "engine/Engine.h"
+#include "engine/Render.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Mesh.h"
-#include "platform/Particles.h"
-#include "platform/Texture.h"
+#include "engine/GameObject.h"
+#include "engine/Mesh.h"
+#include "engine/Particles.h"
+#include "engine/Texture.h"
 
 struct LiveEmitter {
     std::string name;   // the section ("emitter1")

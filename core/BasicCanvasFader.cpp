@@ -1,7 +1,7 @@
 #include "core/BasicCanvasFader.h"
 
-#include "platform/Engine.h"
-#include "platform/Math.h"
+#include "engine/Engine.h"
+#include "engine/Math.h"
 
 float BasicCanvasFader::Now() const { return engine().time().time; }
 

@@ -9,8 +9,8 @@
 // A panel with per-frame work of its own overrides Update and calls
 // BasicCanvasFader::Update() at the end of it, so it keeps fading.
 
-#include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "engine/GameObject.h"
+#include "engine/UI.h"
 
 class BasicCanvasFader : public eng::Component {
 public:

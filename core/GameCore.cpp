@@ -1,15 +1,15 @@
 #include "core/GameCore.h"
 
 #include "content/BaseGameConfig.h"
-#include "content/PimArtManager.h"
+#include "content/ArtManager.h"
 #include "core/BasicCanvasFader.h"
 #include "core/TitleModel.h"
 #include "core/TouchHandler.h"
 #include "platform/Ads.h"
-#include "platform/Debug.h"
+#include "engine/Debug.h"
 #include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
 #include "platform/Preferences.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
@@ -44,7 +44,7 @@ void GameCore::Awake() {
 
     localNotificationHandler = std::make_unique<LocalNotificationHandler>();
     touchHandler = std::make_unique<TouchHandler>(this);
-    artManager_ = std::make_unique<PimArtManager>(engine());
+    artManager_ = std::make_unique<ArtManager>(engine());
     Analytics::Context context;
     context.ads = &engine().ads();
     context.web = &engine().web();
@@ -469,7 +469,7 @@ void GameCore::DailyChestReceived() { localNotificationHandler->LoadDailyNotific
 eng::TexturePtr GameCore::GetSceneTexture(int levelIndex) {
     if (!currentSetBundle) return nullptr;
     std::string error;
-    eng::TexturePtr texture = PimArtManager::GetSceneTexture(currentSetBundle.get(), levelIndex, &error);
+    eng::TexturePtr texture = ArtManager::GetSceneTexture(currentSetBundle.get(), levelIndex, &error);
     if (!texture) LogError("error", "No picture for scene " + std::to_string(levelIndex) + ": " + error);
     return texture;
 }
@@ -477,7 +477,7 @@ eng::TexturePtr GameCore::GetSceneTexture(int levelIndex) {
 eng::TexturePtr GameCore::GetIconTexture(int levelIndex) {
     if (!currentIconBundle) return nullptr;
     std::string error;
-    eng::TexturePtr texture = PimArtManager::GetIconTexture(currentIconBundle.get(), levelIndex, &error);
+    eng::TexturePtr texture = ArtManager::GetIconTexture(currentIconBundle.get(), levelIndex, &error);
     if (!texture) LogError("error", "No icon for scene " + std::to_string(levelIndex) + ": " + error);
     return texture;
 }
@@ -489,7 +489,7 @@ eng::MaterialPtr GameCore::GetSceneMaterialForLevel(int levelIndex) {
     return artManager().GetSceneMaterial(picture, levelIndex, effect, MaterialType::Live);
 }
 
-void GameCore::RemoveLiveCameras() { PimArtManager::RemoveLiveCameras(scene()); }
+void GameCore::RemoveLiveCameras() { ArtManager::RemoveLiveCameras(scene()); }
 void GameCore::CleanBackground() { RemoveLiveCameras(); }
 
 // --- analytics ---------------------------------------------------------------

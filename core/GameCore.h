@@ -24,13 +24,13 @@
 
 #include "core/GameSettings.h"
 #include "core/ScreenControllers.h"
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Pack.h"
-#include "platform/Render.h"
-#include "platform/Routine.h"
-#include "platform/UI.h"
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Pack.h"
+#include "engine/Render.h"
+#include "engine/Routine.h"
+#include "engine/UI.h"
 #include "platform/Web.h"
 
 class TitleModel;
@@ -38,7 +38,7 @@ class BaseGameConfig;
 class TouchHandler;
 class LocalNotificationHandler;
 class Analytics;
-class PimArtManager;
+class ArtManager;
 
 class GameCore : public eng::Component {
 public:
@@ -183,7 +183,7 @@ public:
 
     Analytics& analytics() { return *analytics_; }
     // Materials and built-in art for this engine (created with the core).
-    PimArtManager& artManager() { return *artManager_; }
+    ArtManager& artManager() { return *artManager_; }
 
 protected:
     void Awake() override;
@@ -208,7 +208,7 @@ private:
     float characterAnimationWaitTime = 0;
 
     std::unique_ptr<Analytics> analytics_;
-    std::unique_ptr<PimArtManager> artManager_;
+    std::unique_ptr<ArtManager> artManager_;
     std::map<int, std::function<void()>> backKeyActions_;
     // Lets late answers (the advertising identifier) see that the core is gone.
     std::shared_ptr<GameCore*> self_;

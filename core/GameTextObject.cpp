@@ -1,7 +1,7 @@
 #include "core/GameTextObject.h"
 
-#include "platform/Engine.h"
-#include "platform/UI.h"
+#include "engine/Engine.h"
+#include "engine/UI.h"
 
 float GameTextObject::Now() const { return engine().time().time; }
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
 
 namespace eng {
 class Text;

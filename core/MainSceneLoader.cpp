@@ -1,9 +1,9 @@
 #include "core/MainSceneLoader.h"
 
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/SceneLoader.h"
-#include "platform/UI.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/SceneLoader.h"
+#include "engine/UI.h"
 
 void MainSceneLoader::Start() {
     readyForSceneActivation = false;

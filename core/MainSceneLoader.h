@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
 
 class MainSceneLoader : public eng::Component {
 public:

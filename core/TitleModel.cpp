@@ -1,11 +1,11 @@
 #include "core/TitleModel.h"
 
 #include "content/BaseGameConfig.h"
-#include "content/PimArtManager.h"
+#include "content/ArtManager.h"
 #include "core/GameCore.h"
 #include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/Tween.h"
+#include "engine/Engine.h"
+#include "engine/Tween.h"
 #include "save/GamePersistence.h"
 
 float TitleModel::Now() const { return engine().time().time; }

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "engine/GameObject.h"
+#include "engine/UI.h"
 
 class GameCore;
 

@@ -5,11 +5,11 @@
 
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
-#include "platform/Render.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
 
 namespace {
 constexpr float kDragThreshold = 0.01f;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 namespace eng {
 class Camera;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 void WaveMove::Update() {
     float dt = engine().time().deltaTime;

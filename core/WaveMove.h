@@ -2,7 +2,7 @@
 // Sways a decorative object: its local position follows (sin x * xAmount,
 // 0, sin y * yAmount) with the two phases advancing at their own speeds.
 
-#include "platform/GameObject.h"
+#include "engine/GameObject.h"
 
 class WaveMove : public eng::Cloneable<WaveMove> {
 public:

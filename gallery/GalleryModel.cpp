@@ -2,8 +2,8 @@
 
 #include "core/BasicCanvasFader.h"
 #include "core/GameCore.h"
-#include "platform/Engine.h"
-#include "platform/Tween.h"
+#include "engine/Engine.h"
+#include "engine/Tween.h"
 
 void GalleryModel::Init(bool fromMap) {
     fromLevelMap = fromMap;

@@ -6,8 +6,8 @@
 // the grid and the covers are the gallery's own later work.
 
 #include "core/ScreenControllers.h"
-#include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "engine/GameObject.h"
+#include "engine/UI.h"
 
 class GameCore;
 

@@ -2,7 +2,7 @@
 // A cubic Bezier segment, or a straight line, evaluated by parameter: the
 // sides and knobs of jigsaw pieces.
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 class CubicBezier {
 public:

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 using Boundary = std::vector<eng::Vec2>;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "platform/Random.h"
+#include "engine/Random.h"
 
 using eng::Vec2;
 

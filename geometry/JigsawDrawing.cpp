@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/Engine.h"
-#include "platform/Render.h"
+#include "engine/Engine.h"
+#include "engine/Render.h"
 
 using eng::Vec2;
 

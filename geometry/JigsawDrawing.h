@@ -6,7 +6,7 @@
 // is class-wide: one drawing at a time, on the main thread.
 
 #include "geometry/Jigsaw.h"
-#include "platform/Texture.h"
+#include "engine/Texture.h"
 
 namespace eng { class Engine; }
 

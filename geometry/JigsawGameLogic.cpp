@@ -1,8 +1,8 @@
 #include "geometry/JigsawGameLogic.h"
 
 #include "geometry/ShapeFactoryDebugger.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
 
 void JigsawPieceFactory::AddComponents(int pieceId, eng::GameObject& piece) {
     eng::Debug::Log("Add components to " + piece.name);

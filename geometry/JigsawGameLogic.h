@@ -10,8 +10,8 @@
 
 #include "geometry/JigsawShapeFactory.h"
 #include "geometry/PieceFactory.h"
-#include "platform/GameObject.h"
-#include "platform/Render.h"
+#include "engine/GameObject.h"
+#include "engine/Render.h"
 
 class JigsawPieceFactory : public PieceFactory {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // Line intersection for the bevel inset and the layout debug drawing.
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 class MathHelpers {
 public:

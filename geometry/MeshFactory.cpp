@@ -5,8 +5,8 @@
 
 #include "geometry/MathHelpers.h"
 #include "geometry/Triangle.h"
-#include "platform/Debug.h"
-#include "platform/Tessellator.h"
+#include "engine/Debug.h"
+#include "engine/Tessellator.h"
 
 using eng::Vec2;
 using eng::Vec3;

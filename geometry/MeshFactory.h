@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "geometry/IShapeFactory.h"
-#include "platform/Mesh.h"
+#include "engine/Mesh.h"
 
 class MeshFactory {
 public:

@@ -9,8 +9,8 @@
 
 #include "geometry/IShapeFactory.h"
 #include "geometry/MeshFactory.h"
-#include "platform/GameObject.h"
-#include "platform/Render.h"
+#include "engine/GameObject.h"
+#include "engine/Render.h"
 
 class PieceFactory {
 public:

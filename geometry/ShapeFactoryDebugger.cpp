@@ -1,7 +1,7 @@
 #include "geometry/ShapeFactoryDebugger.h"
 
 #include "geometry/MeshFactory.h"
-#include "platform/Render.h"
+#include "engine/Render.h"
 
 using eng::Color;
 using eng::Vec2;

@@ -1,6 +1,6 @@
 #include "geometry/Triangle.h"
 
-#include "platform/Render.h"
+#include "engine/Render.h"
 
 using eng::Vec2;
 

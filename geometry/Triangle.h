@@ -1,7 +1,7 @@
 #pragma once
 // One triangle of a tessellated piece face, in picture space.
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 namespace eng { class Engine; }
 

@@ -7,9 +7,9 @@
 // features are placed on it by the map's own later work.
 
 #include "core/ScreenControllers.h"
-#include "platform/GameObject.h"
-#include "platform/Render.h"
-#include "platform/UI.h"
+#include "engine/GameObject.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
 
 class GameCore;
 

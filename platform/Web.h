@@ -1,7 +1,8 @@
 #pragma once
 // HTTP GET requests polled once per frame: progress, status, error and body.
-// The real client runs them on libcurl's multi interface; no request ever
-// blocks a frame.
+// The real client (desktop/WebClient.h) runs them on libcurl's multi
+// interface; no request ever blocks a frame. NullWebClient fails every request
+// at once: the back end an engine starts with when it is handed none.
 
 #include <cstdint>
 #include <memory>
@@ -35,8 +36,17 @@ public:
     virtual void Poll() = 0;
 };
 
-// The libcurl client (multi interface, polled once per frame).
-std::unique_ptr<IWebClient> MakeWebClient();
+class NullWebClient : public IWebClient {
+public:
+    WebRequestPtr Get(const std::string& url, size_t) override {
+        auto r = std::make_shared<WebRequest>();
+        r->url = url;
+        r->isDone = true;
+        r->error = "no web client";
+        return r;
+    }
+    void Poll() override {}
+};
 
 // HTTPS anywhere; plain HTTP only to a loopback host (127.0.0.0/8,
 // localhost, ::1). False and *error for anything else.

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 
-#include "platform/Debug.h"
+#include "engine/Debug.h"
 #include "platform/Preferences.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include "content/BaseGameConfig.h"
 #include "content/LiveEffects.h"
-#include "content/PimArtManager.h"
-#include "platform/Debug.h"
-#include "platform/Pack.h"
-#include "platform/Render.h"
-#include "platform/UI.h"
+#include "content/ArtManager.h"
+#include "engine/Debug.h"
+#include "engine/Pack.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
 
 using namespace eng;
 
@@ -23,7 +23,7 @@ public:
 
 protected:
     void Start() override {
-        art_ = std::make_unique<PimArtManager>(engine());
+        art_ = std::make_unique<ArtManager>(engine());
         std::string err;
         const std::string& packName = config->ASSET_BUNDLE_SET_NAMES.at(0);
         pack_ = engine().packs().OpenFromData(packName, &err);
@@ -42,7 +42,7 @@ protected:
     }
 
     void OnDestroy() override {
-        PimArtManager::RemoveLiveCameras(scene());
+        ArtManager::RemoveLiveCameras(scene());
         if (pack_) pack_->Close();
     }
 
@@ -50,9 +50,9 @@ private:
     void Show(int k) {
         scene_ = k;
         shownFor_ = 0;
-        PimArtManager::RemoveLiveCameras(scene());
+        ArtManager::RemoveLiveCameras(scene());
         std::string err;
-        TexturePtr tex = PimArtManager::GetSceneTexture(pack_.get(), k, &err);
+        TexturePtr tex = ArtManager::GetSceneTexture(pack_.get(), k, &err);
         if (!tex) {
             Debug::Log("gallery-preview: scene " + std::to_string(k) + ": " + err);
             caption->text = "Scene " + std::to_string(k + 1) + ": " + err;
@@ -75,7 +75,7 @@ private:
                    (material->isWatchingForNull ? "live" : "still"));
     }
 
-    std::unique_ptr<PimArtManager> art_;
+    std::unique_ptr<ArtManager> art_;
     ContentPackPtr pack_;
     int scene_ = 0;
     float shownFor_ = 0;
@@ -92,7 +92,7 @@ std::unique_ptr<Scene> MakeDemoGalleryScene(Engine& engine) {
     cam->orthographic = true;
     cam->orthographicSize = kViewHalfHeight;
     cam->backgroundColor = Color::Hex(0x2B2118);
-    cam->cullingMask = ~(1u << PimArtManager::kLiveLayer);
+    cam->cullingMask = ~(1u << ArtManager::kLiveLayer);
     camObj->transform().localPosition = {0, 0, -10};
 
     GameObject* configObj = s.CreateObject("gameConfig");

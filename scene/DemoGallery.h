@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 // Seconds each scene stays on screen.
 constexpr float kGalleryPreviewSeconds = 4;

@@ -9,9 +9,9 @@
 #include "geometry/JigsawShapeFactory.h"
 #include "geometry/PieceFactory.h"
 #include "geometry/SquareShapeFactory.h"
-#include "platform/Debug.h"
-#include "platform/Render.h"
-#include "platform/UI.h"
+#include "engine/Debug.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
 #include "scene/DemoRender.h"
 
 using namespace eng;

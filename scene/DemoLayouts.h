@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 // Seconds each board stays on screen; the sequence then starts again.
 constexpr float kDemoLayoutSeconds = 2;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/Particles.h"
-#include "platform/Render.h"
-#include "platform/UI.h"
+#include "engine/Debug.h"
+#include "engine/Particles.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
 
 using namespace eng;
 

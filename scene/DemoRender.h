@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/Mesh.h"
-#include "platform/Texture.h"
+#include "engine/Engine.h"
+#include "engine/Mesh.h"
+#include "engine/Texture.h"
 
 // A box of width x height x depth whose front face (z = 0, facing -z) has
 // a bevel of `bevel` all round. Sub-mesh 0 is the front, 1 the bevel and

@@ -1,8 +1,8 @@
 #include "scene/LaunchScene.h"
 
 #include "core/MainSceneLoader.h"
-#include "platform/Render.h"
-#include "platform/UI.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
 
 namespace {
 constexpr eng::Color kBackdrop = eng::Color::Hex(0x2B1D14);

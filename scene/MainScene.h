@@ -3,7 +3,7 @@
 // scene loader's worker while the launch bar fills; its build step makes the
 // scene's objects on the main thread.
 
-#include "platform/SceneLoader.h"
+#include "engine/SceneLoader.h"
 #include "scene/AppSettings.h"
 
 eng::SceneRecipe MainSceneRecipe(const AppSettings& settings);

@@ -6,11 +6,11 @@
 #include "core/GameCore.h"
 #include "core/GameTextObject.h"
 #include "core/TouchHandler.h"
-#include "platform/Particles.h"
-#include "platform/Render.h"
-#include "platform/UI.h"
-#include "play/QuiltmereGameLogic.h"
-#include "play/QuiltmerePiece.h"
+#include "engine/Particles.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "play/PuzzleLogic.h"
+#include "play/PuzzlePiece.h"
 #include "scene/SceneArt.h"
 #include "scene/Widgets.h"
 
@@ -116,7 +116,7 @@ eng::GameObject* FadingPanel(eng::Scene& scene, const std::string& name, eng::Ga
     return go;
 }
 
-void BuildDeveloperPanel(eng::Scene& scene, QuiltmereGameLogic& logic, eng::GameObject* canvas, const SceneArt& art) {
+void BuildDeveloperPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canvas, const SceneArt& art) {
     eng::GameObject* panel = Rect(scene, "goDebugPanel", canvas, {0, 1}, {200, -420}, {380, 640});
     panel->AddComponent<eng::Image>()->color = kPanel;
     logic.goDebugPanel = panel;
@@ -139,7 +139,7 @@ void BuildDeveloperPanel(eng::Scene& scene, QuiltmereGameLogic& logic, eng::Game
 
 }  // namespace
 
-QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenParts& parts, const SceneArt& art) {
+PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenParts& parts, const SceneArt& art) {
     if (!parts.camera) {
         eng::GameObject* camObject = scene.CreateObject("cameraEngine");
         parts.camera = camObject->AddComponent<eng::Camera>();
@@ -163,7 +163,7 @@ QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleS
     eng::GameObject* canvas = parts.gameCanvas;
 
     eng::GameObject* controller = scene.CreateObject("QuiltmereGameLogic", holder);
-    auto* logic = controller->AddComponent<QuiltmereGameLogic>();
+    auto* logic = controller->AddComponent<PuzzleLogic>();
     logic->gameCore = &core;
     logic->engineCamera = parts.camera;
 
@@ -228,7 +228,7 @@ QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleS
 
     // Taps on pieces reach the controller while the level is on screen.
     core.touchHandler->AddTapRoute(GameSettings::GAME_STATE_PLAYING_ENGINE, "Piece", [logic](eng::GameObject& go) {
-        if (auto* piece = go.GetComponent<QuiltmerePiece>()) logic->PieceClicked(piece);
+        if (auto* piece = go.GetComponent<PuzzlePiece>()) logic->PieceClicked(piece);
     });
     return logic;
 }

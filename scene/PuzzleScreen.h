@@ -3,7 +3,7 @@
 // holder with the pieces' parent and the effect templates, and on the game
 // canvas the Play button, the score label, the congratulation banner, the
 // Continue panel and the developer panel, all wired to one
-// QuiltmereGameLogic. The main scene calls BuildPuzzleScreen once.
+// PuzzleLogic. The main scene calls BuildPuzzleScreen once.
 
 namespace eng {
 class Camera;
@@ -12,7 +12,7 @@ class Scene;
 }  // namespace eng
 
 class GameCore;
-class QuiltmereGameLogic;
+class PuzzleLogic;
 struct SceneArt;
 
 struct PuzzleScreenParts {
@@ -24,4 +24,4 @@ struct PuzzleScreenParts {
 // Builds the screen into `parts` (whatever is null there is created) and
 // returns its controller; also routes taps on pieces from the touch handler.
 // Buttons take their faces from `art` ("ui/button_green.png", "ui/button_grey.png").
-QuiltmereGameLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenParts& parts, const SceneArt& art);
+PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenParts& parts, const SceneArt& art);

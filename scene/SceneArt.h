@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Render.h"
-#include "platform/Texture.h"
+#include "engine/Render.h"
+#include "engine/Texture.h"
 
 struct SceneArt {
     std::mutex mutex;  // the asset jobs fill `textures` concurrently

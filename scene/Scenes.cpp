@@ -1,8 +1,8 @@
 #include "scene/Scenes.h"
 
 #include "core/GameSettings.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
+#include "engine/Input.h"
+#include "engine/UI.h"
 
 namespace {
 // Installs the pointer ray-cast of its own scene as the game's UI hit test,

@@ -3,7 +3,7 @@
 // scene (index 1) in the background behind a bar, and the main scene, which
 // holds everything else.
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "scene/AppSettings.h"
 #include "scene/LaunchScene.h"
 #include "scene/MainScene.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Render.h"
-#include "platform/UI.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
 
 namespace widgets {
 

@@ -1,7 +1,7 @@
 #include "store/Analytics.h"
 
 #include "platform/Ads.h"
-#include "platform/Debug.h"
+#include "engine/Debug.h"
 #include "platform/Web.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"

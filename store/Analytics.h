@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Routine.h"
+#include "engine/Routine.h"
 
 namespace eng {
 class IAdsSdk;

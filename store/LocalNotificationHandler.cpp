@@ -1,6 +1,6 @@
 #include "store/LocalNotificationHandler.h"
 
-#include "platform/Debug.h"
+#include "engine/Debug.h"
 
 void LocalNotificationHandler::ResetFourDayNotification() {}
 

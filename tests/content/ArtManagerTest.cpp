@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "content/PimArtManager.h"
-#include "platform/Debug.h"
-#include "platform/Headless.h"
-#include "platform/Input.h"
-#include "platform/Particles.h"
+#include "content/ArtManager.h"
+#include "engine/Debug.h"
+#include "headless/Headless.h"
+#include "engine/Input.h"
+#include "engine/Particles.h"
 
 namespace fs = std::filesystem;
 using eng::Vec3;
@@ -31,7 +31,7 @@ void WriteText(const fs::path& p, const std::string& s) {
 struct ArtManagerTest : ::testing::Test {
     fs::path resources = eng::MakeTempDataDir();
     std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<PimArtManager> art;
+    std::unique_ptr<ArtManager> art;
 
     void SetUp() override {
         fs::create_directories(resources / "set");
@@ -44,7 +44,7 @@ struct ArtManagerTest : ::testing::Test {
         fs::copy_file(fs::path(AMBERTILES_CONTENT_RESOURCES) / "Live" / "LiveSnow.txt", resources / "Live" / "LiveSnow.txt");
         WriteText(resources / "Live" / "Broken.txt", "Emitter1:\n    rate: lots\n");
         engine = std::make_unique<eng::Engine>(eng::EngineDesc{.resourceDir = resources, .randomSeed = 7});
-        art = std::make_unique<PimArtManager>(*engine);
+        art = std::make_unique<ArtManager>(*engine);
     }
     void TearDown() override {
         art.reset();
@@ -69,7 +69,7 @@ TEST_F(ArtManagerTest, BuiltInArtSet) {
     auto menu = art->GetMenuMaterial(MaterialType::Live);
     EXPECT_EQ(menu->shader, "Shaders/Unlit");
     EXPECT_EQ(menu->mainTexture(), art->MenuTexture());
-    for (auto call : {+[](PimArtManager& a) { a.GetTexture(-1); }, +[](PimArtManager& a) { a.GetDisplacementSceneTexture(-3); }}) {
+    for (auto call : {+[](ArtManager& a) { a.GetTexture(-1); }, +[](ArtManager& a) { a.GetDisplacementSceneTexture(-3); }}) {
         try {
             call(*art);
             ADD_FAILURE() << "no error for a negative scene id";
@@ -81,7 +81,7 @@ TEST_F(ArtManagerTest, BuiltInArtSet) {
 
 TEST_F(ArtManagerTest, MalformedDefinitionIsReportedAndLeavesNoTitle) {
     WriteText(resources / "set" / "definition", "Title: Meadow\nbroken line\n");
-    PimArtManager fresh(*engine);
+    ArtManager fresh(*engine);
     eng::LogCapture log;
     EXPECT_EQ(fresh.ArtSetTitle(), "");
     EXPECT_TRUE(log.Contains("Error parsing on line 2 (Malformed line, colon expected)"));
@@ -176,7 +176,7 @@ TEST_F(ArtManagerTest, LiveRigIsBuiltAsDescribedAndTornDown) {
     EXPECT_NE(systems[0]->particles()[0].position, before);
 
     EXPECT_FALSE(m7->IsDestroyed());
-    PimArtManager::RemoveLiveCameras(scene);
+    ArtManager::RemoveLiveCameras(scene);
     EXPECT_TRUE(m7->IsDestroyed());
     EXPECT_TRUE(title->IsDestroyed());
     engine->Step(0.1f);  // the rigs are freed after the frame
@@ -200,7 +200,7 @@ TEST_F(ArtManagerTest, AccelerometerDrivesDisplacement) {
         float expectX;
     } cases[] = {{0.2f, 0.3f}, {0.6f, 0.75f}, {-0.6f, -0.75f}};
     for (auto& c : cases) {
-        PimMaterial::PimMaterialAccelerometerController fresh;
+        ArtMaterial::ArtMaterialAccelerometerController fresh;
         fresh.Material = m;
         for (int i = 0; i < 200; ++i) fresh.Track({c.accelX, 0, 0});
         EXPECT_NEAR(m->DisplacementX(), c.expectX, 1e-4) << c.accelX;
@@ -237,7 +237,7 @@ TEST(SceneLookup, ThreePasses) {
         {{"3.png"}, 3, "3.png"},
         {{}, 3, std::nullopt},
     };
-    for (auto& c : cases) EXPECT_EQ(PimArtManager::FindSceneEntry(c.entries, c.level), c.expected) << c.level;
+    for (auto& c : cases) EXPECT_EQ(ArtManager::FindSceneEntry(c.entries, c.level), c.expected) << c.level;
 }
 
 TEST(SceneLookup, LoadsFromPacks) {
@@ -256,15 +256,15 @@ TEST(SceneLookup, LoadsFromPacks) {
     } cases[] = {{23, 23}, {43, 3}, {44, 23}};
     for (auto& c : cases) {
         std::string err;
-        auto t = PimArtManager::GetSceneTexture(pack.get(), c.level, &err);
+        auto t = ArtManager::GetSceneTexture(pack.get(), c.level, &err);
         ASSERT_TRUE(t) << err;
         EXPECT_EQ(t->GetPixel(0, 0).r, c.red) << c.level;
-        EXPECT_TRUE(PimArtManager::GetIconTexture(pack.get(), c.level));
+        EXPECT_TRUE(ArtManager::GetIconTexture(pack.get(), c.level));
     }
     std::string err;
-    EXPECT_FALSE(PimArtManager::GetSceneTexture(nullptr, 3, &err));
+    EXPECT_FALSE(ArtManager::GetSceneTexture(nullptr, 3, &err));
     EXPECT_EQ(err, "no set pack is open");
-    EXPECT_FALSE(PimArtManager::GetIconTexture(nullptr, 3, &err));
+    EXPECT_FALSE(ArtManager::GetIconTexture(nullptr, 3, &err));
     EXPECT_EQ(err, "no icons pack is open");
     fs::remove_all(dir);
 }

@@ -8,9 +8,9 @@
 #include "content/BaseGameConfig.h"
 #include "content/BuiltContent.h"
 #include "content/LiveEffects.h"
-#include "content/PimArtManager.h"
-#include "platform/Headless.h"
-#include "platform/Pack.h"
+#include "content/ArtManager.h"
+#include "headless/Headless.h"
+#include "engine/Pack.h"
 
 namespace fs = std::filesystem;
 using eng::Vec3;
@@ -180,7 +180,7 @@ TEST(Editions, EveryLiveEffectNameIsARealEffect) {
 // that move from one frame to the next.
 TEST(LiveEffects, EveryEffectMoves) {
     eng::Engine engine(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 3});
-    PimArtManager art(engine);
+    ArtManager art(engine);
     auto base = std::make_shared<eng::Texture>(96, 128);
     int n = 0;
     for (const char* name : LiveEffectNames()) {
@@ -206,7 +206,7 @@ TEST(LiveEffects, EveryEffectMoves) {
         EXPECT_GT(moved, 0u);
         ++n;
     }
-    PimArtManager::RemoveLiveCameras(engine.scene());
+    ArtManager::RemoveLiveCameras(engine.scene());
 }
 
 TEST(ParticleTextures, ShapesHaveSoftVisibleContent) {
@@ -272,7 +272,7 @@ TEST(BuiltPacks, MatchTheVersionsTheEditionCarries) {
             ASSERT_TRUE(pack) << err;
             EXPECT_EQ(pack->EntryNames().size(), 20u);
             for (int k = 0; k < 20; ++k) {
-                auto entry = PimArtManager::FindSceneEntry(pack->EntryNames(), s * 20 + k);
+                auto entry = ArtManager::FindSceneEntry(pack->EntryNames(), s * 20 + k);
                 ASSERT_TRUE(entry);
                 // Packs number pictures by their art world's scenes; a set showing
                 // another art world is found by the scene within the set.

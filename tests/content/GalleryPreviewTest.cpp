@@ -8,9 +8,9 @@
 #include <cmath>
 #include <fstream>
 
-#include "platform/Debug.h"
-#include "platform/Headless.h"
-#include "platform/Texture.h"
+#include "engine/Debug.h"
+#include "headless/Headless.h"
+#include "engine/Texture.h"
 #include "tests/e2e/GameProcess.h"
 
 namespace fs = std::filesystem;

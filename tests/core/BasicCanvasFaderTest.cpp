@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/BasicCanvasFader.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 using namespace eng;
 

@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "core/MainSceneLoader.h"
-#include "platform/Engine.h"
-#include "platform/SceneLoader.h"
-#include "platform/UI.h"
+#include "engine/Engine.h"
+#include "engine/SceneLoader.h"
+#include "engine/UI.h"
 
 using namespace eng;
 

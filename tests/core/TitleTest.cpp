@@ -9,9 +9,9 @@
 #include "core/GameTextObject.h"
 #include "core/TitleModel.h"
 #include "core/WaveMove.h"
-#include "platform/Engine.h"
-#include "platform/Headless.h"
-#include "platform/UI.h"
+#include "engine/Engine.h"
+#include "headless/Headless.h"
+#include "engine/UI.h"
 #include "save/GamePersistence.h"
 #include "tests/e2e/GameLaunch.h"
 

@@ -10,12 +10,12 @@
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/TouchHandler.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Mesh.h"
-#include "platform/Physics.h"
-#include "platform/Render.h"
-#include "platform/UI.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Mesh.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
 
 namespace {
 

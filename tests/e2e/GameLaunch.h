@@ -8,12 +8,12 @@
 #include <string>
 
 #include "core/GameCore.h"
-#include "platform/Engine.h"
-#include "platform/FilePreferences.h"
-#include "platform/Headless.h"
-#include "platform/Input.h"
-#include "platform/SceneLoader.h"
-#include "platform/UI.h"
+#include "engine/Engine.h"
+#include "desktop/FilePreferences.h"
+#include "headless/Headless.h"
+#include "engine/Input.h"
+#include "engine/SceneLoader.h"
+#include "engine/UI.h"
 #include "scene/Scenes.h"
 
 struct GameLaunch {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Texture.h"
+#include "engine/Texture.h"
 
 namespace e2e {
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Headless.h"
-#include "platform/Render.h"
-#include "platform/sdl/SdlBackends.h"
+#include "engine/Engine.h"
+#include "headless/Headless.h"
+#include "engine/Render.h"
+#include "sdl/SdlBackends.h"
 
 using namespace eng;
 

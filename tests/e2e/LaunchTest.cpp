@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/GameCore.h"
-#include "platform/Audio.h"
-#include "platform/Debug.h"
-#include "play/QuiltmereGameLogic.h"
+#include "engine/Audio.h"
+#include "engine/Debug.h"
+#include "play/PuzzleLogic.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 #include "tests/e2e/GameLaunch.h"
@@ -46,7 +46,7 @@ TEST(Launch, FirstLaunchGoesStraightIntoLevelZeroAndTheSecondOpensTheMap) {
         EXPECT_TRUE(stored.logVars[GameSettings::FIRSTPLAYFUNNEL_INIT_COMPLETE]);
 
         game.Tap("goButtonPlay");
-        QuiltmereGameLogic& puzzle = dynamic_cast<QuiltmereGameLogic&>(*core.modelQuiltmere);
+        PuzzleLogic& puzzle = dynamic_cast<PuzzleLogic&>(*core.modelQuiltmere);
         EXPECT_EQ(puzzle.currentScene, 0);
         EXPECT_EQ(puzzle.currentMastery, ModeType::Swap);
         EXPECT_EQ(puzzle.currentSize, GameSize::Small);

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "GameProcess.h"
-#include "platform/Headless.h"
+#include "headless/Headless.h"
 
 using e2e::Shot;
 

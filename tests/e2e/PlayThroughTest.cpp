@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "core/GameCore.h"
-#include "platform/Engine.h"
-#include "platform/Headless.h"
-#include "platform/Script.h"
-#include "platform/Texture.h"
-#include "platform/sdl/SdlBackends.h"
-#include "play/QuiltmereGameLogic.h"
-#include "play/QuiltmerePiece.h"
+#include "engine/Engine.h"
+#include "headless/Headless.h"
+#include "engine/Script.h"
+#include "engine/Texture.h"
+#include "sdl/SdlBackends.h"
+#include "play/PuzzleLogic.h"
+#include "play/PuzzlePiece.h"
 #include "save/GamePersistence.h"
 #include "scene/AppSettings.h"
 #include "scene/Scenes.h"
@@ -80,7 +80,7 @@ struct Game {
     }
 
     GameCore* core() const { return engine->scene().FindObjectOfType<GameCore>(true); }
-    QuiltmereGameLogic* logic() const { return dynamic_cast<QuiltmereGameLogic*>(core()->modelQuiltmere); }
+    PuzzleLogic* logic() const { return dynamic_cast<PuzzleLogic*>(core()->modelQuiltmere); }
 
     int Sounds(int index) const {
         const std::string& name = core()->soundEffects[static_cast<size_t>(index)]->clip->name;
@@ -174,7 +174,7 @@ TEST(PlayThrough, FirstLaunchToLevelZeroAndContinue) {
     Game game;
     if (!game.engine) GTEST_SKIP() << "no offscreen GLES here: " << game.error;
     ASSERT_TRUE(game.Run(kLevelZero)) << game.error;
-    QuiltmereGameLogic* logic = game.logic();
+    PuzzleLogic* logic = game.logic();
     ASSERT_NE(logic, nullptr);
     std::printf("screenshots in %s\n", game.dir.c_str());
 
@@ -244,7 +244,7 @@ TEST_P(Boards, SolvedByScriptedTaps) {
     // Straight to the level: the title's first-play path, then the board asked for.
     ASSERT_TRUE(game.Run("wait 4\ntap @goButtonPlay\nwait 2\n")) << game.error;
     GamePersistence::current->levelsCompleted = 1;
-    QuiltmereGameLogic* logic = game.logic();
+    PuzzleLogic* logic = game.logic();
     logic->CleanUp();
     game.core()->PlayLevel(c.scene, c.mode, c.size, false);
     ASSERT_TRUE(game.Run("wait 1.5\ntap @buttonPlay\nwait 2.5\n")) << game.error;
@@ -255,11 +255,11 @@ TEST_P(Boards, SolvedByScriptedTaps) {
     for (int round = 0; round < 4 * c.pieces && !logic->goContinuePanel->activeSelf(); ++round) {
         std::string script;
         for (int id = 1; id <= c.pieces; ++id) {
-            QuiltmerePiece* p = logic->PieceAt(id);
+            PuzzlePiece* p = logic->PieceAt(id);
             if (!p->gameObject().activeSelf()) continue;
             std::string name = "Piece " + std::to_string(id);
             if (p->pieceSlot != id) {
-                QuiltmerePiece* occupant = logic->FindPieceBySlotId(id);
+                PuzzlePiece* occupant = logic->FindPieceBySlotId(id);
                 script += "tap @" + name + "\nwait 0.5\ntap @Piece " + std::to_string(occupant->pieceId) + "\nwait 0.6\n";
             } else {
                 script += "tap @" + name + "\nwait 0.1\ntap @" + name + "\nwait 0.8\n";  // a double tap turns it
@@ -270,7 +270,7 @@ TEST_P(Boards, SolvedByScriptedTaps) {
     }
     ASSERT_TRUE(game.Run("wait 3\nscreenshot " + std::string(c.name) + ".png\n")) << game.error;
     EXPECT_TRUE(logic->goContinuePanel->activeSelf());
-    for (int id = 1; id <= c.pieces; ++id) EXPECT_TRUE(QuiltmereGameLogic::IsMatchedReady(*logic->PieceAt(id))) << id;
+    for (int id = 1; id <= c.pieces; ++id) EXPECT_TRUE(PuzzleLogic::IsMatchedReady(*logic->PieceAt(id))) << id;
     std::string why;
     eng::TexturePtr done = eng::LoadImageFile(game.dir / (std::string(c.name) + ".png"), &why);
     ASSERT_TRUE(done) << why;

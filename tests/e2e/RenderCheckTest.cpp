@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Headless.h"
-#include "platform/Texture.h"
+#include "headless/Headless.h"
+#include "engine/Texture.h"
 #include "tests/e2e/GameProcess.h"
 
 using namespace eng;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/Random.h"
+#include "engine/Random.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "platform/Pack.h"
+#include "engine/Pack.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 std::vector<std::string> FuzzSeeds() {

@@ -1,7 +1,7 @@
 // A stored record from disk: anything that reads back must write out and
 // read back to the same text.
 
-#include "platform/Debug.h"
+#include "engine/Debug.h"
 #include "save/SaveLoad.h"
 #include "tests/fuzz/FuzzTarget.h"
 

@@ -12,8 +12,8 @@
 #include "geometry/JigsawShapeFactory.h"
 #include "geometry/MeshFactory.h"
 #include "geometry/SquareShapeFactory.h"
-#include "platform/Debug.h"
-#include "platform/Random.h"
+#include "engine/Debug.h"
+#include "engine/Random.h"
 
 using eng::Vec2;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geometry/IShapeFactory.h"
-#include "platform/Mesh.h"
+#include "engine/Mesh.h"
 
 namespace checks {
 

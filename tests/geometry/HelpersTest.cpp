@@ -8,8 +8,8 @@
 #include "geometry/MathHelpers.h"
 #include "geometry/SeededRandom.h"
 #include "geometry/Triangle.h"
-#include "platform/Engine.h"
-#include "platform/Render.h"
+#include "engine/Engine.h"
+#include "engine/Render.h"
 
 using eng::Vec2;
 using eng::Vec3;

@@ -10,9 +10,9 @@
 #include "geometry/JigsawDrawing.h"
 #include "geometry/JigsawGameLogic.h"
 #include "geometry/JigsawShapeFactory.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
 
 using eng::Vec2;
 

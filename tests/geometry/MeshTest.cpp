@@ -8,8 +8,8 @@
 #include "geometry/MeshFactory.h"
 #include "geometry/PieceFactory.h"
 #include "geometry/SquareShapeFactory.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
 
 using eng::Vec2;
 using eng::Vec3;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "GeometryChecks.h"
-#include "platform/Tessellator.h"
+#include "engine/Tessellator.h"
 
 using eng::Vec2;
 using eng::Vec3;

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Particles.h"
-#include "play/QuiltmereGameLogic.h"
-#include "play/QuiltmerePiece.h"
+#include "engine/Engine.h"
+#include "engine/Particles.h"
+#include "play/PuzzleLogic.h"
+#include "play/PuzzlePiece.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ class PieceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::GameObject* ctl = engine.scene().CreateObject("Controller");
-        logic = ctl->AddComponent<QuiltmereGameLogic>();
+        logic = ctl->AddComponent<PuzzleLogic>();
         eng::GameObject* sparkle = engine.scene().CreateObject("Sparkle");
         logic->particlesSelected = sparkle->AddComponent<eng::ParticleSystem>();
         sparkle->SetActive(false);
         eng::GameObject* go = engine.scene().CreateObject("Piece 1");
-        piece = go->AddComponent<QuiltmerePiece>();
+        piece = go->AddComponent<PuzzlePiece>();
         piece->Initialize(1, logic);
         // Not in its home slot, so no turn can match it and the controller
         // only records the report.
@@ -45,8 +45,8 @@ protected:
     }
 
     eng::Engine engine;
-    QuiltmereGameLogic* logic = nullptr;
-    QuiltmerePiece* piece = nullptr;
+    PuzzleLogic* logic = nullptr;
+    PuzzlePiece* piece = nullptr;
 };
 
 struct WalkCase {

@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "play/QuiltmereGameLogic.h"
-#include "play/QuiltmerePiece.h"
+#include "play/PuzzleLogic.h"
+#include "play/PuzzlePiece.h"
 #include "tests/play/PuzzleFixture.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST_P(Boards, LayoutCountAndAShuffleThatIsOneCycle) {
     std::set<int> seen;
     int id = 1;
     for (int step = 0; step < c.pieces; ++step) {
-        QuiltmerePiece* p = logic->FindPieceByPieceId(id);
+        PuzzlePiece* p = logic->FindPieceByPieceId(id);
         ASSERT_NE(p, nullptr);
         EXPECT_NE(p->pieceSlot, p->pieceId);
         seen.insert(id);
@@ -56,7 +56,7 @@ TEST_P(Boards, LayoutCountAndAShuffleThatIsOneCycle) {
     EXPECT_EQ(static_cast<int>(seen.size()), c.pieces);
     // Every piece stands where its slot's home is.
     for (int i = 1; i <= c.pieces; ++i) {
-        QuiltmerePiece* p = Piece(i);
+        PuzzlePiece* p = Piece(i);
         eng::Vec3 home = logic->correctPieces[static_cast<size_t>(p->pieceSlot)]->transform().localPosition;
         EXPECT_NEAR(p->transform().localPosition.x, home.x, 1e-4);
         EXPECT_NEAR(p->transform().localPosition.y, home.y, 1e-4);
@@ -139,7 +139,7 @@ TEST_P(Taps, DoubleTapWindow) {
         logic->PieceClicked(Piece(t.piece));
         Step(t.waitAfter);
     }
-    QuiltmerePiece* sel = logic->selectedPuzzlePiece;
+    PuzzlePiece* sel = logic->selectedPuzzlePiece;
     EXPECT_EQ(sel ? sel->pieceId : 0, c.selected);
     if (c.mode == ModeType::Flip) {
         EXPECT_EQ(Piece(1)->flipped, c.flipped);
@@ -224,7 +224,7 @@ TEST_F(Rules, RotatedPieceAtHomeMatchesWhenUpright) {
     PressPlay();
     EXPECT_FALSE(logic->perfectGame) << "the shuffle's own turns never match";
     SettleBoard();
-    QuiltmerePiece* p = Piece(1);
+    PuzzlePiece* p = Piece(1);
     p->ForceRotatePiece(2);
     Step(0.5f);
     SwapPieces(1, logic->FindPieceBySlotId(1)->pieceId);
@@ -312,9 +312,9 @@ TEST_F(Rules, LastMatchEndsTheLevelOnceWithFireworksForAPerfectGame) {
         logic->goContinuePanel->SetActive(false);
         ClearSounds();
         logic->perfectGame = perfect;
-        std::vector<QuiltmerePiece*> all;
+        std::vector<PuzzlePiece*> all;
         for (int i = 1; i <= 9; ++i) all.push_back(Piece(i));
-        for (QuiltmerePiece* p : all) p->pieceSlot = p->pieceId;
+        for (PuzzlePiece* p : all) p->pieceSlot = p->pieceId;
         logic->PiecesMatched(all);
         Step(3);
         EXPECT_EQ(CountSound(GameCore::SOUND_WIN_BIG), perfect ? 1 : 0);
@@ -337,7 +337,7 @@ TEST_F(Rules, AutoSolveFinishesEveryMode) {
         // The end of the level stops the solver.
         EXPECT_TRUE(engine.StepUntil([&] { return !logic->bSimulatingWin; }, 1.0f / 60, 60 * 120));
         for (int i = 1; i <= logic->PlayableCount(); ++i)
-            EXPECT_TRUE(QuiltmereGameLogic::IsMatchedReady(*Piece(i))) << "piece " << i;
+            EXPECT_TRUE(PuzzleLogic::IsMatchedReady(*Piece(i))) << "piece " << i;
         Step(1.5f);
         EXPECT_TRUE(logic->goContinuePanel->activeSelf());
         logic->CleanUp();

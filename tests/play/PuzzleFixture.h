@@ -12,13 +12,13 @@
 #include "core/GameCore.h"
 #include "core/GameTextObject.h"
 #include "core/TouchHandler.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Render.h"
-#include "platform/UI.h"
-#include "play/QuiltmereGameLogic.h"
-#include "play/QuiltmerePiece.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "play/PuzzleLogic.h"
+#include "play/PuzzlePiece.h"
 #include "save/SaveLoad.h"
 #include "scene/PuzzleScreen.h"
 #include "tests/play/PuzzleHarness.h"
@@ -49,7 +49,7 @@ protected:
     // lets the double-tap window pass.
     void SettleBoard() {
         for (int i = 1; i <= logic->PlayableCount(); ++i) {
-            QuiltmerePiece* p = Piece(i);
+            PuzzlePiece* p = Piece(i);
             if (p->flipped) p->FlipPiece();
             if (p->targetRotationIndex != 0) p->ForceRotatePiece(0);
         }
@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(logic->gameActive);
     }
 
-    QuiltmerePiece* Piece(int id) { return logic->PieceAt(id); }
+    PuzzlePiece* Piece(int id) { return logic->PieceAt(id); }
 
     // Select a, then tap b: the swap and its check 0.4 s later.
     void SwapPieces(int a, int b) {
@@ -109,6 +109,6 @@ protected:
     eng::Engine engine;
     PuzzleHarness harness;
     GameCore* core = nullptr;
-    QuiltmereGameLogic* logic = nullptr;
+    PuzzleLogic* logic = nullptr;
     size_t soundMark = 0;
 };

@@ -9,10 +9,10 @@
 #include "content/BaseGameConfig.h"
 #include "core/GameCore.h"
 #include "core/TouchHandler.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "play/QuiltmereGameLogic.h"
-#include "play/QuiltmerePiece.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "play/PuzzleLogic.h"
+#include "play/PuzzlePiece.h"
 #include "save/SaveLoad.h"
 #include "scene/PuzzleScreen.h"
 #include "scene/SceneArt.h"
@@ -78,10 +78,10 @@ struct PuzzleHarness {
         logic->PlayClicked();
         StepSeconds(2.1f);
     }
-    QuiltmerePiece* Piece(int id) { return logic->PieceAt(id); }
+    PuzzlePiece* Piece(int id) { return logic->PieceAt(id); }
 
     eng::Engine& engine;
     SceneArt art;  // no pictures: buttons show their plain colour
     GameCore* core = nullptr;
-    QuiltmereGameLogic* logic = nullptr;
+    PuzzleLogic* logic = nullptr;
 };

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/FilePreferences.h"
-#include "platform/Headless.h"
+#include "desktop/FilePreferences.h"
+#include "headless/Headless.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Debug.h"
+#include "engine/Debug.h"
 #include "platform/Preferences.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/GameSettings.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/UI.h"
 #include "scene/Scenes.h"
 
 using namespace eng;

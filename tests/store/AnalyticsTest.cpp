@@ -6,15 +6,15 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/Headless.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "headless/Headless.h"
 #include "platform/Preferences.h"
-#include "platform/Web.h"
+#include "desktop/WebClient.h"
 #include "save/SaveLoad.h"
 #include "store/Analytics.h"
 #include "store/LocalNotificationHandler.h"
-#include "tests/platform/LocalHttpServer.h"
+#include "tests/engine/LocalHttpServer.h"
 
 namespace {
 
@@ -120,7 +120,11 @@ protected:
         }
         return done();
     }
-    eng::Engine engine;
+    eng::Engine engine{{}, [] {
+                           eng::Backends b;
+                           b.web = eng::MakeWebClient();
+                           return b;
+                       }()};
     Owner* owner = nullptr;
     LocalHttpServer server;
 };

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
-#include "platform/Headless.h"
-#include "platform/HouseAds.h"
-#include "platform/UI.h"
+#include "engine/Engine.h"
+#include "headless/Headless.h"
+#include "desktop/HouseAds.h"
+#include "engine/UI.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <iostream>
 
 #include "content/BaseGameConfig.h"
-#include "platform/Pack.h"
+#include "engine/Pack.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/Pack.h"
+#include "engine/Pack.h"
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,85 @@
+#pragma once
+// Input state for one frame: touches with phases, the mouse (which is touch 0
+// on a desktop), the wheel as the "Mouse ScrollWheel" axis, held keys
+// (Escape is the back key), typed text and the accelerometer. An
+// IInputSource fills it once per frame: SDL events, or a script.
+
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;       // screen pixels, origin bottom left
+    Vec2 deltaPosition;  // since the last frame
+    float deltaTime = 0; // seconds since the last change of this touch
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class KeyCode { Escape, Return, Backspace, Space, F1, F12 };
+
+class Input {
+public:
+    // Frame boundary: ended touches leave, held ones become Stationary.
+    void BeginFrame(float now);
+
+    // Events from the back end or a script, in screen pixels (origin bottom left).
+    void PointerDown(int id, Vec2 pos);
+    void PointerMove(int id, Vec2 pos);
+    void PointerUp(int id, Vec2 pos);
+    void PointerCancel(int id);
+    void MouseMove(Vec2 pos) { mousePosition_ = pos; }
+    void Wheel(float amount) { wheel_ += amount; }
+    void KeyDown(KeyCode k);
+    void KeyUp(KeyCode k);
+    void TextTyped(const std::string& utf8) { typed_ += utf8; }
+    void SetAcceleration(Vec3 a) { acceleration_ = a; }
+
+    // What the game reads.
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
+    const std::vector<Touch>& touches() const { return touches_; }
+    Vec2 mousePosition() const { return mousePosition_; }
+    bool GetMouseButton(int button) const { return button == 0 && mouseDown_; }
+    bool GetMouseButtonDown(int button) const { return button == 0 && mousePressedThisFrame_; }
+    bool GetMouseButtonUp(int button) const { return button == 0 && mouseReleasedThisFrame_; }
+    // "Mouse ScrollWheel": wheel notches this frame.
+    float GetAxis(const std::string& name) const { return name == "Mouse ScrollWheel" ? wheelThisFrame_ : 0.0f; }
+    bool GetKey(KeyCode k) const;
+    bool GetKeyDown(KeyCode k) const;
+    const std::string& typedText() const { return typedThisFrame_; }
+    Vec3 acceleration() const { return acceleration_; }
+    // Forgets held keys, axes and touches until they are pressed again.
+    void ResetInputAxes();
+
+private:
+    struct PendingEvent {
+        enum Kind { Down, Move, Up, Cancel } kind;
+        int id;
+        Vec2 pos;
+    };
+    std::vector<PendingEvent> pending_;
+    std::vector<Touch> touches_;
+    std::vector<float> touchChangedAt_;
+    Vec2 mousePosition_;
+    bool mouseDown_ = false, mousePressedThisFrame_ = false, mouseReleasedThisFrame_ = false;
+    float wheel_ = 0, wheelThisFrame_ = 0;
+    std::vector<KeyCode> held_, pressedThisFrame_, pendingDown_, pendingUp_;
+    std::string typed_, typedThisFrame_;
+    Vec3 acceleration_;
+    float now_ = 0;
+};
+
+// Fills Input once per frame. Returns false when the user closed the game.
+class IInputSource {
+public:
+    virtual ~IInputSource() = default;
+    virtual bool Poll(Input& input, float now) = 0;
+};
+
+}  // namespace eng

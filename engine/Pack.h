@@ -1,0 +1,105 @@
+#pragma once
+// Content packs: zip archives of pictures, read by entry name only (no path
+// from a pack ever reaches the file system), with limits that refuse hostile
+// archives. PackStore opens packs from the application's data folder or
+// fetches them by address at a 128-bit version through a disk cache.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Texture.h"
+#include "platform/Web.h"
+
+namespace eng {
+
+struct PackLimits {
+    size_t maxEntries = 256;
+    uint64_t maxEntryBytes = 16u << 20;
+    uint64_t maxTotalBytes = 512u << 20;
+    int maxImageSide = 4096;
+    uint64_t maxPackBytes = 64u << 20;  // size of a downloaded pack file
+};
+
+class ContentPack {
+public:
+    virtual ~ContentPack() = default;
+    virtual const std::string& name() const = 0;
+    // Asset names: entry names without folders or extension, sorted.
+    virtual std::vector<std::string> AssetNames() const = 0;
+    // Full entry names ("set/3.jpg"), in archive order.
+    virtual std::vector<std::string> EntryNames() const = 0;
+    // True for an asset name or a full entry name.
+    virtual bool Contains(const std::string& assetName) const = 0;
+    // Decodes a picture entry, named by asset name or full entry name, into a
+    // new texture; null and *error on failure.
+    virtual TexturePtr LoadTexture(const std::string& assetName, std::string* error = nullptr) = 0;
+    // Pixel size read from the entry's picture header (no decoding).
+    virtual std::optional<std::pair<int, int>> ImageSize(const std::string& assetName) const = 0;
+    // Releases the archive. The pack keeps no texture it decoded: each load
+    // is a fresh texture owned by its caller (who may draw on it), so a
+    // pack's pictures are freed as soon as nothing shows them.
+    virtual void Close() = 0;
+};
+using ContentPackPtr = std::shared_ptr<ContentPack>;
+
+// Opens a pack file; null and *error when it is missing, damaged or over a limit.
+ContentPackPtr OpenPackFile(const std::filesystem::path& file, std::string* error = nullptr, PackLimits limits = {});
+
+// Writes a pack the same way every time: entries sorted by name, fixed
+// timestamps and attributes, pictures stored (they are compressed already),
+// other entries deflated. Names must pass IsSafeEntryName.
+struct PackEntryData {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+bool WritePackFile(const std::filesystem::path& out, std::vector<PackEntryData> entries, std::string* error = nullptr);
+
+// A pack's version: the first 32 hex digits (lower case) of its SHA-256.
+std::string PackVersion(std::span<const uint8_t> bytes);
+std::optional<std::string> PackVersionOfFile(const std::filesystem::path& file, std::string* error = nullptr);
+// 32 hexadecimal digits.
+bool IsPackVersion(const std::string& version);
+// Whether an entry name may appear in a pack: relative, no "..", no
+// backslashes or drive letters, no control characters.
+bool IsSafeEntryName(const std::string& name);
+
+// A pack download: fills in over frames.
+struct PackFetch {
+    std::string url;
+    std::string version;
+    bool isDone = false;
+    float progress = 0;
+    std::string error;
+    ContentPackPtr pack;
+};
+using PackFetchPtr = std::shared_ptr<PackFetch>;
+
+class PackStore {
+public:
+    PackStore(IWebClient* web, std::filesystem::path resourceDir, std::filesystem::path cacheDir);
+    // A pack shipped in the application's read-only data folder.
+    ContentPackPtr OpenFromData(const std::string& packName, std::string* error = nullptr);
+    // Fetches url at version (32 hex digits): from the cache when there, else
+    // downloaded, checked against the version and cached.
+    PackFetchPtr Fetch(const std::string& url, const std::string& version);
+    bool IsCached(const std::string& url, const std::string& version) const;
+    bool ClearCache();
+    void Poll();
+    // The cache file that holds url at version.
+    std::filesystem::path CachePath(const std::string& url, const std::string& version) const;
+    const std::filesystem::path& cacheDir() const { return cacheDir_; }
+    PackLimits limits;
+
+private:
+    struct Pending;
+    void Finish(Pending& p);
+    IWebClient* web_;
+    std::filesystem::path resourceDir_, cacheDir_;
+    std::vector<std::shared_ptr<Pending>> pending_;
+};
+
+}  // namespace eng

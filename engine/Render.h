@@ -1,0 +1,130 @@
+#pragma once
+// What the game asks the renderer to draw: materials (a shader by name with
+// texture, colour and float properties), cameras, mesh renderers, sprites,
+// debug lines. These are plain scene data; the back end (GLES or headless)
+// reads them once per frame in IRenderer::Render.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Mesh.h"
+#include "engine/Texture.h"
+
+namespace eng {
+
+// Shaders are looked up by name: "Shaders/Unlit", "Shaders/Diffuse",
+// "Shaders/Parallax", "Shaders/Sprite", "Shaders/UI", "Shaders/Particle".
+class Material {
+public:
+    explicit Material(std::string shaderName = "Shaders/Unlit") : shader(std::move(shaderName)) {}
+    std::string name;
+    std::string shader;
+    Color color = Color::White();
+    int renderQueue = 2000;  // >= 3000 draws after opaque objects, blended, without depth writes
+
+    void SetTexture(const std::string& prop, TextureBasePtr tex) { textures[prop] = std::move(tex); }
+    TextureBasePtr GetTexture(const std::string& prop) const {
+        auto it = textures.find(prop);
+        return it == textures.end() ? nullptr : it->second;
+    }
+    TextureBasePtr mainTexture() const { return GetTexture("_MainTex"); }
+    void SetFloat(const std::string& prop, float v) { floats[prop] = v; }
+    float GetFloat(const std::string& prop, float fallback = 0) const {
+        auto it = floats.find(prop);
+        return it == floats.end() ? fallback : it->second;
+    }
+    bool HasProperty(const std::string& prop) const { return textures.count(prop) || floats.count(prop); }
+
+    std::map<std::string, TextureBasePtr> textures;
+    std::map<std::string, float> floats;
+};
+using MaterialPtr = std::shared_ptr<Material>;
+
+class Camera : public Cloneable<Camera> {
+public:
+    bool orthographic = true;
+    float orthographicSize = 5;  // half the view height in world units
+    float fieldOfView = 60;      // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    uint32_t cullingMask = 0xFFFFFFFFu;  // bit per layer
+    Color backgroundColor = Color::Hex(0x314D79);
+    bool clearColor = true;  // false: keeps what earlier cameras drew (depth is still cleared)
+    float depth = 0;         // lower draws first
+    RenderTexturePtr targetTexture;
+    Rect viewport{0, 0, 1, 1};  // normalised
+
+    // Pixel size of what the camera draws into: its target texture, or the screen.
+    Vec2 PixelSize() const;
+    float aspect() const;
+    Mat4 ViewMatrix() const;
+    Mat4 ProjectionMatrix() const;
+    // Screen points are pixels with the origin at the bottom left; z is the
+    // distance in front of the camera.
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Ray ScreenPointToRay(Vec2 screen) const;
+
+    // The camera objects the engine draws with (main cameras and cameras of
+    // render textures), active and enabled.
+    static std::vector<Camera*> AllCameras(const Scene& scene);
+};
+
+class MeshRenderer : public Cloneable<MeshRenderer> {
+public:
+    MeshPtr mesh;
+    // One per sub-mesh; shared between renderers unless replaced.
+    std::vector<MaterialPtr> sharedMaterials;
+    MaterialPtr material() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    void SetMaterial(MaterialPtr m) { sharedMaterials.assign(1, std::move(m)); }
+    int sortingOrder = 0;
+};
+
+struct Sprite {
+    TexturePtr texture;
+    Rect rect;                // pixels of the texture
+    Vec2 pivot{0.5f, 0.5f};   // normalised within rect
+    float pixelsPerUnit = 100;
+    // Nine-slice borders in pixels (left, bottom, right, top) for sliced images.
+    Vec4 border;
+    std::string name;
+    Vec2 size() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+    static std::shared_ptr<Sprite> Create(TexturePtr tex, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f});
+};
+using SpritePtr = std::shared_ptr<Sprite>;
+
+class SpriteRenderer : public Cloneable<SpriteRenderer> {
+public:
+    SpritePtr sprite;
+    Color color = Color::White();
+    int sortingOrder = 0;
+    bool flipX = false;
+};
+
+// Lines drawn in the world for a while (layout debugging).
+struct DebugLine {
+    Vec3 from, to;
+    Color color;
+    float expires;  // engine time
+};
+class DebugLines {
+public:
+    static void Draw(Engine& engine, Vec3 from, Vec3 to, Color color, float duration = 0);
+    static std::vector<DebugLine>& Of(Engine& engine);
+};
+
+class IRenderer {
+public:
+    virtual ~IRenderer() = default;
+    // Draws every camera's view of the scene, then the canvases, and presents.
+    virtual void Render(Scene& scene) = 0;
+    // Size of the screen (window drawable) in pixels.
+    virtual Vec2 ScreenSize() const = 0;
+    // Writes the last presented frame as PNG; false where there are no pixels.
+    virtual bool Screenshot(const std::string& path) { return false; }
+};
+
+}  // namespace eng

@@ -1,0 +1,97 @@
+#include "engine/Texture.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace eng {
+
+Texture::Texture(int w, int h) : TextureBase(w, h), pixels_(static_cast<size_t>(w) * static_cast<size_t>(h)) {}
+
+Pixel Texture::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+}
+
+Color Texture::GetPixelColor(int x, int y) const {
+    Pixel p = GetPixel(x, y);
+    return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f};
+}
+
+Color Texture::GetPixelBilinear(float u, float v) const {
+    float fx = u * static_cast<float>(width_) - 0.5f, fy = v * static_cast<float>(height_) - 0.5f;
+    int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    Color a = Color::Lerp(GetPixelColor(x0, y0), GetPixelColor(x0 + 1, y0), tx);
+    Color b = Color::Lerp(GetPixelColor(x0, y0 + 1), GetPixelColor(x0 + 1, y0 + 1), tx);
+    return Color::Lerp(a, b, ty);
+}
+
+void Texture::SetPixel(int x, int y, Pixel p) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = p;
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    auto q = [](float f) { return static_cast<uint8_t>(std::lround(mathf::Clamp01(f) * 255.0f)); };
+    SetPixel(x, y, Pixel{q(c.r), q(c.g), q(c.b), q(c.a)});
+}
+
+void Texture::Fill(Pixel p) { std::fill(pixels_.begin(), pixels_.end(), p); }
+
+TexturePtr DecodeImage(std::span<const uint8_t> bytes, std::string* error, int maxSide) {
+    auto fail = [&](std::string msg) -> TexturePtr {
+        if (error) *error = std::move(msg);
+        return nullptr;
+    };
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("empty or oversized image data");
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp))
+        return fail(std::string("not a PNG or JPEG image: ") + stbi_failure_reason());
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
+        return fail("image of " + std::to_string(w) + " x " + std::to_string(h) + " exceeds the limit of " +
+                    std::to_string(maxSide) + " pixels a side");
+    stbi_set_flip_vertically_on_load_thread(1);  // row 0 at the bottom, as UV v = 0
+    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
+    if (!data) return fail(std::string("image does not decode: ") + stbi_failure_reason());
+    auto tex = std::make_shared<Texture>(w, h);
+    std::memcpy(tex->pixels().data(), data, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return tex;
+}
+
+TexturePtr LoadImageFile(const std::filesystem::path& path, std::string* error, int maxSide) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open " + path.string();
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto t = DecodeImage(bytes, error, maxSide);
+    if (t) t->name = path.stem().string();
+    return t;
+}
+
+bool WritePng(const Texture& tex, const std::filesystem::path& path) {
+    // Stored bottom row first; PNG wants the top row first.
+    stbi_flip_vertically_on_write(1);
+    int ok = stbi_write_png(path.string().c_str(), tex.width(), tex.height(), 4, tex.pixels().data(), tex.width() * 4);
+    stbi_flip_vertically_on_write(0);
+    return ok != 0;
+}
+
+bool WritePngTopDown(int w, int h, std::span<const uint8_t> rgba, const std::filesystem::path& path) {
+    if (rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return false;
+    return stbi_write_png(path.string().c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+}
+
+}  // namespace eng

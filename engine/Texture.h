@@ -1,0 +1,79 @@
+#pragma once
+// Textures: pixel textures the game can read and write (RGBA8, row 0 at the
+// bottom, as UV v = 0), and render textures that a camera draws into. The GPU
+// back end uploads a pixel texture when its version changes.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace eng {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+class TextureBase {
+public:
+    virtual ~TextureBase() = default;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::string name;
+    FilterMode filterMode = FilterMode::Bilinear;
+    WrapMode wrapMode = WrapMode::Clamp;
+    uint64_t version() const { return version_; }
+
+protected:
+    TextureBase(int w, int h) : width_(w), height_(h) {}
+    int width_, height_;
+    uint64_t version_ = 1;
+};
+
+struct Pixel {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Pixel&) const = default;
+};
+
+class Texture : public TextureBase {
+public:
+    Texture(int w, int h);
+    Pixel GetPixel(int x, int y) const;
+    Color GetPixelColor(int x, int y) const;
+    // Bilinear sample at UV (0..1).
+    Color GetPixelBilinear(float u, float v) const;
+    void SetPixel(int x, int y, Pixel p);
+    void SetPixel(int x, int y, Color c);
+    void Fill(Pixel p);
+    std::span<Pixel> pixels() { return pixels_; }
+    std::span<const Pixel> pixels() const { return pixels_; }
+    // Marks the pixels changed so the GPU copy is refreshed.
+    void Apply() { ++version_; }
+
+private:
+    std::vector<Pixel> pixels_;
+};
+
+class RenderTexture : public TextureBase {
+public:
+    RenderTexture(int w, int h, bool depth = true) : TextureBase(w, h), hasDepth(depth) {}
+    bool hasDepth;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+using TextureBasePtr = std::shared_ptr<TextureBase>;
+using RenderTexturePtr = std::shared_ptr<RenderTexture>;
+
+// Decoding and encoding (PNG and JPEG in; PNG out). Decoding refuses images
+// over maxSide pixels on either side. Errors come back as an empty pointer and
+// a message in *error.
+TexturePtr DecodeImage(std::span<const uint8_t> bytes, std::string* error = nullptr, int maxSide = 4096);
+TexturePtr LoadImageFile(const std::filesystem::path& path, std::string* error = nullptr, int maxSide = 4096);
+bool WritePng(const Texture& tex, const std::filesystem::path& path);
+// Writes raw RGBA rows given top row first (a screenshot).
+bool WritePngTopDown(int w, int h, std::span<const uint8_t> rgba, const std::filesystem::path& path);
+
+}  // namespace eng

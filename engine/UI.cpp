@@ -1,0 +1,355 @@
+#include "engine/UI.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+
+namespace eng {
+namespace {
+
+// Canvas units to screen pixels: the whole 1080 x 1920 reference stays visible.
+float ScreenScale(const Engine& engine) {
+    Vec2 s = const_cast<Engine&>(engine).renderer().ScreenSize();
+    if (s.x <= 0 || s.y <= 0) return 1;
+    return std::min(s.x / kReferenceWidth, s.y / kReferenceHeight);
+}
+
+Vec2 CanvasSizeFor(const Engine& engine) {
+    Vec2 s = const_cast<Engine&>(engine).renderer().ScreenSize();
+    if (s.x <= 0 || s.y <= 0) return {kReferenceWidth, kReferenceHeight};
+    float k = ScreenScale(engine);
+    return {std::max(kReferenceWidth, s.x / k), std::max(kReferenceHeight, s.y / k)};
+}
+
+// An object's own rect is (0, 0, size) in its local layout space; `offset +
+// p * scale` takes a point of that space to canvas units.
+struct LayoutFrame {
+    Vec2 size;
+    Vec2 scale{1, 1};
+    Vec2 offset;
+    Rect CanvasRect() const {
+        Rect r{offset.x, offset.y, size.x * scale.x, size.y * scale.y};
+        if (r.width < 0) r = {r.x + r.width, r.y, -r.width, r.height};
+        if (r.height < 0) r = {r.x, r.y + r.height, r.width, -r.height};
+        return r;
+    }
+};
+
+bool IsRootCanvas(const GameObject& go) {
+    if (!go.GetComponent<Canvas>()) return false;
+    return !go.parent() || !go.parent()->GetComponentInParent<Canvas>();
+}
+
+// The frame of a child inside its parent's frame. Objects without a
+// RectTransform pass their parent's frame through.
+LayoutFrame ChildFrame(const LayoutFrame& parent, const GameObject& child) {
+    if (IsRootCanvas(child)) return {CanvasSizeFor(child.engine())};
+    const auto* rt = child.GetComponent<RectTransform>();
+    if (!rt) return parent;
+    Rect l = rt->LocalRect({0, 0, parent.size.x, parent.size.y});
+    Vec2 pivotPoint{l.x + rt->pivot.x * l.width, l.y + rt->pivot.y * l.height};
+    Vec3 s3 = child.transform().localScale;
+    Vec2 sc{s3.x, s3.y};
+    // child point p -> parent space: pivot + (l.xy + p - pivot) * sc
+    Vec2 originInParent{pivotPoint.x + (l.x - pivotPoint.x) * sc.x, pivotPoint.y + (l.y - pivotPoint.y) * sc.y};
+    LayoutFrame f;
+    f.size = {l.width, l.height};
+    f.scale = {parent.scale.x * sc.x, parent.scale.y * sc.y};
+    f.offset = {parent.offset.x + parent.scale.x * originInParent.x, parent.offset.y + parent.scale.y * originInParent.y};
+    return f;
+}
+
+LayoutFrame FrameOf(const GameObject& go) {
+    if (IsRootCanvas(go)) return {CanvasSizeFor(go.engine())};
+    LayoutFrame parent = go.parent() ? FrameOf(*go.parent()) : LayoutFrame{{kReferenceWidth, kReferenceHeight}};
+    if (!go.parent()) {
+        // A rect outside any canvas is laid out on the reference canvas.
+        const auto* rt = go.GetComponent<RectTransform>();
+        if (!rt) return parent;
+    }
+    return ChildFrame(parent, go);
+}
+
+Rect ToScreen(const Engine& engine, Rect canvasRect) {
+    float k = ScreenScale(engine);
+    return {canvasRect.x * k, canvasRect.y * k, canvasRect.width * k, canvasRect.height * k};
+}
+
+void LayOutSubtree(const GameObject& go, const LayoutFrame& frame, float alpha, bool blocks, float k,
+                   std::vector<LaidOutGraphic>& out) {
+    if (auto* group = go.GetComponent<CanvasGroup>(); group && group->enabled()) {
+        alpha *= group->alpha;
+        blocks = blocks && group->blocksRaycasts;
+    }
+    if (auto* g = go.GetComponent<Graphic>(); g && g->enabled()) {
+        Rect r = frame.CanvasRect();
+        out.push_back({g, {r.x * k, r.y * k, r.width * k, r.height * k}, alpha, blocks});
+    }
+    for (auto& ch : go.children()) {
+        if (!ch->activeSelf() || ch->destroyed()) continue;
+        LayOutSubtree(*ch, ChildFrame(frame, *ch), alpha, blocks, k, out);
+    }
+}
+
+// Number of UTF-8 code points in s.
+size_t CodePoints(const std::string& s) {
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+// ---------- layout ----------
+
+Rect RectTransform::LocalRect(const Rect& parentRect) const {
+    float ax0 = anchorMin.x * parentRect.width, ax1 = anchorMax.x * parentRect.width;
+    float ay0 = anchorMin.y * parentRect.height, ay1 = anchorMax.y * parentRect.height;
+    float w = ax1 - ax0 + sizeDelta.x, h = ay1 - ay0 + sizeDelta.y;
+    float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x;
+    float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y;
+    return {px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+Rect RectTransform::CanvasRect() const { return FrameOf(gameObject()).CanvasRect(); }
+
+Rect RectTransform::ScreenRect() const { return ToScreen(gameObject().engine(), CanvasRect()); }
+
+void RectTransform::Stretch(float left, float bottom, float right, float top) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    sizeDelta = {-(left + right), -(bottom + top)};
+    anchoredPosition = {left - (left + right) * pivot.x, bottom - (bottom + top) * pivot.y};
+}
+
+float Canvas::ScaleFactor() const { return ScreenScale(gameObject().engine()); }
+// The canvas covers the whole screen from its bottom left corner; a screen
+// wider or taller than the reference gets a larger canvas, not a border.
+Vec2 Canvas::ScreenOffset() const { return {0, 0}; }
+Vec2 Canvas::CanvasSize() const { return CanvasSizeFor(gameObject().engine()); }
+
+float Graphic::EffectiveAlpha() const {
+    float a = color.a;
+    for (const GameObject* g = &gameObject(); g; g = g->parent())
+        if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled()) a *= group->alpha;
+    return a;
+}
+
+// ---------- controls ----------
+
+bool Selectable::IsInteractable() const {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    for (const GameObject* g = &gameObject(); g; g = g->parent())
+        if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable)
+            return false;
+    return true;
+}
+
+void Selectable::OnDisable() { engine().ui().Forget(this); }
+
+void Button::Click() {
+    auto listeners = onClick;  // a listener may replace the list
+    for (auto& fn : listeners)
+        if (fn) fn();
+}
+
+void Button::OnPointerUp(Vec2, bool inside) {
+    if (inside && IsInteractable()) Click();
+}
+
+void Slider::SetValue(float v) {
+    v = mathf::Clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    if (v == value_) return;
+    value_ = v;
+    UpdateVisuals();
+    auto listeners = onValueChanged;
+    for (auto& fn : listeners)
+        if (fn) fn(value_);
+}
+
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = mathf::Clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    UpdateVisuals();
+}
+
+void Slider::SetFromPoint(Vec2 canvasPoint) {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    Rect r = rt->CanvasRect();
+    if (r.width <= 0) return;
+    float t = mathf::Clamp01((canvasPoint.x - r.x) / r.width);
+    SetValue(minValue + (maxValue - minValue) * t);
+}
+
+void Slider::UpdateVisuals() {
+    float span = maxValue - minValue;
+    float t = span != 0 ? mathf::Clamp01((value_ - minValue) / span) : 0;
+    if (fillRect)
+        if (auto* rt = fillRect->GetComponent<RectTransform>()) rt->anchorMax.x = t;
+    if (handleRect)
+        if (auto* rt = handleRect->GetComponent<RectTransform>()) rt->anchorMin.x = rt->anchorMax.x = t;
+}
+
+namespace {
+void ShowFieldText(InputField& f) {
+    if (f.textComponent)
+        if (auto* t = f.textComponent->GetComponent<Text>()) t->text = f.text;
+}
+}  // namespace
+
+void InputField::Type(const std::string& utf8) {
+    std::string before = text;
+    size_t count = CodePoints(text);
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        len = std::min(len, utf8.size() - i);
+        bool control = c < 0x20 || c == 0x7F;
+        if (!control) {
+            if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) break;
+            text.append(utf8, i, len);
+            ++count;
+        }
+        i += len;
+    }
+    if (text == before) return;
+    ShowFieldText(*this);
+    auto listeners = onValueChanged;
+    for (auto& fn : listeners)
+        if (fn) fn(text);
+}
+
+void InputField::Backspace() {
+    if (text.empty()) return;
+    size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    text.erase(i);
+    ShowFieldText(*this);
+    auto listeners = onValueChanged;
+    for (auto& fn : listeners)
+        if (fn) fn(text);
+}
+
+void InputField::Submit() {
+    focused = false;
+    auto listeners = onEndEdit;
+    for (auto& fn : listeners)
+        if (fn) fn(text);
+}
+
+// ---------- pointer handling ----------
+
+std::vector<Canvas*> UISystem::Canvases(const Scene& scene) {
+    auto all = scene.FindObjectsOfType<Canvas>();
+    std::erase_if(all, [](Canvas* c) { return !c->enabled() || !IsRootCanvas(c->gameObject()); });
+    std::stable_sort(all.begin(), all.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return all;
+}
+
+std::vector<LaidOutGraphic> UISystem::LayOut(const Canvas& canvas) {
+    std::vector<LaidOutGraphic> out;
+    const GameObject& root = canvas.gameObject();
+    if (!root.activeInHierarchy()) return out;
+    LayOutSubtree(root, {CanvasSizeFor(root.engine())}, 1, true, ScreenScale(root.engine()), out);
+    return out;
+}
+
+std::vector<GameObject*> UISystem::RaycastAll(Scene& scene, Vec2 screenPoint) const {
+    std::vector<GameObject*> hits;
+    auto canvases = Canvases(scene);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        auto laid = LayOut(**it);
+        for (auto g = laid.rbegin(); g != laid.rend(); ++g)
+            if (g->graphic->raycastTarget && g->blocksRaycasts && g->screenRect.Contains(screenPoint))
+                hits.push_back(&g->graphic->gameObject());
+    }
+    return hits;
+}
+
+void UISystem::Forget(const Selectable* s) {
+    if (pressed_ == s) {
+        if (dynamic_cast<const Button*>(s)) pressed_->transform().localScale = pressedRestoreScale_;
+        pressed_->pressed_ = false;
+        pressed_ = nullptr;
+    }
+    if (focused_ == s) focused_ = nullptr;
+}
+
+void UISystem::Focus(InputField* field) {
+    if (focused_ == field) return;
+    if (focused_ && focused_->focused) focused_->Submit();
+    focused_ = field;
+}
+
+void UISystem::Release(Vec2 screenPoint, bool canceled) {
+    Selectable* s = pressed_;
+    pressed_ = nullptr;
+    if (!s) return;
+    s->pressed_ = false;
+    if (dynamic_cast<Button*>(s)) s->transform().localScale = pressedRestoreScale_;
+    bool inside = false;
+    if (!canceled) {
+        auto hits = RaycastAll(const_cast<Scene&>(*scene_), screenPoint);
+        if (!hits.empty())
+            for (GameObject* g = hits.front(); g; g = g->parent())
+                if (g == &s->gameObject()) inside = true;
+    }
+    float k = ScreenScale(engine_);
+    s->OnPointerUp(screenPoint / k, inside);
+    if (auto* field = dynamic_cast<InputField*>(s); field && field->focused) Focus(field);
+}
+
+void UISystem::ProcessInput(Scene& scene) {
+    if (&scene != scene_) {
+        // A new scene: references into the old one are gone.
+        pressed_ = nullptr;
+        focused_ = nullptr;
+        scene_ = &scene;
+    }
+    Input& in = engine_.input();
+    float k = ScreenScale(engine_);
+    for (const Touch& t : in.touches()) {
+        // One pointer at a time drives the controls.
+        if (pressed_ && t.fingerId != pointerId_) continue;
+        switch (t.phase) {
+        case TouchPhase::Began: {
+            if (pressed_) break;
+            auto hits = RaycastAll(scene, t.position);
+            Selectable* target = nullptr;
+            if (!hits.empty())
+                for (GameObject* g = hits.front(); g && !target; g = g->parent())
+                    if (auto* s = g->GetComponent<Selectable>(); s && s->enabled()) target = s;
+            if (focused_ && target != focused_) Focus(nullptr);
+            if (!target || !target->IsInteractable()) break;
+            pressed_ = target;
+            pointerId_ = t.fingerId;
+            pressed_->pressed_ = true;
+            if (dynamic_cast<Button*>(target)) {
+                Button* b = static_cast<Button*>(target);
+                pressedRestoreScale_ = b->transform().localScale;
+                b->transform().localScale = pressedRestoreScale_ * b->pressedScale;
+            }
+            pressed_->OnPointerDown(t.position / k);
+            break;
+        }
+        case TouchPhase::Moved:
+            if (pressed_) pressed_->OnDrag(t.position / k);
+            break;
+        case TouchPhase::Stationary:
+            break;
+        case TouchPhase::Ended:
+            Release(t.position, false);
+            break;
+        case TouchPhase::Canceled:
+            Release(t.position, true);
+            break;
+        }
+    }
+    if (focused_ && !focused_->focused) focused_ = nullptr;
+    if (focused_) {
+        if (!in.typedText().empty()) focused_->Type(in.typedText());
+        if (in.GetKeyDown(KeyCode::Backspace)) focused_->Backspace();
+        if (in.GetKeyDown(KeyCode::Return)) Focus(nullptr);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+#include "headless/Headless.h"
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "platform/Preferences.h"
+#include "engine/UI.h"
+#include "platform/Web.h"
+
+namespace eng {
+
+std::filesystem::path MakeTempDataDir() {
+    static std::atomic<int> counter{0};
+    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    auto dir = std::filesystem::temp_directory_path() /
+               ("ambertiles-" + std::to_string(getpid()) + "-" + std::to_string(stamp) + "-" +
+                std::to_string(counter++));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void FillHeadless(Backends& b, const EngineDesc& desc) {
+    if (!b.renderer) b.renderer = std::make_unique<HeadlessRenderer>();
+    if (!b.audio) b.audio = std::make_unique<HeadlessAudio>();
+    if (!b.inputSource) b.inputSource = std::make_unique<NullInputSource>();
+    if (!b.prefs) b.prefs = std::make_unique<MemoryPreferences>();
+    if (!b.web) b.web = std::make_unique<NullWebClient>();
+    if (!b.device) b.device = std::make_unique<HeadlessDevice>(desc.resourceDir);
+    if (!b.ads) b.ads = std::make_unique<ScriptedAds>();
+}
+
+void HeadlessRenderer::Render(Scene& scene) {
+    FrameStats s;
+    s.cameras = static_cast<int>(Camera::AllCameras(scene).size());
+    scene.ForEach(
+        [&](GameObject& g) {
+            if (auto* mr = g.GetComponent<MeshRenderer>(); mr && mr->enabled() && mr->mesh)
+                s.meshDraws += mr->mesh->subMeshCount();
+            if (auto* sr = g.GetComponent<SpriteRenderer>(); sr && sr->enabled() && sr->sprite) ++s.sprites;
+            if (g.GetComponent<Canvas>()) ++s.canvases;
+            if (auto* gr = g.GetComponent<Graphic>(); gr && gr->enabled()) ++s.graphics;
+        },
+        false);
+    last_ = s;
+}
+
+namespace {
+class HeadlessClip : public AudioClip {};
+}  // namespace
+
+AudioClipPtr HeadlessAudio::LoadClip(const std::string& path) {
+    auto clip = std::make_shared<HeadlessClip>();
+    clip->name = std::filesystem::path(path).stem().string();
+    return clip;
+}
+
+void HeadlessAudio::Play(const AudioSource& source) {
+    played_.push_back({source.clip ? source.clip->name : std::string(), source.volume});
+    playing_[&source] = source.loop;  // one-shots finish at once without a device
+}
+
+void HeadlessAudio::Stop(const AudioSource& source) { playing_.erase(&source); }
+
+bool HeadlessAudio::IsPlaying(const AudioSource& source) const {
+    auto it = playing_.find(&source);
+    return it != playing_.end() && it->second;
+}
+
+void HeadlessDevice::RequestAdvertisingId(std::function<void(std::string, bool, std::string)> cb) {
+    std::string id = advertisingId;
+    pending_.push_back([cb = std::move(cb), id] { cb(id, true, ""); });
+}
+
+std::optional<std::vector<uint8_t>> HeadlessDevice::LoadResource(const std::string& path) const {
+    return ReadResourceFile(resourceDir_, path);
+}
+
+void HeadlessDevice::Poll() {
+    auto due = std::move(pending_);
+    pending_.clear();
+    for (auto& f : due) f();
+}
+
+void ScriptedAds::ShowRewardedVideo(const std::string& placement, std::function<void(VideoResult)> done) {
+    VideoResult r = videoReady ? videoResult : VideoResult::Unavailable;
+    pending_.push_back([done = std::move(done), r] { done(r); });
+}
+
+void ScriptedAds::Purchase(const std::string& productId, std::function<void(bool, std::string)> done) {
+    purchases.push_back(productId);
+    bool ok = purchaseSucceeds;
+    pending_.push_back([done = std::move(done), ok] { done(ok, ok ? "" : "Purchase declined"); });
+}
+
+void ScriptedAds::Poll() {
+    auto due = std::move(pending_);
+    pending_.clear();
+    for (auto& f : due) f();
+}
+
+}  // namespace eng

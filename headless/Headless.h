@@ -1,0 +1,120 @@
+#pragma once
+// The headless back ends: the engine with no GPU, no sound device and no
+// window. Every test runs the real engine on these; they record what they
+// were asked to do so that tests can check it.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Ads.h"
+#include "engine/Audio.h"
+#include "platform/Device.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Render.h"
+
+namespace eng {
+
+// A fresh folder under the system's temp folder.
+std::filesystem::path MakeTempDataDir();
+
+// Fills every empty slot of `backends` with its headless back end.
+void FillHeadless(Backends& backends, const EngineDesc& desc);
+
+class HeadlessRenderer : public IRenderer {
+public:
+    explicit HeadlessRenderer(Vec2 screen = {1080, 1920}) : screen_(screen) {}
+    void Render(Scene& scene) override;
+    Vec2 ScreenSize() const override { return screen_; }
+    void SetScreenSize(Vec2 s) { screen_ = s; }
+    // What the last frame would have drawn.
+    struct FrameStats {
+        int cameras = 0;
+        int meshDraws = 0;
+        int sprites = 0;
+        int canvases = 0;
+        int graphics = 0;
+    };
+    const FrameStats& lastFrame() const { return last_; }
+
+private:
+    Vec2 screen_;
+    FrameStats last_;
+};
+
+class HeadlessAudio : public IAudioDevice {
+public:
+    AudioClipPtr LoadClip(const std::string& path) override;
+    void Play(const AudioSource& source) override;
+    void Stop(const AudioSource& source) override;
+    bool IsPlaying(const AudioSource& source) const override;
+    void SetVolume(const AudioSource& source, float volume) override {}
+
+private:
+    std::map<const AudioSource*, bool> playing_;
+};
+
+// Input comes only from what a test or script pushes into Input.
+class NullInputSource : public IInputSource {
+public:
+    bool Poll(Input&, float) override { return true; }
+};
+
+class HeadlessDevice : public IDevice {
+public:
+    explicit HeadlessDevice(std::filesystem::path resourceDir = {}) : resourceDir_(std::move(resourceDir)) {}
+    std::string PlatformName() const override { return "Headless"; }
+    void RequestAdvertisingId(std::function<void(std::string, bool, std::string)> cb) override;
+    void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
+    void Quit() override { quitCalled = true; }
+    std::optional<std::vector<uint8_t>> LoadResource(const std::string& path) const override;
+    LocalDateTime Now() const override { return now; }
+    void Poll() override;
+
+    LocalDateTime now{2026, 12, 23, 12, 0, 0};
+    std::string advertisingId = "00000000-0000-4000-8000-000000000000";
+    std::vector<std::string> openedUrls;
+    bool quitCalled = false;
+
+private:
+    std::filesystem::path resourceDir_;
+    std::vector<std::function<void()>> pending_;
+};
+
+// Outcomes chosen by the test.
+class ScriptedAds : public IAdsSdk {
+public:
+    bool IsRewardedVideoReady(const std::string&) override { return videoReady; }
+    void ShowRewardedVideo(const std::string& placement, std::function<void(VideoResult)> done) override;
+    bool IsInterstitialReady(const std::string&) override { return interstitialReady; }
+    void ShowInterstitial(const std::string& placement) override { interstitialsShown.push_back(placement); }
+    void ShowOfferwall() override { ++offerwallsShown; }
+    void LogEvent(const std::string& name, const std::map<std::string, std::string>& params) override {
+        events.push_back({name, params});
+    }
+    bool PurchasesSupported() override { return purchasesSupported; }
+    void Purchase(const std::string& productId, std::function<void(bool, std::string)> done) override;
+    void Consume(const std::string& productId) override { consumed.push_back(productId); }
+    void Poll() override;
+
+    bool videoReady = true;
+    VideoResult videoResult = VideoResult::Granted;
+    bool interstitialReady = true;
+    bool purchasesSupported = true;
+    bool purchaseSucceeds = true;
+    struct Event {
+        std::string name;
+        std::map<std::string, std::string> params;
+    };
+    std::vector<Event> events;
+    std::vector<std::string> interstitialsShown, purchases, consumed;
+    int offerwallsShown = 0;
+
+private:
+    std::vector<std::function<void()>> pending_;
+};
+
+}  // namespace eng

@@ -1,0 +1,768 @@
+#include "play/PuzzleLogic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "core/BasicCanvasFader.h"
+#include "core/GameCore.h"
+#include "content/BaseGameConfig.h"
+#include "core/GameTextObject.h"
+#include "geometry/HexagonShapeFactory.h"
+#include "geometry/ShapeFactoryDebugger.h"
+#include "geometry/SquareShapeFactory.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Particles.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
+#include "play/PuzzlePiece.h"
+#include "play/PuzzlePieceFactory.h"
+#include "save/GamePersistence.h"
+#include "save/SaveLoad.h"
+
+namespace {
+constexpr float kShuffleSeconds = 2;
+constexpr float kSwapMoveSeconds = 0.25f;
+constexpr float kSwapDropSeconds = 0.125f;
+constexpr float kSwapCheckDelay = 0.4f;
+constexpr float kMatchWindow = 3;
+
+const char* BoolText(bool b) { return b ? "True" : "False"; }
+
+const char* ModeName(ModeType m) {
+    switch (m) {
+        case ModeType::Flip: return "Flip";
+        case ModeType::Rotate: return "Rotate";
+        default: return "Swap";
+    }
+}
+
+const char* SizeName(GameSize s) {
+    switch (s) {
+        case GameSize::Medium: return "Medium";
+        case GameSize::Large: return "Large";
+        case GameSize::Insane: return "Insane";
+        default: return "Small";
+    }
+}
+}  // namespace
+
+PuzzleLogic::PuzzleLogic() = default;
+PuzzleLogic::~PuzzleLogic() = default;
+
+float PuzzleLogic::Now() const { return engine().time().time; }
+
+void PuzzleLogic::PlaySound(int sound) {
+    if (gameCore) gameCore->PlaySound(sound);
+}
+
+void PuzzleLogic::LogFunnelOnce(int logVar, const std::string& event) {
+    GamePersistence& save = *GamePersistence::current;
+    if (save.logVars.size() <= static_cast<size_t>(logVar)) save.logVars.resize(GameSettings::logVarCount, false);
+    if (save.logVars[logVar]) return;
+    if (gameCore) gameCore->LogCustomEvent(event);
+    save.logVars[logVar] = true;
+    SaveLoad::Save();
+}
+
+void PuzzleLogic::FadeFader(eng::GameObject* go, bool in) {
+    if (!go) return;
+    if (auto* fader = go->GetComponent<BasicCanvasFader>()) fader->FadePanel(in);
+}
+
+PuzzlePiece* PuzzleLogic::PieceAt(int id) const {
+    if (id < 0 || id >= static_cast<int>(puzzlePieces.size()) || !puzzlePieces[id]) return nullptr;
+    return puzzlePieces[id]->GetComponent<PuzzlePiece>();
+}
+
+bool PuzzleLogic::IsMatchedReady(const PuzzlePiece& p) {
+    return p.pieceSlot == p.pieceId && !p.flipped && p.targetRotationIndex == 0;
+}
+
+bool PuzzleLogic::IsFirstLevelBoard() const {
+    return currentScene == 0 && currentMastery == ModeType::Swap && currentSize == GameSize::Small &&
+           GamePersistence::current->levelsCompleted == 0;
+}
+
+// ---------------------------------------------------------------- set-up
+
+void PuzzleLogic::PreInit() {
+    matches.clear();
+    autoSwapList.clear();
+    pieceMaterials.assign(3, nullptr);
+}
+
+void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic) {
+    std::ostringstream line;
+    line << "Initialize Level: " << scene << " mastery: " << ModeName(mastery) << "("
+         << GameCore::MasteryToInt(mastery) << ") size: " << SizeName(size) << "(" << GameCore::SizeToInt(size)
+         << ") classic: " << BoolText(classic);
+    eng::Debug::Log(line.str());
+
+    gameActive = false;
+    gameStarted = false;
+    showingTutorial = false;
+    currentScene = scene;
+    currentMastery = mastery;
+    classicMode = classic;
+    currentSize = size;
+    canClickPlay = true;
+    if (gameCore) gameCore->LogLevelStart(scene);
+
+    currentScoreDisplayed = 0;
+    timeSinceScoreUpdate = 0;
+    score = 0;
+    totalHintsUsed = 0;
+    perfectGame = true;
+    lastTextSent = Now();
+    matches.clear();
+    matchesInARow = 0;
+    SetScoreText(0);
+
+    activePowerUp = 0;
+    superSwapIndex = 0;
+    autoSwapList.clear();
+
+    if (goDebugLevelText) goDebugLevelText->text = "Level: " + std::to_string(scene);
+
+    if (pieceMaterials.size() != 3) pieceMaterials.assign(3, nullptr);
+    pieceMaterials[0] = gameCore ? gameCore->GetSceneMaterialForLevel(scene) : nullptr;
+    pieceMaterials[1] = pieceSideMaterial;
+    pieceMaterials[2] = pieceSideMaterial;
+    if (buttonPlay) buttonPlay->SetActive(false);
+
+    TutorialGate();
+
+    if (goDebugPanel) goDebugPanel->SetActive(gameCore && gameCore->gameConfig && gameCore->gameConfig->debugMode);
+
+    Invoke("FinishSetup", 1.0f, [this] { FinishSetup(); });
+}
+
+void PuzzleLogic::TutorialGate() {
+    // The first-time tutorial panel is not part of the puzzle screen yet, so
+    // every level goes straight to its Play button. When the panel arrives,
+    // this is where the saved tutorialsShown flag of the mode decides.
+    if (goTutorialPanel) goTutorialPanel->SetActive(false);
+    showingTutorial = false;
+    if (gameCore) gameCore->gameState = GameSettings::GAME_STATE_PLAYING_ENGINE;
+}
+
+void PuzzleLogic::ShowPlayButton() {
+    if (!buttonPlay) return;
+    if (auto* b = buttonPlay->GetComponent<eng::Button>()) b->interactable = true;
+    if (auto* g = buttonPlay->GetComponent<eng::CanvasGroup>()) {
+        g->alpha = 1;
+        g->interactable = true;
+    }
+    buttonPlay->SetActive(true);
+}
+
+void PuzzleLogic::FinishSetup() {
+    InitializeLayout();
+    CreatePieces();
+    if (!showingTutorial) ShowPlayButton();
+}
+
+void PuzzleLogic::InitializeLayout() {
+    eng::Vec2 screen = engineCamera->PixelSize();
+    eng::Vec3 corner = engineCamera->ScreenToWorldPoint({screen.x, screen.y, 10});
+    imageWidth = 2 * corner.x;
+    imageHeight = 2 * corner.y * heightPercentage;
+    goPuzzle->transform().localPosition = {-corner.x, -corner.y, 0};
+
+    heightRatio = imageHeight / imageWidth;
+    forceSquare = false;
+    int g = currentScene % 3;
+
+    bool small = currentMastery == ModeType::Swap && currentSize == GameSize::Small;
+    pieceDepth = 0.2f;
+    selectedZ = -0.5f;
+    selectedParticlesZ = 0.3f;
+    selectedParticleScale = 1.5f;
+    switch (currentMastery) {
+        case ModeType::Swap:
+            switch (currentSize) {
+                case GameSize::Small: piecesPerRow = 4; break;
+                case GameSize::Medium: piecesPerRow = 6; break;
+                case GameSize::Large: piecesPerRow = 8; break;
+                case GameSize::Insane: piecesPerRow = 12; break;
+            }
+            break;
+        case ModeType::Flip: piecesPerRow = 6; break;
+        case ModeType::Rotate:
+            piecesPerRow = 6;
+            forceSquare = true;
+            if (g == 2) g = 1;
+            break;
+    }
+    if (small) {
+        pieceDepth = 0.4f;
+        selectedZ = -1;
+        selectedParticlesZ = 0.5f;
+        selectedParticleScale = 2;
+    }
+
+    if (small && currentScene == 0) {
+        currentLayout = LayoutType::Square;
+        maxRotations = 4;
+        if (GamePersistence::current->levelsCompleted == 0) piecesPerRow = 3;
+        return;
+    }
+    switch (g) {
+        case 0:
+            currentLayout = LayoutType::Square;
+            maxRotations = 4;
+            break;
+        case 1:
+            currentLayout = LayoutType::Diamond;
+            maxRotations = 4;
+            break;
+        default:
+            currentLayout = LayoutType::Hexagonal;
+            maxRotations = 6;
+            piecesPerRow = piecesPerRow < 5 ? 3 : piecesPerRow - 2;
+            break;
+    }
+}
+
+void PuzzleLogic::CreatePieces() {
+    bool* hideBevel = nullptr;
+    switch (currentLayout) {
+        case LayoutType::Square:
+        case LayoutType::Diamond: {
+            std::shared_ptr<FramedGridShapeFactory> f;
+            if (currentLayout == LayoutType::Square)
+                f = std::make_shared<SquareShapeFactory>(piecesPerRow);
+            else
+                f = std::make_shared<DiamondShapeFactory>(piecesPerRow);
+            f->forceSquare = forceSquare;
+            f->heightRatio = heightRatio;
+            hideBevel = &f->hideBevel;
+            shapeFactory_ = std::move(f);
+            break;
+        }
+        case LayoutType::Hexagonal: {
+            auto f = std::make_shared<HexagonShapeFactory>(piecesPerRow);
+            f->holeSizeWidth = 0.45f;
+            f->holeSizeHeight = 0.45f;
+            f->heightModifier = 1.39f;
+            f->forceSquare = forceSquare;
+            f->heightRatio = heightRatio;
+            if (currentMastery == ModeType::Swap) f->heightModifier = currentSize == GameSize::Small ? 1.44f : 1.39f;
+            hideBevel = &f->hideBevel;
+            shapeFactory_ = std::move(f);
+            break;
+        }
+    }
+    // The development outline is a maker's aid: it is drawn over the game
+    // only in an edition built for debugging, never in front of a player.
+    if (gameCore && gameCore->gameConfig && gameCore->gameConfig->debugMode)
+        ShapeFactoryDebugger::DebugDrawShapeFactory(engine(), *shapeFactory_, imageWidth, imageHeight,
+                                                    goPuzzle->transform().position());
+
+    pieceFactory_ = std::make_unique<PuzzlePieceFactory>();
+    pieceFactory_->gameLogic = this;
+    pieceFactory_->Initialize(shapeFactory_, pieceDepth, imageWidth, imageHeight, pieceMaterials,
+                              &goPuzzle->transform());
+    puzzlePieces = pieceFactory_->CreatePieces();
+    *hideBevel = true;
+    correctPieces = pieceFactory_->CreateBorderlessPieces();
+}
+
+void PuzzleLogic::PlayClicked() {
+    if (!canClickPlay) return;
+    canClickPlay = false;
+    PlaySound(GameCore::SOUND_LONG_WOOSH);
+
+    int n = PlayableCount();
+    std::vector<int> slots;
+    if (IsFirstLevelBoard() && n == 9) {
+        slots = {2, 1, 8, 3, 7, 9, 5, 6, 4};
+    } else {
+        slots.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) slots[static_cast<size_t>(i)] = i + 1;
+        ShuffleArray(slots);
+    }
+
+    // Every target is read before anything moves: the home of piece s.
+    std::vector<eng::Vec3> homes(static_cast<size_t>(n + 1));
+    for (int i = 1; i <= n; ++i) homes[static_cast<size_t>(i)] = puzzlePieces[i]->transform().localPosition;
+
+    eng::TweenSystem& tweens = engine().tweens();
+    for (int i = 1; i <= n; ++i) {
+        int s = slots[static_cast<size_t>(i - 1)];
+        eng::GameObject* go = puzzlePieces[i];
+        eng::Vec3 from = go->transform().localPosition;
+        eng::Vec3 to = homes[static_cast<size_t>(s)];
+        eng::TweenDesc dx{kShuffleSeconds, 0, eng::Ease::InQuad, nullptr};
+        eng::TweenDesc dy{kShuffleSeconds, 0, eng::Ease::InQuad, nullptr};
+        if (i == n - 1 || n == 1) dy.onComplete = [this] { ActivateGame(); };
+        levelTweens_.push_back(tweens.Value(from.x, to.x, [go](float v) { go->transform().localPosition.x = v; }, dx));
+        levelTweens_.push_back(tweens.Value(from.y, to.y, [go](float v) { go->transform().localPosition.y = v; }, dy));
+
+        PuzzlePiece* piece = PieceAt(i);
+        piece->pieceSlot = s;
+        if (currentMastery == ModeType::Rotate) {
+            piece->maxRotations = maxRotations;
+            piece->ForceRotatePiece(engine().random().Range(0, maxRotations));
+        } else if (currentMastery == ModeType::Flip) {
+            if (engine().random().Range(0, 2) == 0) piece->FlipPiece();
+        }
+    }
+
+    if (showingTutorial) return;
+    if (buttonPlay) {
+        if (auto* b = buttonPlay->GetComponent<eng::Button>()) b->interactable = false;
+        FadeFader(buttonPlay, false);
+    }
+}
+
+std::vector<int>& PuzzleLogic::ShuffleArray(std::vector<int>& a) {
+    // Sattolo's shuffle: j never equals n, so the result is one cycle through
+    // every entry and no piece starts in its own slot.
+    for (int n = static_cast<int>(a.size()) - 1; n >= 1; --n) {
+        int j = engine().random().Range(0, n);
+        std::swap(a[static_cast<size_t>(n)], a[static_cast<size_t>(j)]);
+    }
+    return a;
+}
+
+void PuzzleLogic::ActivateGame() {
+    gameActive = true;
+    gameStarted = true;
+    canClickPlay = true;
+    canClickPowerup = true;
+}
+
+void PuzzleLogic::StartGame() { gameStarted = true; }
+
+void PuzzleLogic::CleanUp() {
+    floating = false;
+    for (eng::TweenId id : levelTweens_) engine().tweens().Cancel(id);
+    levelTweens_.clear();
+    CancelInvoke("CheckSwapResults");
+    for (auto* list : {&puzzlePieces, &correctPieces}) {
+        for (eng::GameObject* go : *list)
+            if (go) {
+                engine().tweens().CancelAll(go);
+                scene().Destroy(go);
+            }
+        list->clear();
+    }
+    if (gameCore) gameCore->RemoveLiveCameras();
+    for (auto& m : pieceMaterials) m = nullptr;
+    selectedPuzzlePiece = nullptr;
+    movingPuzzlePiece = nullptr;
+    delayedClick = nullptr;
+}
+
+// ---------------------------------------------------------------- play
+
+void PuzzleLogic::Update() {
+    float t = Now();
+    float dt = engine().time().deltaTime;
+    if (floating && selectedPuzzlePiece) {
+        eng::Vec3& p = selectedPuzzlePiece->transform().localPosition;
+        p.y = startY + floatAmplitude * std::sin(floatSpeed * t);
+    }
+    UpdateTimers();
+    UpdateClickDelay();
+    if (goDebugPanel && goDebugPanel->activeInHierarchy()) {
+        deltaTime += (dt - deltaTime) * 0.1f;
+        if (t - lastUpdate >= 1 && textFPS && deltaTime > 0) {
+            textFPS->text = std::to_string(static_cast<int>(std::ceil(1 / deltaTime)));
+            lastUpdate = t;
+        }
+        if (textGameState && gameCore) textGameState->text = std::to_string(gameCore->gameState);
+    }
+    if (bSimulatingWin && gameActive) SimulateWinContinue();
+}
+
+void PuzzleLogic::PieceClicked(PuzzlePiece* piece) {
+    if (!piece || !gameActive || !gameStarted) return;
+    float now = Now();
+    if (now - lastTap > GameSettings::DOUBLE_TAP_TIMER)
+        tapCount = 1;
+    else
+        tapCount += 1;
+    lastTap = now;
+    if (piece->pieceId <= 0) return;
+
+    bool doubleTap = false;
+    if (currentMastery != ModeType::Swap && activePowerUp <= 0) {
+        doubleTap = tapCount > 1;
+        if (!doubleTap && piece == selectedPuzzlePiece) {
+            delayWaited = 0;
+            delayedClick = piece;
+            return;
+        }
+    }
+    delayedClick = nullptr;
+    FinishClick(piece, doubleTap);
+}
+
+void PuzzleLogic::UpdateClickDelay() {
+    if (!delayedClick) return;
+    delayWaited += engine().time().deltaTime;
+    if (delayWaited >= GameSettings::DOUBLE_TAP_TIMER) {
+        PuzzlePiece* piece = delayedClick;
+        delayedClick = nullptr;
+        FinishClick(piece, false);
+    }
+}
+
+void PuzzleLogic::LiftPiece(PuzzlePiece* piece, float z) { piece->transform().localPosition.z = z; }
+
+void PuzzleLogic::FinishClick(PuzzlePiece* piece, bool doubleTap) {
+    // While a powerup waits for its target, the tap belongs to the powerup.
+    if (activePowerUp > 0) return;
+    bool turning = currentMastery != ModeType::Swap && doubleTap &&
+                   (!selectedPuzzlePiece || selectedPuzzlePiece->pieceId == piece->pieceId);
+    if (turning) {
+        if (!selectedPuzzlePiece) {
+            LiftPiece(piece, selectedZ);
+            selectedPuzzlePiece = piece;
+            startY = piece->transform().localPosition.y;
+            floating = true;
+            piece->SetSelected(true);
+        }
+        if (currentMastery == ModeType::Flip)
+            selectedPuzzlePiece->FlipPiece();
+        else
+            selectedPuzzlePiece->RotatePiece();
+        PlaySound(GameCore::SOUND_TAP4);
+        gameActive = false;
+        return;
+    }
+    if (!selectedPuzzlePiece) {
+        LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_FIRSTPIECE_SELECT, "FirstPlayFunnel:FirstPieceSelect");
+        LiftPiece(piece, selectedZ);
+        selectedPuzzlePiece = piece;
+        startY = piece->transform().localPosition.y;
+        floating = true;
+        piece->SetSelected(true);
+        PlaySound(GameCore::SOUND_TAP4);
+        return;
+    }
+    if (selectedPuzzlePiece == piece) {
+        LiftPiece(piece, 0);
+        floating = false;
+        piece->SetSelected(false);
+        selectedPuzzlePiece = nullptr;
+        PlaySound(GameCore::SOUND_TAP4);
+        return;
+    }
+    gameActive = false;
+    movingPuzzlePiece = piece;
+    LiftPiece(piece, selectedZ);
+    MoveSwapPair(piece, selectedPuzzlePiece);
+    Invoke("CheckSwapResults", kSwapCheckDelay, [this] { CheckSwapResults(); });
+    std::swap(piece->pieceSlot, selectedPuzzlePiece->pieceSlot);
+    floating = false;
+    selectedPuzzlePiece->SetSelected(false);
+}
+
+void PuzzleLogic::MoveSwapPair(PuzzlePiece* a, PuzzlePiece* b) {
+    eng::TweenSystem& tweens = engine().tweens();
+    eng::Vec3 pa = a->transform().localPosition;
+    eng::Vec3 pb = b->transform().localPosition;
+    auto move = [&](PuzzlePiece* p, eng::Vec3 from, eng::Vec3 to) {
+        eng::GameObject* go = &p->gameObject();
+        eng::TweenDesc d{kSwapMoveSeconds, 0, eng::Ease::InQuad, nullptr};
+        levelTweens_.push_back(tweens.Value(from.x, to.x, [go](float v) { go->transform().localPosition.x = v; }, d));
+        levelTweens_.push_back(tweens.Value(from.y, to.y, [go](float v) { go->transform().localPosition.y = v; }, d));
+        eng::TweenDesc dz{kSwapDropSeconds, kSwapMoveSeconds, eng::Ease::InQuad, nullptr};
+        levelTweens_.push_back(tweens.Value(from.z, 0, [go](float v) { go->transform().localPosition.z = v; }, dz));
+    };
+    move(a, pa, pb);
+    move(b, pb, pa);
+    // Finished tweens are forgotten now and then so the list stays short.
+    std::erase_if(levelTweens_, [&](eng::TweenId id) { return !tweens.IsRunning(id); });
+}
+
+void PuzzleLogic::CheckSwapResults() {
+    PlaySound(GameCore::SOUND_WOOD1);
+    LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_FIRSTPIECE_SWAP, "FirstPlayFunnel:FirstPieceSwap");
+    std::vector<PuzzlePiece*> list;
+    if (selectedPuzzlePiece && IsMatchedReady(*selectedPuzzlePiece)) list.push_back(selectedPuzzlePiece);
+    if (movingPuzzlePiece && IsMatchedReady(*movingPuzzlePiece)) list.push_back(movingPuzzlePiece);
+    if (activePowerUp < 1) gameActive = true;
+    PiecesMatched(list);
+    if (!list.empty()) {
+        const std::vector<bool>& flags = GamePersistence::current->logVars;
+        size_t first = GameSettings::FIRSTPLAYFUNNEL_FIRST_PIECE_CORRECT;
+        if (flags.size() <= first || !flags[first])
+            LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_FIRST_PIECE_CORRECT, "FirstPlayFunnel:FirstPieceCorrect");
+        else
+            LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_SECOND_PIECE_CORRECT, "FirstPlayFunnel:SecondPieceCorrect");
+    } else {
+        matchesInARow = 0;
+        perfectGame = false;
+    }
+    selectedPuzzlePiece = nullptr;
+    movingPuzzlePiece = nullptr;
+}
+
+void PuzzleLogic::FlipComplete(PuzzlePiece* piece) {
+    bool matched = false;
+    if (currentMastery == ModeType::Rotate)
+        matched = piece->pieceSlot == piece->pieceId && piece->targetRotationIndex == 0;
+    else if (currentMastery == ModeType::Flip)
+        matched = piece->pieceSlot == piece->pieceId && !piece->flipped;
+    // A turn that ends while a swap is still landing (the auto-solver turns
+    // and moves a piece at once) leaves the input gate to that swap's check,
+    // so no new move can overwrite the pair it is about to test.
+    if (!IsInvoking("CheckSwapResults")) gameActive = true;
+    if (matched)
+        PiecesMatched({piece});
+    else
+        PiecesMatched({});
+    if (piece != selectedPuzzlePiece) piece->SetSelected(false);
+    if (matched) {
+        selectedPuzzlePiece = nullptr;
+        floating = false;
+    } else {
+        matchesInARow = 0;
+        perfectGame = false;
+    }
+}
+
+void PuzzleLogic::PiecesMatched(const std::vector<PuzzlePiece*>& pieces) {
+    if (pieces.empty()) return;
+    int m = GameCore::MasteryToInt(currentMastery);
+    for (PuzzlePiece* piece : pieces) {
+        if (!piece->gameObject().activeSelf()) continue;  // matched already
+        piece->gameObject().SetActive(false);
+        eng::GameObject* reference = correctPieces[static_cast<size_t>(piece->pieceId)];
+        reference->SetActive(true);
+        if (particlesMatched) {
+            eng::GameObject* fx = scene().Instantiate(particlesMatched->gameObject(), reference);
+            fx->transform().localPosition = {0, 0, -1};
+            fx->transform().localRotation = eng::Quat::Identity();
+            fx->SetActive(true);
+            if (auto* ps = fx->GetComponent<eng::ParticleSystem>()) ps->Play();
+        }
+        PlaySound(GameCore::SOUND_TREASURE2);
+        score += currentMastery == ModeType::Swap ? GameSettings::BASE_SWAP_SCORE
+                 : currentMastery == ModeType::Flip ? GameSettings::BASE_FLIP_SCORE
+                                                    : GameSettings::BASE_ROTATE_SCORE;
+        if (paricleCoinFirework) paricleCoinFirework->Play();
+
+        float now = Now();
+        if (activePowerUp == 2 || (bSimulatingWin && !bSimulatingFastWin)) {
+            matches.clear();
+            matchesInARow = 0;
+        }
+        std::erase_if(matches, [now](float t) { return now - t > kMatchWindow; });
+        matches.push_back(now);
+        if (matches.size() >= 3) {
+            AddGameText(GameTextType::Fast, 0);
+            PlaySound(GameCore::SOUND_TREASURE3);
+            score += static_cast<int>(std::ceil(GameSettings::MASTERY_MULTIPLIERS[m] * GameSettings::BASE_SPEED_MATCH_SCORE));
+            matches.clear();
+        }
+        matchesInARow += 1;
+        if (matchesInARow > 3) {
+            score += static_cast<int>(std::ceil(GameSettings::MASTERY_MULTIPLIERS[m] * matchesInARow * GameSettings::BASE_STREAK_SCORE));
+            AddGameText(GameTextType::Streak, matchesInARow);
+            PlaySound(GameCore::SOUND_TREASURE3);
+        }
+    }
+    bool complete = true;
+    for (eng::GameObject* go : puzzlePieces) {
+        PuzzlePiece* p = go ? go->GetComponent<PuzzlePiece>() : nullptr;
+        if (p && p->pieceId != 0 && go->activeSelf()) {
+            complete = false;
+            break;
+        }
+    }
+    if (complete) EndGame();
+}
+
+void PuzzleLogic::AddGameText(GameTextType type, int count) {
+    std::string text;
+    if (type == GameTextType::Streak)
+        text = std::to_string(count) + " in a row!";
+    else if (type == GameTextType::Fast)
+        text = "Quick Matcher!";
+    if (!textFaderTemplate || !goEngine) return;
+    eng::GameObject* copy = scene().Instantiate(*textFaderTemplate, goEngine);
+    copy->transform().localRotation = eng::Quat::Identity();
+    copy->transform().localPosition = {0, -6.3f, 0};
+    copy->SetActive(true);
+    if (auto* fader = copy->GetComponent<GameTextObject>()) {
+        // The copy shows its own label, not the template's.
+        if (auto* label = copy->GetComponentInChildren<eng::Text>(true)) fader->actionText = label;
+        fader->ShowMessageAndFade(this, text);
+    }
+}
+
+PuzzlePiece* PuzzleLogic::FindPieceByPieceId(int pieceId) const {
+    for (int i = 1; i <= PlayableCount(); ++i)
+        if (PuzzlePiece* p = PieceAt(i); p && p->pieceId == pieceId) return p;
+    return nullptr;
+}
+
+PuzzlePiece* PuzzleLogic::FindPieceBySlotId(int slotId) const {
+    for (int i = 1; i <= PlayableCount(); ++i)
+        if (PuzzlePiece* p = PieceAt(i); p && p->pieceSlot == slotId) return p;
+    return nullptr;
+}
+
+bool PuzzleLogic::AutoSwap(PuzzlePiece* piece) {
+    if (!piece) return false;
+    eng::Debug::Log("AutoSwap: piece[" + std::to_string(piece->pieceId) + "]: " + std::to_string(piece->pieceSlot));
+    if (IsMatchedReady(*piece)) return false;
+    selectedPuzzlePiece = piece;
+    gameActive = false;
+    if (piece->flipped)
+        piece->FlipPiece();
+    else if (piece->targetRotationIndex != 0)
+        piece->ForceRotatePiece(0);
+    if (piece->pieceSlot != piece->pieceId) {
+        movingPuzzlePiece = FindPieceBySlotId(piece->pieceId);
+        if (movingPuzzlePiece) {
+            LiftPiece(movingPuzzlePiece, selectedZ);
+            MoveSwapPair(movingPuzzlePiece, piece);
+            Invoke("CheckSwapResults", kSwapCheckDelay, [this] { CheckSwapResults(); });
+            std::swap(movingPuzzlePiece->pieceSlot, piece->pieceSlot);
+        } else {
+            eng::Debug::Log("Simulate Error!  No piece found to swap");
+            bSimulatingWin = false;
+        }
+    }
+    return true;
+}
+
+void PuzzleLogic::UpdateTimers() {
+    timeSinceScoreUpdate += engine().time().deltaTime;
+    if (timeSinceScoreUpdate >= 0.01f) {
+        if (currentScoreDisplayed < score) {
+            currentScoreDisplayed = std::min(currentScoreDisplayed + 10, score);
+            SetScoreText(currentScoreDisplayed);
+        }
+        timeSinceScoreUpdate = 0;
+    }
+}
+
+void PuzzleLogic::SetScoreText(int displayScore) {
+    std::string s = std::to_string(displayScore);
+    if (s.size() < 8) s.insert(0, 8 - s.size(), '0');
+    if (coinsText) coinsText->text = s;
+}
+
+void PuzzleLogic::EndGame() {
+    gameActive = false;
+    bSimulatingWin = false;
+    activePowerUp = 0;
+    if (goCongratsPanel) {
+        SetCongratsAlpha(0);
+        goCongratsPanel->gameObject().SetActive(true);
+        engine().tweens().Value(0, 1, [this](float a) { SetCongratsAlpha(a); },
+                                {0.5f, 0, eng::Ease::Linear, [this] { FadeCongratsOut(); }});
+    }
+    if (perfectGame) {
+        PlaySound(GameCore::SOUND_WIN_BIG);
+        Invoke("PlayFirework1", 0.5f, [this] { PlayFirework1(); });
+        Invoke("PlayFirework2", 1.0f, [this] { PlayFirework2(); });
+        Invoke("PlayFirework3", 1.5f, [this] { PlayFirework3(); });
+        Invoke("PlayFirework4", 2.0f, [this] { PlayFirework4(); });
+    } else {
+        PlaySound(GameCore::SOUND_WIN);
+    }
+    if (goContinuePanel) {
+        if (auto* g = goContinuePanel->GetComponent<eng::CanvasGroup>()) g->alpha = 0;
+        goContinuePanel->SetActive(true);
+        Invoke("FadeContinuePanelIn", 1.0f, [this] { FadeContinuePanelIn(); });
+    }
+    LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_LASTPOINT_COMPLETE, "FirstPlayFunnel:LastPieceCorrect");
+}
+
+void PuzzleLogic::FadeCongratsOut() {
+    if (!goCongratsPanel) return;
+    engine().tweens().Value(1, 0, [this](float a) { SetCongratsAlpha(a); },
+                            {1.0f, 1.0f, eng::Ease::Linear, [this] { FadeCongratsDone(); }});
+}
+
+void PuzzleLogic::SetCongratsAlpha(float a) {
+    // The banner's words fade with its picture.
+    for (eng::Graphic* g : goCongratsPanel->gameObject().GetComponentsInChildren<eng::Graphic>(true)) g->color.a = a;
+}
+
+void PuzzleLogic::FadeCongratsDone() {
+    if (goCongratsPanel) goCongratsPanel->gameObject().SetActive(false);
+}
+
+void PuzzleLogic::FadeContinuePanelIn() { FadeFader(goContinuePanel, true); }
+
+void PuzzleLogic::PlayFirework(eng::ParticleSystem* firework) {
+    if (firework) {
+        firework->gameObject().SetActive(true);
+        firework->Show();
+        firework->Play();
+    }
+    PlaySound(GameCore::SOUND_FIREWORK);
+}
+
+void PuzzleLogic::PlayFirework1() { PlayFirework(firework1); }
+void PuzzleLogic::PlayFirework2() { PlayFirework(firework2); }
+void PuzzleLogic::PlayFirework3() { PlayFirework(firework3); }
+void PuzzleLogic::PlayFirework4() { PlayFirework(firework4); }
+
+void PuzzleLogic::ContinueWin() {
+    FadeFader(goContinuePanel, false);
+    PlaySound(GameCore::SOUND_TAP1);
+    if (gameCore) gameCore->gameState = GameSettings::GAME_STATE_PLAYING_WIN_PANEL;
+    LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_CONTINUE_COMPLETE, "FirstPlayFunnel:ContinueClick");
+}
+
+void PuzzleLogic::DebugThing(int thing) {
+    eng::Debug::Log("Do Debug: " + std::to_string(thing));
+    auto restart = [this](int scene, ModeType mode) {
+        CleanUp();
+        InitializeLevel(scene, mode, currentSize, classicMode);
+    };
+    int levelCount = static_cast<int>(GamePersistence::current->levels.size());
+    switch (thing) {
+        case 0:
+            score += 1000;
+            PlaySound(GameCore::SOUND_TREASURE);
+            break;
+        case 1:
+            score += 5000;
+            PlaySound(GameCore::SOUND_TREASURE);
+            break;
+        case 2: EndGame(); break;
+        case 3:
+            if (currentScene >= 1) restart(currentScene - 1, currentMastery);
+            break;
+        case 4:
+            if (currentScene < levelCount - 1) restart(currentScene + 1, currentMastery);
+            break;
+        case 5:
+            if (goDebugPanel) goDebugPanel->SetActive(false);
+            break;
+        case 6:
+            if (currentMastery != ModeType::Swap)
+                restart(currentScene, static_cast<ModeType>(static_cast<int>(currentMastery) - 1));
+            break;
+        case 7:
+            if (currentMastery != ModeType::Rotate)
+                restart(currentScene, static_cast<ModeType>(static_cast<int>(currentMastery) + 1));
+            break;
+        case 8:
+        case 9:
+            bSimulatingWin = true;
+            bSimulatingFastWin = thing == 8;
+            floating = false;
+            if (goDebugPanel) goDebugPanel->SetActive(false);
+            break;
+        default: break;
+    }
+}
+
+void PuzzleLogic::SimulateWinContinue() {
+    for (int i = 1; i <= PlayableCount(); ++i)
+        if (AutoSwap(PieceAt(i))) return;
+}

@@ -1,0 +1,130 @@
+#include "play/PuzzlePiece.h"
+
+#include <cstdlib>
+
+#include "engine/Engine.h"
+#include "engine/Particles.h"
+#include "play/PuzzleLogic.h"
+
+namespace {
+constexpr float kFlipDegreesPerSecond = 720;
+constexpr float kRotateDegreesPerSecond = 360;
+}  // namespace
+
+void PuzzlePiece::Initialize(int pId, PuzzleLogic* g) {
+    pieceId = pId;
+    model = g;
+    if (g->particlesSelected) {
+        eng::GameObject* copy = scene().Instantiate(g->particlesSelected->gameObject(), &gameObject());
+        copy->name = "SelectedParticles";
+        copy->transform().localPosition = {0, 0, g->selectedParticlesZ};
+        copy->transform().localRotation = eng::Quat::Identity();
+        float s = g->selectedParticleScale;
+        copy->transform().localScale = {s, s, s};
+        copy->SetActive(true);
+        selectedParticles = copy->GetComponent<eng::ParticleSystem>();
+        if (selectedParticles) {
+            selectedParticles->Stop(true);
+            selectedParticles->Hide();
+        }
+    }
+    originalPosition = transform().position();
+}
+
+void PuzzlePiece::ShowSparkle(bool on) {
+    if (!selectedParticles) return;
+    if (on)
+        selectedParticles->Show();
+    else
+        selectedParticles->Hide();
+}
+
+void PuzzlePiece::SetSelected(bool selected) {
+    if (!selectedParticles) return;
+    if (selected) {
+        selectedParticles->Show();
+        selectedParticles->Play();
+    } else {
+        selectedParticles->Stop(true);
+        selectedParticles->Hide();
+    }
+}
+
+void PuzzlePiece::FlipPiece() {
+    turnStart = transform().rotation();
+    rotateTarget = flipped ? -180.0f : 180.0f;
+    flipped = !flipped;
+    rotateCurrent = 0;
+    ShowSparkle(false);
+    flipping = true;
+}
+
+void PuzzlePiece::RotatePiece() {
+    int c = currentRotationIndex;
+    int m = maxRotations;
+    int next = c < m / 2 ? c - 1 : c + 1;
+    targetRotationIndex = next;
+    turnStart = transform().rotation();
+    rotateCurrent = static_cast<float>(c * RotationStep());
+    rotateFrom = rotateCurrent;
+    rotateTarget = static_cast<float>(next * RotationStep());
+    ShowSparkle(false);
+    rotating = true;
+}
+
+void PuzzlePiece::ForceRotatePiece(int r) {
+    targetRotationIndex = r;
+    turnStart = transform().rotation();
+    rotateCurrent = 0;
+    rotateFrom = 0;
+    rotateTarget = static_cast<float>(r * RotationStep());
+    ShowSparkle(false);
+    rotating = true;
+}
+
+float PuzzlePiece::StepTowardsTarget(float speed, float dt, bool& done) {
+    // The direction follows the sign of the target, as a turn towards a
+    // negative index runs the other way round.
+    float step = (rotateTarget > 0 ? speed : -speed) * dt;
+    done = rotateTarget > 0 ? rotateCurrent + step >= rotateTarget : rotateCurrent + step <= rotateTarget;
+    if (done) step = rotateTarget - rotateCurrent;
+    rotateCurrent += step;
+    return step;
+}
+
+void PuzzlePiece::Update() {
+    float dt = engine().time().deltaTime;
+    eng::Transform& t = transform();
+    if (flipping) {
+        bool done = false;
+        StepTowardsTarget(kFlipDegreesPerSecond, dt, done);
+        // Turning about the world vertical through the piece's own centre
+        // shows the slab's side and then its back face to the camera. The
+        // pose is taken from where the turn began, so steps add no drift.
+        t.SetRotation((eng::Quat::AngleAxis(rotateCurrent, {0, 1, 0}) * turnStart).Normalized());
+        if (done) {
+            flipping = false;
+            if (selectedParticles) {
+                eng::Vec3& lp = selectedParticles->transform().localPosition;
+                lp.z = -lp.z;
+            }
+            ShowSparkle(true);
+            if (model) model->FlipComplete(this);
+        }
+    }
+    if (rotating) {
+        bool done = false;
+        StepTowardsTarget(kRotateDegreesPerSecond, dt, done);
+        t.SetRotation((eng::Quat::AngleAxis(rotateCurrent - rotateFrom, {0, 0, 1}) * turnStart).Normalized());
+        if (done) {
+            rotating = false;
+            currentRotationIndex = targetRotationIndex;
+            if (std::abs(currentRotationIndex) == maxRotations) {
+                currentRotationIndex = 0;
+                targetRotationIndex = 0;
+            }
+            ShowSparkle(true);
+            if (model) model->FlipComplete(this);
+        }
+    }
+}

@@ -1,0 +1,714 @@
+#include "sdl/GlRenderer.h"
+
+#include <algorithm>
+
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Particles.h"
+#include "sdl/SdlWindow.h"
+#include "sdl/TextCache.h"
+
+namespace eng {
+namespace {
+
+// ---------- shaders (GLSL ES 3.00) ----------
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMVP;
+uniform mat4 uNormalMatrix;
+out vec2 vUv;
+out vec3 vNormal;
+void main() {
+    vUv = aUv;
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    gl_Position = uMVP * vec4(aPos, 1.0);
+}
+)";
+
+const char* kUnlitFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec3 vNormal;
+uniform sampler2D _MainTex;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, vUv) * uColor; }
+)";
+
+const char* kDiffuseFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec3 vNormal;
+uniform sampler2D _MainTex;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 tex = texture(_MainTex, vUv) * uColor;
+    float len = length(vNormal);
+    // A mesh without normals is lit as if it faced the light.
+    vec3 n = len > 1e-4 ? vNormal / len : -uLightDir;
+    vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+    fragColor = vec4(tex.rgb * light, tex.a);
+}
+)";
+
+const char* kParallaxFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec3 vNormal;
+uniform sampler2D _MainTex;
+uniform sampler2D _ParallaxMap;
+uniform vec2 uOffset;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    float depth = texture(_ParallaxMap, vUv).r;
+    fragColor = texture(_MainTex, vUv + depth * uOffset) * uColor;
+}
+)";
+
+const char* kBatchVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMVP;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMVP * vec4(aPos, 1.0);
+}
+)";
+
+const char* kBatchFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, vUv) * vColor; }
+)";
+
+GLuint Compile(GLenum type, const char* src, const std::string& name) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Debug::Log("render: shader " + name + " does not compile: " + log);
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, const std::string& name) {
+    GLuint p = glCreateProgram();
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Debug::Log("render: shader " + name + " does not link: " + log);
+    }
+    return p;
+}
+
+uint8_t Byte(float f) { return static_cast<uint8_t>(std::lround(mathf::Clamp01(f) * 255.0f)); }
+
+GLuint MakeTexture(int w, int h, const void* rgba, bool linear) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+}  // namespace
+
+struct GlRenderer::DrawItem {
+    enum Kind { MeshPart, SpriteQuad, Particles } kind;
+    GameObject* go;
+    int subMesh = 0;
+    Material* material = nullptr;
+    int queue = 2000;
+    int order = 0;
+    float distance = 0;
+};
+
+GlRenderer::GlRenderer(std::shared_ptr<SdlWindow> window, const std::filesystem::path& fontDir)
+    : window_(std::move(window)), text_(std::make_unique<TextCache>(fontDir)) {
+    CreatePrograms();
+    const uint8_t white[4] = {255, 255, 255, 255};
+    white_ = MakeTexture(1, 1, white, false);
+    // A soft round dot: the default particle.
+    constexpr int n = 32;
+    std::vector<uint8_t> dot(n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            float a = mathf::Clamp01(1 - std::sqrt(dx * dx + dy * dy));
+            uint8_t* p = &dot[static_cast<size_t>((y * n + x) * 4)];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = Byte(a * a * (3 - 2 * a));
+        }
+    dot_ = MakeTexture(n, n, dot.data(), true);
+
+    glGenVertexArrays(1, &batchVao_);
+    glGenBuffers(1, &batchVbo_);
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex), reinterpret_cast<void*>(20));
+    glBindVertexArray(0);
+
+    // Our meshes are clockwise seen from the front; the projection keeps the
+    // left-handed view's orientation, so front faces stay clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+GlRenderer::~GlRenderer() {
+    text_.reset();
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [k, t] : textures_) {
+        glDeleteTextures(1, &t.texture);
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    }
+    for (auto& [k, p] : programs_) glDeleteProgram(p.id);
+    glDeleteProgram(batchProgram_.id);
+    glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &dot_);
+    glDeleteVertexArrays(1, &batchVao_);
+    glDeleteBuffers(1, &batchVbo_);
+    if (screenFbo_) {
+        glDeleteFramebuffers(1, &screenFbo_);
+        glDeleteRenderbuffers(1, &screenColor_);
+        glDeleteRenderbuffers(1, &screenDepth_);
+    }
+}
+
+void GlRenderer::CreatePrograms() {
+    auto make = [](const char* vs, const char* fs, const std::string& name) {
+        Program p;
+        p.id = Link(vs, fs, name);
+        p.mvp = glGetUniformLocation(p.id, "uMVP");
+        p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
+        p.color = glGetUniformLocation(p.id, "uColor");
+        p.mainTex = glGetUniformLocation(p.id, "_MainTex");
+        p.parallaxMap = glGetUniformLocation(p.id, "_ParallaxMap");
+        p.offset = glGetUniformLocation(p.id, "uOffset");
+        p.lightDir = glGetUniformLocation(p.id, "uLightDir");
+        p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+        p.ambient = glGetUniformLocation(p.id, "uAmbient");
+        glUseProgram(p.id);
+        if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
+        if (p.parallaxMap >= 0) glUniform1i(p.parallaxMap, 1);
+        return p;
+    };
+    programs_["Shaders/Unlit"] = make(kMeshVertex, kUnlitFragment, "Shaders/Unlit");
+    programs_["Shaders/Diffuse"] = make(kMeshVertex, kDiffuseFragment, "Shaders/Diffuse");
+    programs_["Shaders/Parallax"] = make(kMeshVertex, kParallaxFragment, "Shaders/Parallax");
+    // Sprite, UI and particle materials on a mesh draw as the unlit shader does.
+    for (const char* n : {"Shaders/Sprite", "Shaders/UI", "Shaders/Particle"}) programs_[n] = programs_["Shaders/Unlit"];
+    batchProgram_ = make(kBatchVertex, kBatchFragment, "Shaders/Sprite");
+    glUseProgram(0);
+}
+
+const GlRenderer::Program& GlRenderer::ProgramFor(const std::string& shader) {
+    auto it = programs_.find(shader);
+    if (it != programs_.end()) return it->second;
+    if (!unknownShaders_[shader]) {
+        unknownShaders_[shader] = true;
+        Debug::Log("render: unknown shader '" + shader + "', drawn as Shaders/Unlit");
+    }
+    return programs_["Shaders/Unlit"];
+}
+
+// ---------- GPU copies of meshes and textures ----------
+
+GlRenderer::GpuMesh* GlRenderer::MeshFor(const MeshPtr& mesh) {
+    auto& g = meshes_[mesh.get()];
+    if (g.owner.lock() == mesh && g.version == mesh->version()) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    g.owner = mesh;
+    g.version = mesh->version();
+    std::vector<float> data;
+    const size_t n = mesh->vertices.size();
+    data.reserve(n * 8);
+    for (size_t i = 0; i < n; ++i) {
+        Vec3 p = mesh->vertices[i];
+        Vec3 nr = i < mesh->normals.size() ? mesh->normals[i] : Vec3{};
+        Vec2 uv = i < mesh->uv.size() ? mesh->uv[i] : Vec2{};
+        data.insert(data.end(), {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y});
+    }
+    std::vector<uint32_t> indices;
+    g.subMeshes.clear();
+    for (int s = 0; s < mesh->subMeshCount(); ++s) {
+        const auto& tris = mesh->GetTriangles(s);
+        GLsizei first = static_cast<GLsizei>(indices.size());
+        for (int idx : tris)
+            if (idx >= 0 && static_cast<size_t>(idx) < n) indices.push_back(static_cast<uint32_t>(idx));
+        GLsizei count = static_cast<GLsizei>(indices.size()) - first;
+        count -= count % 3;
+        indices.resize(static_cast<size_t>(first + count));
+        g.subMeshes.push_back({first, count});
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    glBindVertexArray(0);
+    return &g;
+}
+
+void GlRenderer::ApplySampler(GpuTexture& g, const TextureBase& t) {
+    g.filter = t.filterMode;
+    g.wrap = t.wrapMode;
+    bool linear = t.filterMode == FilterMode::Bilinear;
+    GLint minF = linear ? (g.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
+    GLint wrap = t.wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minF);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+GlRenderer::GpuTexture* GlRenderer::RenderTargetFor(const RenderTexturePtr& rt) {
+    auto& g = textures_[rt.get()];
+    if (g.owner.lock() == rt && g.fbo) return &g;
+    if (g.texture) glDeleteTextures(1, &g.texture);
+    if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
+    if (g.depth) glDeleteRenderbuffers(1, &g.depth);
+    g = {};
+    g.owner = rt;
+    g.version = rt->version();
+    g.texture = MakeTexture(std::max(1, rt->width()), std::max(1, rt->height()), nullptr, true);
+    ApplySampler(g, *rt);
+    glGenFramebuffers(1, &g.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
+    if (rt->hasDepth) {
+        glGenRenderbuffers(1, &g.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, std::max(1, rt->width()), std::max(1, rt->height()));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Debug::Log("render: render texture '" + rt->name + "' is not a complete target");
+    // Never drawn yet: transparent rather than whatever memory held.
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return &g;
+}
+
+GLuint GlRenderer::TextureFor(const TextureBasePtr& tex) {
+    if (!tex) return white_;
+    if (auto rt = std::dynamic_pointer_cast<RenderTexture>(tex)) return RenderTargetFor(rt)->texture;
+    auto pixels = std::static_pointer_cast<Texture>(tex);
+    auto& g = textures_[tex.get()];
+    bool fresh = g.owner.lock() != tex;
+    if (!fresh && g.version == tex->version()) {
+        if (g.filter != tex->filterMode || g.wrap != tex->wrapMode) {
+            glBindTexture(GL_TEXTURE_2D, g.texture);
+            ApplySampler(g, *tex);
+        }
+        return g.texture;
+    }
+    if (fresh && g.texture) {
+        glDeleteTextures(1, &g.texture);
+        g = {};
+    }
+    if (!g.texture) glGenTextures(1, &g.texture);
+    g.owner = tex;
+    g.version = tex->version();
+    glBindTexture(GL_TEXTURE_2D, g.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Row 0 is the bottom, as GL expects.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels->pixels().data());
+    g.mipmapped = tex->filterMode == FilterMode::Bilinear;
+    if (g.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+    ApplySampler(g, *tex);
+    return g.texture;
+}
+
+void GlRenderer::CollectGarbage() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.texture);
+            if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
+            if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::EnsureScreenTarget(int w, int h) {
+    if (screenFbo_ && w == screenW_ && h == screenH_) return;
+    if (!screenFbo_) {
+        glGenFramebuffers(1, &screenFbo_);
+        glGenRenderbuffers(1, &screenColor_);
+        glGenRenderbuffers(1, &screenDepth_);
+    }
+    screenW_ = w;
+    screenH_ = h;
+    glBindRenderbuffer(GL_RENDERBUFFER, screenColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, screenDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, screenColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screenDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Debug::Log("render: the screen frame is not a complete target");
+}
+
+// ---------- the frame ----------
+
+Vec2 GlRenderer::ScreenSize() const { return window_->DrawableSize(); }
+
+void GlRenderer::Render(Scene& scene) {
+    stats_ = {};
+    Vec2 size = ScreenSize();
+    int w = std::max(1, static_cast<int>(size.x)), h = std::max(1, static_cast<int>(size.y));
+    EnsureScreenTarget(w, h);
+    if (++frame_ % 60 == 0) CollectGarbage();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    glViewport(0, 0, w, h);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    for (Camera* cam : Camera::AllCameras(scene)) {
+        DrawCamera(scene, *cam);
+        ++stats_.cameras;
+    }
+    auto& lines = scene.engine().debugLines;
+    float now = scene.engine().time().time;
+    std::erase_if(lines, [now](const DebugLine& l) { return l.expires <= now; });
+
+    // The canvases over everything, in screen pixels.
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    for (Canvas* canvas : UISystem::Canvases(scene))
+        if (canvas->gameObject().activeInHierarchy()) DrawCanvas(*canvas);
+    text_->EndFrame();
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    window_->Present();
+    haveFrame_ = true;
+}
+
+bool GlRenderer::Screenshot(const std::string& path) {
+    if (!haveFrame_) return false;
+    std::vector<uint8_t> rgba(static_cast<size_t>(screenW_) * static_cast<size_t>(screenH_) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, screenW_, screenH_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's rows start at the bottom; PNG's at the top. The frame is opaque.
+    std::vector<uint8_t> top(rgba.size());
+    const size_t row = static_cast<size_t>(screenW_) * 4;
+    for (int y = 0; y < screenH_; ++y)
+        std::copy_n(&rgba[static_cast<size_t>(screenH_ - 1 - y) * row], row, &top[static_cast<size_t>(y) * row]);
+    for (size_t i = 3; i < top.size(); i += 4) top[i] = 255;
+    return WritePngTopDown(screenW_, screenH_, top, path);
+}
+
+void GlRenderer::DrawCamera(Scene& scene, Camera& cam) {
+    GLuint fbo = screenFbo_;
+    int tw = screenW_, th = screenH_;
+    if (cam.targetTexture) {
+        fbo = RenderTargetFor(cam.targetTexture)->fbo;
+        tw = cam.targetTexture->width();
+        th = cam.targetTexture->height();
+    }
+    int vx = static_cast<int>(cam.viewport.x * tw), vy = static_cast<int>(cam.viewport.y * th);
+    int vw = std::max(1, static_cast<int>(cam.viewport.width * tw)), vh = std::max(1, static_cast<int>(cam.viewport.height * th));
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    Color bg = cam.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glClear((cam.clearColor ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    const Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
+    const Vec3 camPos = cam.transform().position();
+    const Vec3 camForward = cam.transform().rotation() * Vec3{0, 0, 1};
+    const uint32_t mask = cam.cullingMask;
+
+    std::vector<DrawItem> opaque, transparent;
+    scene.ForEach(
+        [&](GameObject& go) {
+            if (!(mask & (1u << (go.layer & 31)))) return;
+            for (auto& c : go.components()) {
+                if (c->isDestroyed() || !c->enabled()) continue;
+                Component* comp = c.get();
+                float dist = Vec3::Dot(go.transform().position() - camPos, camForward);
+                if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+                    if (!mr->mesh || mr->sharedMaterials.empty()) continue;
+                    for (int s = 0; s < mr->mesh->subMeshCount(); ++s) {
+                        size_t mi = std::min(static_cast<size_t>(s), mr->sharedMaterials.size() - 1);
+                        Material* m = mr->sharedMaterials[mi].get();
+                        if (!m) continue;
+                        DrawItem item{DrawItem::MeshPart, &go, s, m, m->renderQueue, mr->sortingOrder, dist};
+                        (m->renderQueue >= 3000 ? transparent : opaque).push_back(item);
+                    }
+                } else if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) {
+                    if (sr->sprite && sr->color.a > 0)
+                        transparent.push_back({DrawItem::SpriteQuad, &go, 0, nullptr, 3000, sr->sortingOrder, dist});
+                } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
+                    if (ps->visible() && !ps->particles().empty())
+                        transparent.push_back({DrawItem::Particles, &go, 0, nullptr, 3000, ps->sortingOrder, dist});
+                }
+            }
+        },
+        false);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    // Opaque near to far (fewer shaded pixels), grouped loosely by material.
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.distance < b.distance;
+    });
+    for (auto& item : opaque) DrawMesh(item, viewProj);
+
+    // Then the blended ones: by queue, sorting order, and far to near.
+    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.order != b.order) return a.order < b.order;
+        return a.distance > b.distance;
+    });
+    glDepthMask(GL_FALSE);
+    BatchBegin(viewProj);
+    for (auto& item : transparent) {
+        switch (item.kind) {
+        case DrawItem::MeshPart:
+            BatchFlush();
+            glEnable(GL_CULL_FACE);
+            DrawMesh(item, viewProj);
+            break;
+        case DrawItem::SpriteQuad:
+            glDisable(GL_CULL_FACE);
+            DrawSprite(item);
+            break;
+        case DrawItem::Particles:
+            glDisable(GL_CULL_FACE);
+            DrawParticles(item, cam);
+            break;
+        }
+    }
+    BatchFlush();
+    DrawDebugLines(scene, viewProj, mask);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawMesh(const DrawItem& item, const Mat4& viewProj) {
+    auto* mr = item.go->GetComponent<MeshRenderer>();
+    GpuMesh* g = MeshFor(mr->mesh);
+    if (static_cast<size_t>(item.subMesh) >= g->subMeshes.size()) return;
+    auto [first, count] = g->subMeshes[static_cast<size_t>(item.subMesh)];
+    if (count == 0) return;
+    const Material& m = *item.material;
+    const Program& p = ProgramFor(m.shader);
+    glUseProgram(p.id);
+    Mat4 model = item.go->transform().localToWorldMatrix();
+    Mat4 mvp = viewProj * model;
+    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
+    if (p.normalMatrix >= 0) {
+        Mat4 nm = model.Inverse().Transposed();
+        glUniformMatrix4fv(p.normalMatrix, 1, GL_FALSE, nm.m);
+    }
+    glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    if (p.lightDir >= 0) {
+        Vec3 l = lightDirection.Normalized();
+        glUniform3f(p.lightDir, l.x, l.y, l.z);
+        glUniform3f(p.lightColor, lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(p.ambient, ambientColor.r, ambientColor.g, ambientColor.b);
+    }
+    if (p.offset >= 0) glUniform2f(p.offset, m.GetFloat("_XOffset"), m.GetFloat("_YOffset"));
+    if (p.parallaxMap >= 0) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(m.GetTexture("_ParallaxMap")));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture()));
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));
+    glBindVertexArray(0);
+    ++stats_.meshDraws;
+}
+
+void GlRenderer::DrawSprite(const DrawItem& item) {
+    auto* sr = item.go->GetComponent<SpriteRenderer>();
+    const Sprite& s = *sr->sprite;
+    if (!s.texture || s.texture->width() == 0) return;
+    Vec2 size = s.size();
+    float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;
+    Mat4 m = item.go->transform().localToWorldMatrix();
+    Vec3 p0 = m.MultiplyPoint({x0, y0, 0}), p1 = m.MultiplyPoint({x0 + size.x, y0, 0});
+    Vec3 p2 = m.MultiplyPoint({x0 + size.x, y0 + size.y, 0}), p3 = m.MultiplyPoint({x0, y0 + size.y, 0});
+    float tw = static_cast<float>(s.texture->width()), th = static_cast<float>(s.texture->height());
+    Vec2 uv0{s.rect.x / tw, s.rect.y / th}, uv2{(s.rect.x + s.rect.width) / tw, (s.rect.y + s.rect.height) / th};
+    if (sr->flipX) std::swap(uv0.x, uv2.x);
+    BatchTexture(TextureFor(s.texture));
+    BatchQuad(p0, p1, p2, p3, uv0, uv2, sr->color);
+}
+
+void GlRenderer::DrawParticles(const DrawItem& item, const Camera& cam) {
+    auto* ps = item.go->GetComponent<ParticleSystem>();
+    BatchTexture(ps->texture ? TextureFor(ps->texture) : dot_, ps->desc.additive);
+    Quat camRot = cam.transform().rotation();
+    Vec3 right = camRot * Vec3{1, 0, 0}, up = camRot * Vec3{0, 1, 0};
+    Mat4 toWorld = item.go->transform().localToWorldMatrix();
+    for (const Particle& p : ps->particles()) {
+        Vec3 c = ps->desc.worldSpace ? p.position : toWorld.MultiplyPoint(p.position);
+        float half = ps->SizeOf(p) * 0.5f;
+        if (half <= 0) continue;
+        float r = p.rotation * kDeg2Rad, cs = std::cos(r) * half, sn = std::sin(r) * half;
+        Vec3 a = right * cs + up * sn, b = up * cs - right * sn;  // rotated half axes
+        BatchQuad(c - a - b, c + a - b, c + a + b, c - a + b, {0, 0}, {1, 1}, ps->ColorOf(p));
+    }
+}
+
+void GlRenderer::DrawDebugLines(Scene& scene, const Mat4& viewProj, uint32_t mask) {
+    const auto& lines = scene.engine().debugLines;
+    if (lines.empty()) return;
+    BatchFlush();
+    glDisable(GL_DEPTH_TEST);
+    std::vector<BatchVertex> v;
+    for (const DebugLine& l : lines) {
+        BatchVertex a{l.from.x, l.from.y, l.from.z, 0.5f, 0.5f, Byte(l.color.r), Byte(l.color.g), Byte(l.color.b), Byte(l.color.a)};
+        BatchVertex b = a;
+        b.x = l.to.x, b.y = l.to.y, b.z = l.to.z;
+        v.push_back(a);
+        v.push_back(b);
+    }
+    glUseProgram(batchProgram_.id);
+    glUniformMatrix4fv(batchProgram_.mvp, 1, GL_FALSE, viewProj.m);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BatchVertex)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size()));
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+// ---------- the 2D batch ----------
+
+void GlRenderer::BatchBegin(const Mat4& viewProj) {
+    BatchFlush();
+    batchViewProj_ = viewProj;
+}
+
+void GlRenderer::BatchTexture(GLuint tex, bool additive) {
+    if (tex == batchTex_ && additive == batchAdditive_) return;
+    BatchFlush();
+    batchTex_ = tex;
+    batchAdditive_ = additive;
+}
+
+void GlRenderer::BatchQuad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec2 uv0, Vec2 uv2, Color c) {
+    uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
+    BatchVertex v0{p0.x, p0.y, p0.z, uv0.x, uv0.y, r, g, b, a}, v1{p1.x, p1.y, p1.z, uv2.x, uv0.y, r, g, b, a},
+        v2{p2.x, p2.y, p2.z, uv2.x, uv2.y, r, g, b, a}, v3{p3.x, p3.y, p3.z, uv0.x, uv2.y, r, g, b, a};
+    batch_.insert(batch_.end(), {v0, v1, v2, v0, v2, v3});
+    ++stats_.quads;
+}
+
+void GlRenderer::BatchTriangle(const Vec3 p[3], const Vec2 uv[3], Color c) {
+    uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
+    for (int i = 0; i < 3; ++i) batch_.push_back({p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, r, g, b, a});
+}
+
+void GlRenderer::BatchFlush() {
+    if (batch_.empty()) return;
+    glUseProgram(batchProgram_.id);
+    glUniformMatrix4fv(batchProgram_.mvp, 1, GL_FALSE, batchViewProj_.m);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batchTex_ ? batchTex_ : white_);
+    if (batchAdditive_) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(BatchVertex)), batch_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    glBindVertexArray(0);
+    if (batchAdditive_) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    batch_.clear();
+    ++stats_.batches;
+}
+
+}  // namespace eng

@@ -1,0 +1,112 @@
+#pragma once
+// The OpenGL ES 3.0 renderer: every camera's view of the scene (render
+// texture cameras first), then the canvases, into an offscreen frame that is
+// presented to the window and kept for screenshots.
+
+#include <GLES3/gl3.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Render.h"
+#include "engine/UI.h"
+
+namespace eng {
+
+class SdlWindow;
+class TextCache;
+class ParticleSystem;
+
+class GlRenderer : public IRenderer {
+public:
+    GlRenderer(std::shared_ptr<SdlWindow> window, const std::filesystem::path& fontDir);
+    ~GlRenderer() override;
+    void Render(Scene& scene) override;
+    Vec2 ScreenSize() const override;
+    bool Screenshot(const std::string& path) override;
+
+    // The one directional light of "Shaders/Diffuse": the direction light
+    // travels in the world, its colour and the ambient light.
+    Vec3 lightDirection{0.35f, -0.55f, 0.75f};
+    Color lightColor{0.62f, 0.6f, 0.56f, 1};
+    Color ambientColor{0.46f, 0.47f, 0.5f, 1};
+
+    struct FrameStats {
+        int cameras = 0, meshDraws = 0, quads = 0, batches = 0;
+    };
+    const FrameStats& lastFrame() const { return stats_; }
+
+private:
+    struct Program {
+        GLuint id = 0;
+        GLint mvp = -1, model = -1, normalMatrix = -1, color = -1, mainTex = -1, parallaxMap = -1, offset = -1,
+              lightDir = -1, lightColor = -1, ambient = -1;
+    };
+    struct GpuMesh {
+        std::weak_ptr<Mesh> owner;
+        uint64_t version = 0;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::vector<std::pair<GLsizei, GLsizei>> subMeshes;  // first index, count
+    };
+    struct GpuTexture {
+        std::weak_ptr<TextureBase> owner;
+        uint64_t version = 0;
+        GLuint texture = 0, fbo = 0, depth = 0;
+        FilterMode filter = FilterMode::Bilinear;
+        WrapMode wrap = WrapMode::Clamp;
+        bool mipmapped = false;
+    };
+    struct BatchVertex {
+        float x, y, z, u, v;
+        uint8_t r, g, b, a;
+    };
+    struct DrawItem;
+
+    void CreatePrograms();
+    const Program& ProgramFor(const std::string& shader);
+    GpuMesh* MeshFor(const MeshPtr& mesh);
+    GLuint TextureFor(const TextureBasePtr& tex);
+    GpuTexture* RenderTargetFor(const RenderTexturePtr& rt);
+    void ApplySampler(GpuTexture& g, const TextureBase& t);
+    void EnsureScreenTarget(int w, int h);
+    void CollectGarbage();
+
+    void DrawCamera(Scene& scene, Camera& cam);
+    void DrawMesh(const DrawItem& item, const Mat4& viewProj);
+    void DrawSprite(const DrawItem& item);
+    void DrawParticles(const DrawItem& item, const Camera& cam);
+    void DrawDebugLines(Scene& scene, const Mat4& viewProj, uint32_t mask);
+    void DrawCanvas(const Canvas& canvas);
+    void DrawImage(const Image& img, Rect r, Color c, float canvasScale);
+    void DrawText(const Text& t, Rect r, Color c, float canvasScale);
+
+    // Textured triangles of the 2D/billboard path; flushed when the texture or blending changes.
+    void BatchBegin(const Mat4& viewProj);
+    void BatchTexture(GLuint tex, bool additive = false);
+    void BatchQuad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec2 uv0, Vec2 uv2, Color c);
+    void BatchTriangle(const Vec3 p[3], const Vec2 uv[3], Color c);
+    void BatchFlush();
+
+    std::shared_ptr<SdlWindow> window_;
+    std::unique_ptr<TextCache> text_;
+    std::unordered_map<std::string, Program> programs_;
+    std::unordered_map<std::string, bool> unknownShaders_;
+    Program batchProgram_, lineProgram_;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const TextureBase*, GpuTexture> textures_;
+    GLuint white_ = 0, dot_ = 0;
+    GLuint batchVao_ = 0, batchVbo_ = 0;
+    std::vector<BatchVertex> batch_;
+    GLuint batchTex_ = 0;
+    bool batchAdditive_ = false;
+    Mat4 batchViewProj_;
+    GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
+    int screenW_ = 0, screenH_ = 0;
+    bool haveFrame_ = false;
+    int frame_ = 0;
+    FrameStats stats_;
+};
+
+}  // namespace eng

@@ -1,0 +1,85 @@
+#include "sdl/SdlWindow.h"
+
+#include <cstdlib>
+
+#include "engine/Debug.h"
+
+namespace eng {
+
+std::shared_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& o, std::string* error) {
+    auto fail = [&](const std::string& msg) -> std::shared_ptr<SdlWindow> {
+        if (error) *error = msg;
+        return nullptr;
+    };
+    // The offscreen driver must be chosen before the video system starts.
+    if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::string why = SDL_GetError();
+        return fail(o.headless ? "cannot start SDL's offscreen video driver: " + why
+                               : "cannot open a window: no usable display (" + why +
+                                     "); run with --headless to draw offscreen");
+    }
+    std::shared_ptr<SdlWindow> w(new SdlWindow());
+    // With no display SDL falls back to drawing nowhere; a windowed run must say so instead.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!o.headless && driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"))
+        return fail("cannot open a window: no display found (SDL chose its '" + std::string(driver) +
+                    "' driver); run with --headless to draw offscreen");
+    w->headless_ = o.headless;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!o.headless) flags |= SDL_WINDOW_RESIZABLE;
+    int width = o.width > 0 ? o.width : 540, height = o.height > 0 ? o.height : 960;
+    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!w->window_) return fail(std::string("cannot create the game window: ") + SDL_GetError());
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_)
+        return fail(std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    if (!o.headless && o.vsync && SDL_GL_SetSwapInterval(1) != 0) {
+        Debug::Log(std::string("vsync unavailable (") + SDL_GetError() + "); pacing frames at 60 a second");
+        w->paced_ = true;
+    }
+    if (o.headless) SDL_GL_SetSwapInterval(0);
+    SDL_StartTextInput();
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::Present() {
+    SDL_GL_SwapWindow(window_);
+    if (!paced_) return;
+    const Uint64 freq = SDL_GetPerformanceFrequency(), frame = freq / 60;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (lastPresent_ && now - lastPresent_ < frame) {
+        SDL_Delay(static_cast<Uint32>((frame - (now - lastPresent_)) * 1000 / freq));
+        now = SDL_GetPerformanceCounter();
+    }
+    lastPresent_ = now;
+}
+
+Vec2 SdlWindow::WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlWindow::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+// The SDL window and its OpenGL ES 3.0 context, shared by the renderer
+// (which draws and presents) and the input source (which converts window
+// coordinates to drawable pixels).
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+#include "sdl/SdlBackends.h"
+
+namespace eng {
+
+class SdlWindow {
+public:
+    static std::shared_ptr<SdlWindow> Open(const SdlOptions& options, std::string* error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    Vec2 WindowSize() const;
+    Vec2 DrawableSize() const;
+    // Shows the drawn frame; without vsync a window still keeps to about 60 frames a second.
+    void Present();
+    bool headless() const { return headless_; }
+
+private:
+    SdlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool headless_ = false;
+    bool paced_ = false;  // frames are paced here rather than by vsync
+    Uint64 lastPresent_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "desktop/DesktopDevice.h"
+#include "headless/Headless.h"
+
+using namespace eng;
+
+TEST(LocalDateTime, TicksRoundTripAndKnownValues) {
+    struct Case {
+        LocalDateTime t;
+        int64_t ticks;
+    };
+    // Ticks count 100 ns since 0001-01-01 00:00.
+    const Case cases[] = {
+        {{1, 1, 1, 0, 0, 0}, 0},
+        {{1, 1, 2, 0, 0, 0}, 864'000'000'000LL},
+        {{1970, 1, 1, 0, 0, 0}, 621'355'968'000'000'000LL},
+        {{2000, 2, 29, 12, 30, 15}, 630'874'242'150'000'000LL},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.t.Ticks(), c.ticks) << c.t.yyyymmdd();
+        LocalDateTime back = LocalDateTime::FromTicks(c.ticks);
+        EXPECT_EQ(back.yyyymmdd(), c.t.yyyymmdd());
+        EXPECT_EQ(back.hour * 3600 + back.minute * 60 + back.second, c.t.hour * 3600 + c.t.minute * 60 + c.t.second);
+    }
+    // Every day across a leap century boundary survives the round trip.
+    for (int64_t d = 0; d < 800; ++d) {
+        int64_t ticks = LocalDateTime{1999, 6, 1}.Ticks() + d * 864'000'000'000LL;
+        EXPECT_EQ(LocalDateTime::FromTicks(ticks).Ticks(), ticks);
+    }
+}
+
+TEST(DeviceResources, StayInsideTheResourceFolder) {
+    auto root = MakeTempDataDir();
+    std::filesystem::create_directories(root / "inside" / "set");
+    std::ofstream(root / "inside" / "set" / "a.txt") << "ok";
+    std::ofstream(root / "secret.txt") << "no";
+    auto base = root / "inside";
+    EXPECT_TRUE(ReadResourceFile(base, "set/a.txt").has_value());
+    for (const char* bad : {"../secret.txt", "set/../../secret.txt", "/etc/passwd", "", "set/missing.txt"})
+        EXPECT_FALSE(ReadResourceFile(base, bad).has_value()) << bad;
+}
+
+TEST(DesktopDevice, OpensOnlyWebAndMailLinks) {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"https://example.org/page", true},   {"http://127.0.0.1:8000/", true},
+        {"mailto:help@example.org", true},    {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},       {"https://", false},
+        {"https://a.org/\nrm -rf", false},    {"-–help", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DesktopDevice::IsOpenableUrl(c.url), c.ok) << c.url;
+}
+
+TEST(DesktopDevice, AdvertisingIdIsStablePerInstallAndArrivesLater) {
+    auto data = MakeTempDataDir();
+    std::string first, second;
+    {
+        DesktopDevice d(data, {});
+        d.RequestAdvertisingId([&](std::string id, bool, std::string) { first = id; });
+        EXPECT_TRUE(first.empty());  // answered between frames, not during the call
+        d.Poll();
+    }
+    DesktopDevice again(data, {});
+    again.RequestAdvertisingId([&](std::string id, bool, std::string) { second = id; });
+    again.Poll();
+    EXPECT_EQ(first.size(), 36u);
+    EXPECT_EQ(first[14], '4');
+    EXPECT_EQ(first, second);
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "sdl/SdlInput.h"
+
+using namespace eng;
+
+namespace {
+
+// A 540 x 960 window drawn at twice the pixels (a high-density screen).
+constexpr Vec2 kWindow{540, 960}, kDrawable{1080, 1920};
+
+struct SdlEvents : ::testing::Test {
+    Input input;
+    SdlEventTranslator translator;
+    float now = 0;
+
+    bool Send(const SDL_Event& e) { return translator.Translate(e, input, kWindow, kDrawable); }
+    void Frame() {
+        now += 1.0f / 60;
+        input.BeginFrame(now);
+    }
+    static SDL_Event Button(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = which;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event Motion(int x, int y) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    }
+    static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event Key(Uint32 type, SDL_Keycode k) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        e.key.keysym.sym = k;
+        return e;
+    }
+};
+
+}  // namespace
+
+TEST_F(SdlEvents, TheMouseIsTouchZeroThroughEveryPhase) {
+    Send(Button(SDL_MOUSEBUTTONDOWN, 100, 200));
+    Frame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    // Window units to drawable pixels, with the origin moved to the bottom left.
+    EXPECT_EQ(input.GetTouch(0).position, (Vec2{200, 1920 - 400}));
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+
+    Frame();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+
+    Send(Motion(110, 190));
+    Frame();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, (Vec2{20, 20}));
+    EXPECT_NEAR(input.GetTouch(0).deltaTime, 2.0f / 60, 1e-5f);
+
+    Send(Button(SDL_MOUSEBUTTONUP, 110, 190));
+    Frame();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    Frame();
+    EXPECT_EQ(input.touchCount(), 0);
+
+    // Moving with no button held only moves the pointer.
+    Send(Motion(0, 0));
+    Frame();
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_EQ(input.mousePosition(), (Vec2{0, 1920}));
+}
+
+TEST_F(SdlEvents, FingersAreTouchesFromOneUpAndTheirMouseCopiesAreIgnored) {
+    Send(Finger(SDL_FINGERDOWN, 77, 0.25f, 0.75f));
+    Send(Button(SDL_MOUSEBUTTONDOWN, 135, 720, SDL_TOUCH_MOUSEID));  // SDL's copy of the finger
+    Send(Finger(SDL_FINGERDOWN, 99, 0.5f, 0.5f));
+    Frame();
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 1);
+    EXPECT_EQ(input.GetTouch(0).position, (Vec2{270, 480}));
+    EXPECT_EQ(input.GetTouch(1).fingerId, 2);
+
+    Send(Finger(SDL_FINGERUP, 77, 0.25f, 0.75f));
+    Frame();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Stationary);
+    // A new finger takes the free id.
+    Send(Finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f));
+    Frame();
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.GetTouch(1).fingerId, 1);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Began);
+}
+
+TEST_F(SdlEvents, WheelKeysTextAndQuit) {
+    SDL_Event wheel;
+    std::memset(&wheel, 0, sizeof wheel);
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    Send(wheel);
+    Send(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    SDL_Event text;
+    std::memset(&text, 0, sizeof text);
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "\xC3\xA9");
+    Send(text);
+    Frame();
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), -2);
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::Escape));
+    EXPECT_EQ(input.typedText(), "\xC3\xA9");
+
+    Send(Key(SDL_KEYUP, SDLK_ESCAPE));
+    Frame();
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), 0);
+    EXPECT_FALSE(input.GetKey(KeyCode::Escape));
+
+    // A phone's back key is the same back key.
+    Send(Key(SDL_KEYDOWN, SDLK_AC_BACK));
+    Frame();
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::Escape));
+
+    SDL_Event quit;
+    std::memset(&quit, 0, sizeof quit);
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(Send(quit));
+}
+
+TEST_F(SdlEvents, LosingFocusWhileHeldCancelsTheTouch) {
+    Send(Button(SDL_MOUSEBUTTONDOWN, 10, 10));
+    Frame();
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Send(e);
+    Frame();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
+    // The release the window sees later is not a second ending.
+    Send(Button(SDL_MOUSEBUTTONUP, 10, 10));
+    Frame();
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST(InputQueue, TwoTapsWithinOneFrameAreTwoWholeTouches) {
+    // A quick double tap: both presses and releases arrive before one frame.
+    Input input;
+    input.PointerDown(0, {10, 10});
+    input.PointerUp(0, {10, 10});
+    input.PointerDown(0, {50, 50});
+    input.PointerUp(0, {50, 50});
+    std::vector<std::pair<TouchPhase, Vec2>> seen;
+    for (int f = 1; f <= 6; ++f) {
+        input.BeginFrame(static_cast<float>(f) / 60);
+        for (const Touch& t : input.touches()) seen.push_back({t.phase, t.position});
+    }
+    const std::vector<std::pair<TouchPhase, Vec2>> expected = {{TouchPhase::Began, {10, 10}},
+                                                               {TouchPhase::Ended, {10, 10}},
+                                                               {TouchPhase::Began, {50, 50}},
+                                                               {TouchPhase::Ended, {50, 50}}};
+    EXPECT_EQ(seen, expected);
+}

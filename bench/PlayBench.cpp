@@ -11,7 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/UI.h"
 #include "sdl/SdlBackends.h"
-#include "tests/play/PuzzleHarness.h"
+#include "testkit/PuzzleHarness.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "desktop/FilePreferences.h"
 #include "headless/Headless.h"
 #include "save/SaveLoad.h"
-#include "tests/e2e/GameLaunch.h"
+#include "testkit/GameLaunch.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/Debug.h"
 #include "headless/Headless.h"
 #include "engine/Texture.h"
-#include "tests/e2e/GameProcess.h"
+#include "testkit/GameProcess.h"
 
 namespace fs = std::filesystem;
 using eng::Pixel;

@@ -10,7 +10,7 @@
 #include "engine/Debug.h"
 #include "save/GamePersistence.h"
 #include "scene/Widgets.h"
-#include "tests/e2e/GameLaunch.h"
+#include "testkit/GameLaunch.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "headless/Headless.h"
 #include "engine/UI.h"
 #include "save/GamePersistence.h"
-#include "tests/e2e/GameLaunch.h"
+#include "testkit/GameLaunch.h"
 
 namespace {
 

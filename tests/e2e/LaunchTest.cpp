@@ -8,7 +8,7 @@
 #include "play/PuzzleLogic.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
-#include "tests/e2e/GameLaunch.h"
+#include "testkit/GameLaunch.h"
 
 namespace {
 

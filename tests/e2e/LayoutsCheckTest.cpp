@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "GameProcess.h"
+#include "testkit/GameProcess.h"
 #include "headless/Headless.h"
 
 using e2e::Shot;

@@ -10,7 +10,7 @@
 
 #include "headless/Headless.h"
 #include "engine/Texture.h"
-#include "tests/e2e/GameProcess.h"
+#include "testkit/GameProcess.h"
 
 using namespace eng;
 

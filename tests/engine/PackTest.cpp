@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "LocalHttpServer.h"
+#include "testkit/LocalHttpServer.h"
 #include "PackFixtures.h"
 #include "headless/Headless.h"
 #include "engine/Pack.h"

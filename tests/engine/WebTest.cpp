@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "LocalHttpServer.h"
+#include "testkit/LocalHttpServer.h"
 #include "desktop/WebClient.h"
 
 using namespace eng;

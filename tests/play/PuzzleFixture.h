@@ -21,7 +21,7 @@
 #include "play/PuzzlePiece.h"
 #include "save/SaveLoad.h"
 #include "scene/PuzzleScreen.h"
-#include "tests/play/PuzzleHarness.h"
+#include "testkit/PuzzleHarness.h"
 
 class PuzzleFixture : public ::testing::Test {
 protected:

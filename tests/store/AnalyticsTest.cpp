@@ -14,7 +14,7 @@
 #include "save/SaveLoad.h"
 #include "store/Analytics.h"
 #include "store/LocalNotificationHandler.h"
-#include "tests/engine/LocalHttpServer.h"
+#include "testkit/LocalHttpServer.h"
 
 namespace {
 

@@ -415,23 +415,6 @@ void GameCore::SetAnimatingCharacter(eng::Image* characterImage) {
 
 // --- helpers used around a level ---------------------------------------------
 
-int GameCore::MasteryToInt(ModeType mastery) {
-    switch (mastery) {
-        case ModeType::Flip: return 1;
-        case ModeType::Rotate: return 2;
-        default: return 0;
-    }
-}
-
-int GameCore::SizeToInt(GameSize size) {
-    switch (size) {
-        case GameSize::Medium: return 1;
-        case GameSize::Large: return 2;
-        case GameSize::Insane: return 3;
-        default: return 0;
-    }
-}
-
 int GameCore::GetStarCountInMap(int mapIndex) const {
     int stars = 0;
     for (const Level& level : Save().levels)
@@ -499,10 +482,10 @@ void GameCore::LogProgression(const std::string& status, int levelIndex, const s
     analytics_->LogProgression(status, levelIndex, progressionType, value);
 }
 void GameCore::LogLevelStart(int levelIndex) {
-    analytics_->LogLevelStart(levelIndex, modelQuiltmere ? MasteryToInt(modelQuiltmere->CurrentMastery()) : 0);
+    analytics_->LogLevelStart(levelIndex, modelQuiltmere ? ModeIndex(modelQuiltmere->CurrentMastery()) : 0);
 }
 void GameCore::LogLevelEnd(int levelIndex, int score, int stars) {
-    analytics_->LogLevelEnd(levelIndex, modelQuiltmere ? MasteryToInt(modelQuiltmere->CurrentMastery()) : 0, score, stars);
+    analytics_->LogLevelEnd(levelIndex, modelQuiltmere ? ModeIndex(modelQuiltmere->CurrentMastery()) : 0, score, stars);
 }
 void GameCore::LogResource(const std::string& flowType, const std::string& itemType, const std::string& itemId, int amount,
                            const std::string& currency) {

@@ -145,9 +145,7 @@ public:
     void CloseGallery(bool fromLevelMap);
     void ShowGalleryBackground(bool bShow);
 
-    // Conversions and small helpers used across screens.
-    static int MasteryToInt(ModeType mastery);
-    static int SizeToInt(GameSize size);
+    // Small helpers used across screens.
     int GetStarCountInMap(int mapIndex) const;
     // Starts the music cross-fade to the world's clip (and the map switch).
     void UpdateCurrentMap(int mapIndex);

@@ -15,6 +15,24 @@ enum class LayoutType : int32_t { Square = 0, Diamond = 1, Hexagonal = 2 };
 enum class ModeType : int32_t { Swap = 0, Flip = 1, Rotate = 2 };
 enum class GameSize : int32_t { Small = 0, Medium = 1, Large = 2, Insane = 3 };
 
+// A mode's and a size's number as the score multipliers, the level log and
+// analytics index them; a value outside the enumeration counts as the first.
+constexpr int ModeIndex(ModeType mode) {
+    switch (mode) {
+        case ModeType::Flip: return 1;
+        case ModeType::Rotate: return 2;
+        default: return 0;
+    }
+}
+constexpr int SizeIndex(GameSize size) {
+    switch (size) {
+        case GameSize::Medium: return 1;
+        case GameSize::Large: return 2;
+        case GameSize::Insane: return 3;
+        default: return 0;
+    }
+}
+
 class GameSettings {
 public:
     GameSettings() = delete;
@@ -58,7 +76,7 @@ public:
     static constexpr std::array<int32_t, 5> COIN_PURCHASE_COUNTS{400000, 1000000, 3000000, 10000000, 30000000};
     static constexpr std::array<float, 5> COIN_PURCHASE_AMOUNTS{0.99f, 1.99f, 4.99f, 9.99f, 19.99f};
     static constexpr int32_t COIN_WATCH_VIDEO_AMOUNT = 40000;
-    static constexpr std::array<float, 3> MASTERY_MULTIPLIERS{1, 2, 3};  // index: MasteryToInt(mode)
+    static constexpr std::array<float, 3> MASTERY_MULTIPLIERS{1, 2, 3};  // index: ModeIndex(mode)
     static constexpr float DOUBLE_TAP_TIMER = 0.4f;
 
     // Game states, held in GameCore.gameState. Map unlock, super chest, out

@@ -96,7 +96,7 @@ void PuzzleLogic::PreInit() {
 void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic) {
     std::ostringstream line;
     line << "Initialize Level: " << scene << " mastery: " << ModeName(mastery) << "("
-         << GameCore::MasteryToInt(mastery) << ") size: " << SizeName(size) << "(" << GameCore::SizeToInt(size)
+         << ModeIndex(mastery) << ") size: " << SizeName(size) << "(" << SizeIndex(size)
          << ") classic: " << BoolText(classic);
     eng::Debug::Log(line.str());
 
@@ -530,7 +530,7 @@ void PuzzleLogic::FlipComplete(PuzzlePiece* piece) {
 
 void PuzzleLogic::PiecesMatched(const std::vector<PuzzlePiece*>& pieces) {
     if (pieces.empty()) return;
-    int m = GameCore::MasteryToInt(currentMastery);
+    int m = ModeIndex(currentMastery);
     for (PuzzlePiece* piece : pieces) {
         if (!piece->gameObject().activeSelf()) continue;  // matched already
         piece->gameObject().SetActive(false);

@@ -39,20 +39,7 @@ protected:
     GameLaunch game{dir.path, AMBERTILES_DATA_DIR};
 };
 
-TEST_F(GameCoreTest, ConversionsAndStarCounts) {
-    struct M {
-        ModeType mode;
-        int index;
-    };
-    for (M m : {M{ModeType::Swap, 0}, M{ModeType::Flip, 1}, M{ModeType::Rotate, 2}, M{static_cast<ModeType>(7), 0}})
-        EXPECT_EQ(GameCore::MasteryToInt(m.mode), m.index);
-    struct S {
-        GameSize size;
-        int index;
-    };
-    for (S s : {S{GameSize::Small, 0}, S{GameSize::Medium, 1}, S{GameSize::Large, 2}, S{GameSize::Insane, 3},
-                S{static_cast<GameSize>(9), 0}})
-        EXPECT_EQ(GameCore::SizeToInt(s.size), s.index);
+TEST_F(GameCoreTest, StarCounts) {
     auto& levels = GamePersistence::current->levels;
     levels[3].masteries[0].completed = true;
     levels[3].masteries[2].completed = true;

@@ -10,6 +10,22 @@ TEST(GameSettings, StoreTablesHoldTheirNumbers) {
     EXPECT_FLOAT_EQ(GameSettings::DOUBLE_TAP_TIMER, 0.4f);
 }
 
+TEST(GameSettings, ModeAndSizeIndices) {
+    struct M {
+        ModeType mode;
+        int index;
+    };
+    for (M m : {M{ModeType::Swap, 0}, M{ModeType::Flip, 1}, M{ModeType::Rotate, 2}, M{static_cast<ModeType>(7), 0}})
+        EXPECT_EQ(ModeIndex(m.mode), m.index);
+    struct S {
+        GameSize size;
+        int index;
+    };
+    for (S s : {S{GameSize::Small, 0}, S{GameSize::Medium, 1}, S{GameSize::Large, 2}, S{GameSize::Insane, 3},
+                S{static_cast<GameSize>(9), 0}})
+        EXPECT_EQ(SizeIndex(s.size), s.index);
+}
+
 // Saved records and analytics depend on these numbers: a renumbering would
 // misread every stored game state and funnel flag.
 TEST(GameSettings, StatesAndFunnelIndicesKeepTheirValues) {

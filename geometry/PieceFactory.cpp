@@ -2,30 +2,29 @@
 
 #include <string>
 
-void PieceFactory::Initialize(std::shared_ptr<IShapeFactory> shapeFactory, float pieceDepth, float imageWidth,
-                              float imageHeight, std::vector<eng::MaterialPtr> sharedMaterials,
-                              eng::Transform* parent) {
-    ShapeFactory = std::move(shapeFactory);
-    SharedMaterials = std::move(sharedMaterials);
-    Parent = parent;
-    MeshFactory = std::make_unique<::MeshFactory>();
-    MeshFactory->depth = pieceDepth;
-    MeshFactory->SetMeshScale(imageWidth, imageHeight);
+void PieceFactory::Initialize(std::shared_ptr<IShapeFactory> shapes, float pieceDepth, float imageWidth,
+                              float imageHeight, std::vector<eng::MaterialPtr> materials, eng::Transform* root) {
+    shapeFactory = std::move(shapes);
+    sharedMaterials = std::move(materials);
+    parent = root;
+    meshFactory = std::make_unique<MeshFactory>();
+    meshFactory->depth = pieceDepth;
+    meshFactory->SetMeshScale(imageWidth, imageHeight);
 }
 
 eng::GameObject* PieceFactory::CreatePieceObject(int pieceId, float localZ) {
     eng::Vec2 offset;
-    eng::MeshPtr mesh = MeshFactory->CreateMeshFromShapeFactory(*ShapeFactory, pieceId, offset);
-    eng::GameObject* piece = Parent->gameObject().scene().CreateObject("Piece " + std::to_string(pieceId), &Parent->gameObject());
+    eng::MeshPtr mesh = meshFactory->CreateMeshFromShapeFactory(*shapeFactory, pieceId, offset);
+    eng::GameObject* piece = parent->gameObject().scene().CreateObject("Piece " + std::to_string(pieceId), &parent->gameObject());
     auto* renderer = piece->AddComponent<eng::MeshRenderer>();
     renderer->mesh = std::move(mesh);
-    renderer->sharedMaterials = SharedMaterials;
+    renderer->sharedMaterials = sharedMaterials;
     piece->transform().localPosition = {offset.x, offset.y, localZ};
     return piece;
 }
 
 std::vector<eng::GameObject*> PieceFactory::CreatePieces() {
-    const int count = ShapeFactory->GetPieceCount();
+    const int count = shapeFactory->GetPieceCount();
     std::vector<eng::GameObject*> pieces(static_cast<size_t>(count));
     for (int id = 0; id < count; ++id) {
         eng::GameObject* piece = CreatePieceObject(id, -0.0001f * static_cast<float>(id));

@@ -16,8 +16,8 @@ class PieceFactory {
 public:
     virtual ~PieceFactory() = default;
 
-    void Initialize(std::shared_ptr<IShapeFactory> shapeFactory, float pieceDepth, float imageWidth, float imageHeight,
-                    std::vector<eng::MaterialPtr> sharedMaterials, eng::Transform* parent);
+    void Initialize(std::shared_ptr<IShapeFactory> shapes, float pieceDepth, float imageWidth, float imageHeight,
+                    std::vector<eng::MaterialPtr> materials, eng::Transform* root);
 
     // One object per piece id (index = id), the frame included.
     std::vector<eng::GameObject*> CreatePieces();
@@ -26,13 +26,13 @@ public:
     // its home position at local depth localZ; no game components.
     eng::GameObject* CreatePieceObject(int pieceId, float localZ);
 
-    std::shared_ptr<IShapeFactory> ShapeFactory;
+    std::shared_ptr<IShapeFactory> shapeFactory;
     // Shared by every mesh this factory builds, so the depth offset keeps
     // falling from one piece to the next.
-    std::unique_ptr<::MeshFactory> MeshFactory;
+    std::unique_ptr<MeshFactory> meshFactory;
     // Per sub-mesh: faces, side wall, bevel.
-    std::vector<eng::MaterialPtr> SharedMaterials;
-    eng::Transform* Parent = nullptr;
+    std::vector<eng::MaterialPtr> sharedMaterials;
+    eng::Transform* parent = nullptr;
 
 protected:
     PieceFactory() = default;

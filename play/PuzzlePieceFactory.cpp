@@ -12,7 +12,7 @@ void PuzzlePieceFactory::AddComponents(int pieceId, eng::GameObject& piece) {
 }
 
 std::vector<eng::GameObject*> PuzzlePieceFactory::CreateBorderlessPieces() {
-    int count = ShapeFactory->GetPieceCount();
+    int count = shapeFactory->GetPieceCount();
     std::vector<eng::GameObject*> result(static_cast<size_t>(count), nullptr);
     for (int id = 0; id < count; ++id) {
         eng::GameObject* go = CreatePieceObject(id, 0);

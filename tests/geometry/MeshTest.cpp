@@ -224,7 +224,7 @@ TEST(PieceFactory, OneObjectPerPieceAtItsHome) {
                                             std::make_shared<eng::Material>("Shaders/Diffuse")};
     RecordingPieceFactory factory;
     factory.Initialize(square, 0.4f, kW, kH, materials, &root->transform());
-    EXPECT_EQ(factory.MeshFactory->depth, 0.4f);
+    EXPECT_EQ(factory.meshFactory->depth, 0.4f);
     std::vector<eng::GameObject*> pieces = factory.CreatePieces();
 
     ASSERT_EQ(pieces.size(), 10u);

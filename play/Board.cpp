@@ -57,7 +57,7 @@ bool Board::Ready(int id) const {
 }
 
 bool Board::Solved() const {
-    return std::all_of(pieces_.begin(), pieces_.end(), [](const Piece& p) { return p.matched; });
+    return !pieces_.empty() && std::all_of(pieces_.begin(), pieces_.end(), [](const Piece& p) { return p.matched; });
 }
 
 void Board::Apply(const Move& move) {

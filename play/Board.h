@@ -83,6 +83,7 @@ public:
     int PieceInSlot(int slot) const;
     // At home, face up and upright.
     bool Ready(int id) const;
+    // Every piece matched (a board with no pieces is no level to solve).
     bool Solved() const;
 
     // Changes the board; ids that name no piece change nothing.

@@ -12,6 +12,7 @@
 #include "geometry/IShapeFactory.h"
 #include "play/Board.h"
 #include "play/LevelPlan.h"
+#include "tests/play/BonusCases.h"
 
 namespace {
 
@@ -266,28 +267,12 @@ TEST(Checks, TheLastMatchEndsTheLevel) {
 
 // ---------------------------------------------------------------- score
 
-struct ScoreCase {
-    const char* name;
-    ModeType mode;
-    std::vector<float> gaps;  // seconds before each single match
-    bool bonuses;
-    int expected;
-    int quick;
-    std::vector<int> streaks;
-};
-
 TEST(Score, BaseSpeedAndStreakBonuses) {
-    const ScoreCase cases[] = {
-        // Three within 3 s: the third earns 200 x multiplier and empties the window.
-        {"FlipWorkedExample", ModeType::Flip, {0, 1, 1, 5, 1}, true, 100 * 5 + 400 + 800 + 1000, 1, {4, 5}},
-        {"SwapSlowMatchesOnlyStreak", ModeType::Swap, {0, 4, 4, 4, 4}, true, 50 * 5 + 400 + 500, 0, {4, 5}},
-        {"RotateFastTwice", ModeType::Rotate, {0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, true,
-         150 * 6 + 2 * 600 + 3 * (400 + 500 + 600), 2, {4, 5, 6}},
-        {"ThirdMatchJustOutsideTheWindow", ModeType::Swap, {0, 2, 1.1f}, true, 150, 0, {}},
-        {"ThirdMatchOnTheWindowsEdge", ModeType::Swap, {0, 2, 1}, true, 150 + 200, 1, {}},
-        {"NoBonusesPaysTheBaseOnly", ModeType::Rotate, {0, 0.1f, 0.1f, 0.1f, 0.1f}, false, 150 * 5, 0, {}},
-    };
-    for (const ScoreCase& c : cases) {
+    std::vector<BonusCase> cases = kBonusCases;
+    // The window's edge and unpaid bonuses, on the board's own clock.
+    cases.push_back({"ThirdMatchOnTheWindowsEdge", ModeType::Swap, {0, 2, 1}, 150 + 200, 1, {}});
+    cases.push_back({"NoBonusesPaysTheBaseOnly", ModeType::Rotate, {0, 0.1f, 0.1f, 0.1f, 0.1f}, 150 * 5, 0, {}, false});
+    for (const BonusCase& c : cases) {
         SCOPED_TRACE(c.name);
         Board board(static_cast<int>(c.gaps.size()), c.mode, 4);
         float now = 0;

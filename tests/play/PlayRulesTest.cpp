@@ -8,6 +8,7 @@
 
 #include "play/PuzzleLogic.h"
 #include "play/PuzzlePiece.h"
+#include "tests/play/BonusCases.h"
 #include "tests/play/PuzzleFixture.h"
 
 namespace {
@@ -246,19 +247,10 @@ TEST_F(Rules, RotatedPieceAtHomeMatchesWhenUpright) {
 
 // ---------------------------------------------------------------- score
 
-struct ScoreCase {
-    const char* name;
-    ModeType mode;
-    std::vector<float> gaps;  // seconds before each single match
-    int expected;
-    long fastTexts;
-    std::vector<int> streakTexts;
-};
-
-class Scores : public PuzzleFixture, public ::testing::WithParamInterface<ScoreCase> {};
+class Scores : public PuzzleFixture, public ::testing::WithParamInterface<BonusCase> {};
 
 TEST_P(Scores, BaseSpeedAndStreak) {
-    const ScoreCase& c = GetParam();
+    const BonusCase& c = GetParam();
     StartLevel(3, c.mode, GameSize::Medium);
     PressPlay();
     SettleBoard();
@@ -270,23 +262,16 @@ TEST_P(Scores, BaseSpeedAndStreak) {
         for (auto& t : TakeNewTexts()) texts.push_back(t);
     }
     EXPECT_EQ(logic->board.score.points, c.expected);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Quick Matcher!"), c.fastTexts);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Quick Matcher!"), c.quick);
     std::vector<std::string> want, streaks;
-    for (int n : c.streakTexts) want.push_back(std::to_string(n) + " in a row!");
+    for (int n : c.streaks) want.push_back(std::to_string(n) + " in a row!");
     for (auto& t : texts)
         if (t != "Quick Matcher!") streaks.push_back(t);
     EXPECT_EQ(streaks, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bonuses, Scores,
-    ::testing::Values(
-        // Three within 3 s: the third earns 200 x multiplier and empties the list.
-        ScoreCase{"FlipWorkedExample", ModeType::Flip, {0, 1, 1, 5, 1}, 100 * 5 + 400 + 800 + 1000, 1, {4, 5}},
-        ScoreCase{"SwapSlowMatchesOnlyStreak", ModeType::Swap, {0, 4, 4, 4, 4}, 50 * 5 + 400 + 500, 0, {4, 5}},
-        ScoreCase{"RotateFastTwice", ModeType::Rotate, {0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
-                  150 * 6 + 2 * 600 + 3 * (400 + 500 + 600), 2, {4, 5, 6}},
-        ScoreCase{"ThirdMatchJustOutsideTheWindow", ModeType::Swap, {0, 2, 1.1f}, 150, 0, {}}),
+    Bonuses, Scores, ::testing::ValuesIn(kBonusCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Rules, ScoreLabelCountsUpInStepsOfTen) {

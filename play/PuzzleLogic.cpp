@@ -8,9 +8,7 @@
 #include "core/GameCore.h"
 #include "content/BaseGameConfig.h"
 #include "core/GameTextObject.h"
-#include "geometry/HexagonShapeFactory.h"
 #include "geometry/ShapeFactoryDebugger.h"
-#include "geometry/SquareShapeFactory.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Particles.h"
@@ -26,7 +24,6 @@ constexpr float kShuffleSeconds = 2;
 constexpr float kSwapMoveSeconds = 0.25f;
 constexpr float kSwapDropSeconds = 0.125f;
 constexpr float kSwapCheckDelay = 0.4f;
-constexpr float kMatchWindow = 3;
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
 
@@ -77,18 +74,12 @@ PuzzlePiece* PuzzleLogic::PieceAt(int id) const {
 }
 
 bool PuzzleLogic::IsMatchedReady(const PuzzlePiece& p) {
-    return p.pieceSlot == p.pieceId && !p.flipped && p.targetRotationIndex == 0;
-}
-
-bool PuzzleLogic::IsFirstLevelBoard() const {
-    return currentScene == 0 && currentMastery == ModeType::Swap && currentSize == GameSize::Small &&
-           GamePersistence::current->levelsCompleted == 0;
+    return p.pieceSlot() == p.pieceId && !p.flipped() && p.targetRotationIndex() == 0;
 }
 
 // ---------------------------------------------------------------- set-up
 
 void PuzzleLogic::PreInit() {
-    matches.clear();
     autoSwapList.clear();
     pieceMaterials.assign(3, nullptr);
 }
@@ -112,12 +103,9 @@ void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bo
 
     currentScoreDisplayed = 0;
     timeSinceScoreUpdate = 0;
-    score = 0;
+    board = Board();
     totalHintsUsed = 0;
-    perfectGame = true;
     lastTextSent = Now();
-    matches.clear();
-    matchesInARow = 0;
     SetScoreText(0);
 
     activePowerUp = 0;
@@ -172,89 +160,12 @@ void PuzzleLogic::InitializeLayout() {
     goPuzzle->transform().localPosition = {-corner.x, -corner.y, 0};
 
     heightRatio = imageHeight / imageWidth;
-    forceSquare = false;
-    int g = currentScene % 3;
-
-    bool small = currentMastery == ModeType::Swap && currentSize == GameSize::Small;
-    pieceDepth = 0.2f;
-    selectedZ = -0.5f;
-    selectedParticlesZ = 0.3f;
-    selectedParticleScale = 1.5f;
-    switch (currentMastery) {
-        case ModeType::Swap:
-            switch (currentSize) {
-                case GameSize::Small: piecesPerRow = 4; break;
-                case GameSize::Medium: piecesPerRow = 6; break;
-                case GameSize::Large: piecesPerRow = 8; break;
-                case GameSize::Insane: piecesPerRow = 12; break;
-            }
-            break;
-        case ModeType::Flip: piecesPerRow = 6; break;
-        case ModeType::Rotate:
-            piecesPerRow = 6;
-            forceSquare = true;
-            if (g == 2) g = 1;
-            break;
-    }
-    if (small) {
-        pieceDepth = 0.4f;
-        selectedZ = -1;
-        selectedParticlesZ = 0.5f;
-        selectedParticleScale = 2;
-    }
-
-    if (small && currentScene == 0) {
-        currentLayout = LayoutType::Square;
-        maxRotations = 4;
-        if (GamePersistence::current->levelsCompleted == 0) piecesPerRow = 3;
-        return;
-    }
-    switch (g) {
-        case 0:
-            currentLayout = LayoutType::Square;
-            maxRotations = 4;
-            break;
-        case 1:
-            currentLayout = LayoutType::Diamond;
-            maxRotations = 4;
-            break;
-        default:
-            currentLayout = LayoutType::Hexagonal;
-            maxRotations = 6;
-            piecesPerRow = piecesPerRow < 5 ? 3 : piecesPerRow - 2;
-            break;
-    }
+    plan = PlanLevel(currentScene, currentMastery, currentSize, GamePersistence::current->levelsCompleted);
 }
 
 void PuzzleLogic::CreatePieces() {
-    bool* hideBevel = nullptr;
-    switch (currentLayout) {
-        case LayoutType::Square:
-        case LayoutType::Diamond: {
-            std::shared_ptr<FramedGridShapeFactory> f;
-            if (currentLayout == LayoutType::Square)
-                f = std::make_shared<SquareShapeFactory>(piecesPerRow);
-            else
-                f = std::make_shared<DiamondShapeFactory>(piecesPerRow);
-            f->forceSquare = forceSquare;
-            f->heightRatio = heightRatio;
-            hideBevel = &f->hideBevel;
-            shapeFactory_ = std::move(f);
-            break;
-        }
-        case LayoutType::Hexagonal: {
-            auto f = std::make_shared<HexagonShapeFactory>(piecesPerRow);
-            f->holeSizeWidth = 0.45f;
-            f->holeSizeHeight = 0.45f;
-            f->heightModifier = 1.39f;
-            f->forceSquare = forceSquare;
-            f->heightRatio = heightRatio;
-            if (currentMastery == ModeType::Swap) f->heightModifier = currentSize == GameSize::Small ? 1.44f : 1.39f;
-            hideBevel = &f->hideBevel;
-            shapeFactory_ = std::move(f);
-            break;
-        }
-    }
+    LevelLayout layout = MakeLayout(plan, heightRatio);
+    shapeFactory_ = layout.shapes;
     // The development outline is a maker's aid: it is drawn over the game
     // only in an edition built for debugging, never in front of a player.
     if (gameCore && gameCore->gameConfig && gameCore->gameConfig->debugMode)
@@ -263,11 +174,12 @@ void PuzzleLogic::CreatePieces() {
 
     pieceFactory_ = std::make_unique<PuzzlePieceFactory>();
     pieceFactory_->gameLogic = this;
-    pieceFactory_->Initialize(shapeFactory_, pieceDepth, imageWidth, imageHeight, pieceMaterials,
+    pieceFactory_->Initialize(shapeFactory_, plan.pieceDepth, imageWidth, imageHeight, pieceMaterials,
                               &goPuzzle->transform());
     puzzlePieces = pieceFactory_->CreatePieces();
-    *hideBevel = true;
+    *layout.hideBevel = true;
     correctPieces = pieceFactory_->CreateBorderlessPieces();
+    board = Board(PlayableCount(), currentMastery, plan.maxRotations);
 }
 
 void PuzzleLogic::PlayClicked() {
@@ -276,14 +188,7 @@ void PuzzleLogic::PlayClicked() {
     PlaySound(GameCore::SOUND_LONG_WOOSH);
 
     int n = PlayableCount();
-    std::vector<int> slots;
-    if (IsFirstLevelBoard() && n == 9) {
-        slots = {2, 1, 8, 3, 7, 9, 5, 6, 4};
-    } else {
-        slots.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) slots[static_cast<size_t>(i)] = i + 1;
-        ShuffleArray(slots);
-    }
+    board.Shuffle(plan.firstLevel, engine().random());
 
     // Every target is read before anything moves: the home of piece s.
     std::vector<eng::Vec3> homes(static_cast<size_t>(n + 1));
@@ -291,7 +196,7 @@ void PuzzleLogic::PlayClicked() {
 
     eng::TweenSystem& tweens = engine().tweens();
     for (int i = 1; i <= n; ++i) {
-        int s = slots[static_cast<size_t>(i - 1)];
+        int s = board.piece(i).slot;
         eng::GameObject* go = puzzlePieces[i];
         eng::Vec3 from = go->transform().localPosition;
         eng::Vec3 to = homes[static_cast<size_t>(s)];
@@ -302,13 +207,10 @@ void PuzzleLogic::PlayClicked() {
         levelTweens_.push_back(tweens.Value(from.y, to.y, [go](float v) { go->transform().localPosition.y = v; }, dy));
 
         PuzzlePiece* piece = PieceAt(i);
-        piece->pieceSlot = s;
-        if (currentMastery == ModeType::Rotate) {
-            piece->maxRotations = maxRotations;
-            piece->ForceRotatePiece(engine().random().Range(0, maxRotations));
-        } else if (currentMastery == ModeType::Flip) {
-            if (engine().random().Range(0, 2) == 0) piece->FlipPiece();
-        }
+        if (currentMastery == ModeType::Rotate)
+            piece->ShowTurnFromPose();
+        else if (board.piece(i).flipped)
+            piece->ShowFlip();
     }
 
     if (showingTutorial) return;
@@ -316,16 +218,6 @@ void PuzzleLogic::PlayClicked() {
         if (auto* b = buttonPlay->GetComponent<eng::Button>()) b->interactable = false;
         FadeFader(buttonPlay, false);
     }
-}
-
-std::vector<int>& PuzzleLogic::ShuffleArray(std::vector<int>& a) {
-    // Sattolo's shuffle: j never equals n, so the result is one cycle through
-    // every entry and no piece starts in its own slot.
-    for (int n = static_cast<int>(a.size()) - 1; n >= 1; --n) {
-        int j = engine().random().Range(0, n);
-        std::swap(a[static_cast<size_t>(n)], a[static_cast<size_t>(j)]);
-    }
-    return a;
 }
 
 void PuzzleLogic::ActivateGame() {
@@ -421,23 +313,21 @@ void PuzzleLogic::FinishClick(PuzzlePiece* piece, bool doubleTap) {
                    (!selectedPuzzlePiece || selectedPuzzlePiece->pieceId == piece->pieceId);
     if (turning) {
         if (!selectedPuzzlePiece) {
-            LiftPiece(piece, selectedZ);
+            LiftPiece(piece, plan.selectedZ);
             selectedPuzzlePiece = piece;
             startY = piece->transform().localPosition.y;
             floating = true;
             piece->SetSelected(true);
         }
-        if (currentMastery == ModeType::Flip)
-            selectedPuzzlePiece->FlipPiece();
-        else
-            selectedPuzzlePiece->RotatePiece();
+        int id = selectedPuzzlePiece->pieceId;
+        ApplyMove(currentMastery == ModeType::Flip ? Move::Flip(id) : Move::Rotate(id));
         PlaySound(GameCore::SOUND_TAP4);
         gameActive = false;
         return;
     }
     if (!selectedPuzzlePiece) {
         LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_FIRSTPIECE_SELECT, "FirstPlayFunnel:FirstPieceSelect");
-        LiftPiece(piece, selectedZ);
+        LiftPiece(piece, plan.selectedZ);
         selectedPuzzlePiece = piece;
         startY = piece->transform().localPosition.y;
         floating = true;
@@ -454,14 +344,36 @@ void PuzzleLogic::FinishClick(PuzzlePiece* piece, bool doubleTap) {
         return;
     }
     gameActive = false;
-    movingPuzzlePiece = piece;
-    LiftPiece(piece, selectedZ);
-    MoveSwapPair(piece, selectedPuzzlePiece);
-    Invoke("CheckSwapResults", kSwapCheckDelay, [this] { CheckSwapResults(); });
-    std::swap(piece->pieceSlot, selectedPuzzlePiece->pieceSlot);
+    StartSwap(piece, selectedPuzzlePiece);
     floating = false;
     selectedPuzzlePiece->SetSelected(false);
 }
+
+void PuzzleLogic::ApplyMove(const Move& move) {
+    board.Apply(move);
+    PuzzlePiece* piece = PieceAt(move.piece);
+    if (!piece) return;
+    switch (move.kind) {
+        case Move::Kind::Swap: {
+            PuzzlePiece* other = PieceAt(move.other);
+            if (!other) return;
+            MoveSwapPair(piece, other);
+            Invoke("CheckSwapResults", kSwapCheckDelay, [this] { CheckSwapResults(); });
+            break;
+        }
+        case Move::Kind::Flip: piece->ShowFlip(); break;
+        case Move::Kind::Rotate: piece->ShowTurn(); break;
+        case Move::Kind::RotateTo: piece->ShowTurnFromPose(); break;
+    }
+}
+
+void PuzzleLogic::StartSwap(PuzzlePiece* moving, PuzzlePiece* staying) {
+    movingPuzzlePiece = moving;
+    LiftPiece(moving, plan.selectedZ);
+    ApplyMove(Move::Swap(moving->pieceId, staying->pieceId));
+}
+
+bool PuzzleLogic::Bonuses() const { return !(activePowerUp == 2 || (bSimulatingWin && !bSimulatingFastWin)); }
 
 void PuzzleLogic::MoveSwapPair(PuzzlePiece* a, PuzzlePiece* b) {
     eng::TweenSystem& tweens = engine().tweens();
@@ -484,57 +396,52 @@ void PuzzleLogic::MoveSwapPair(PuzzlePiece* a, PuzzlePiece* b) {
 void PuzzleLogic::CheckSwapResults() {
     PlaySound(GameCore::SOUND_WOOD1);
     LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_FIRSTPIECE_SWAP, "FirstPlayFunnel:FirstPieceSwap");
-    std::vector<PuzzlePiece*> list;
-    if (selectedPuzzlePiece && IsMatchedReady(*selectedPuzzlePiece)) list.push_back(selectedPuzzlePiece);
-    if (movingPuzzlePiece && IsMatchedReady(*movingPuzzlePiece)) list.push_back(movingPuzzlePiece);
+    std::vector<int> landed;
+    for (PuzzlePiece* p : {selectedPuzzlePiece, movingPuzzlePiece})
+        if (p) landed.push_back(p->pieceId);
     if (activePowerUp < 1) gameActive = true;
-    PiecesMatched(list);
-    if (!list.empty()) {
+    Matches result = board.Settle(landed, Now(), Bonuses());
+    bool placed = std::any_of(landed.begin(), landed.end(), [this](int id) { return board.Ready(id); });
+    ShowMatches(result);
+    if (placed) {
         const std::vector<bool>& flags = GamePersistence::current->logVars;
         size_t first = GameSettings::FIRSTPLAYFUNNEL_FIRST_PIECE_CORRECT;
         if (flags.size() <= first || !flags[first])
             LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_FIRST_PIECE_CORRECT, "FirstPlayFunnel:FirstPieceCorrect");
         else
             LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_SECOND_PIECE_CORRECT, "FirstPlayFunnel:SecondPieceCorrect");
-    } else {
-        matchesInARow = 0;
-        perfectGame = false;
     }
     selectedPuzzlePiece = nullptr;
     movingPuzzlePiece = nullptr;
 }
 
 void PuzzleLogic::FlipComplete(PuzzlePiece* piece) {
-    bool matched = false;
-    if (currentMastery == ModeType::Rotate)
-        matched = piece->pieceSlot == piece->pieceId && piece->targetRotationIndex == 0;
-    else if (currentMastery == ModeType::Flip)
-        matched = piece->pieceSlot == piece->pieceId && !piece->flipped;
     // A turn that ends while a swap is still landing (the auto-solver turns
     // and moves a piece at once) leaves the input gate to that swap's check,
     // so no new move can overwrite the pair it is about to test.
     if (!IsInvoking("CheckSwapResults")) gameActive = true;
-    if (matched)
-        PiecesMatched({piece});
-    else
-        PiecesMatched({});
+    int id = piece->pieceId;
+    Matches result = board.Settle({&id, 1}, Now(), Bonuses());
+    bool matched = board.Ready(id);
+    ShowMatches(result);
     if (piece != selectedPuzzlePiece) piece->SetSelected(false);
     if (matched) {
         selectedPuzzlePiece = nullptr;
         floating = false;
-    } else {
-        matchesInARow = 0;
-        perfectGame = false;
     }
 }
 
 void PuzzleLogic::PiecesMatched(const std::vector<PuzzlePiece*>& pieces) {
-    if (pieces.empty()) return;
-    int m = ModeIndex(currentMastery);
-    for (PuzzlePiece* piece : pieces) {
-        if (!piece->gameObject().activeSelf()) continue;  // matched already
-        piece->gameObject().SetActive(false);
-        eng::GameObject* reference = correctPieces[static_cast<size_t>(piece->pieceId)];
+    std::vector<int> ids;
+    for (PuzzlePiece* p : pieces) ids.push_back(p->pieceId);
+    ShowMatches(board.Match(ids, Now(), Bonuses()));
+}
+
+void PuzzleLogic::ShowMatches(const Matches& result) {
+    for (const MatchEvent& match : result.matched) {
+        PuzzlePiece* piece = PieceAt(match.piece);
+        if (piece) piece->gameObject().SetActive(false);
+        eng::GameObject* reference = correctPieces[static_cast<size_t>(match.piece)];
         reference->SetActive(true);
         if (particlesMatched) {
             eng::GameObject* fx = scene().Instantiate(particlesMatched->gameObject(), reference);
@@ -544,40 +451,17 @@ void PuzzleLogic::PiecesMatched(const std::vector<PuzzlePiece*>& pieces) {
             if (auto* ps = fx->GetComponent<eng::ParticleSystem>()) ps->Play();
         }
         PlaySound(GameCore::SOUND_TREASURE2);
-        score += currentMastery == ModeType::Swap ? GameSettings::BASE_SWAP_SCORE
-                 : currentMastery == ModeType::Flip ? GameSettings::BASE_FLIP_SCORE
-                                                    : GameSettings::BASE_ROTATE_SCORE;
         if (paricleCoinFirework) paricleCoinFirework->Play();
-
-        float now = Now();
-        if (activePowerUp == 2 || (bSimulatingWin && !bSimulatingFastWin)) {
-            matches.clear();
-            matchesInARow = 0;
-        }
-        std::erase_if(matches, [now](float t) { return now - t > kMatchWindow; });
-        matches.push_back(now);
-        if (matches.size() >= 3) {
+        if (match.quick) {
             AddGameText(GameTextType::Fast, 0);
             PlaySound(GameCore::SOUND_TREASURE3);
-            score += static_cast<int>(std::ceil(GameSettings::MASTERY_MULTIPLIERS[m] * GameSettings::BASE_SPEED_MATCH_SCORE));
-            matches.clear();
         }
-        matchesInARow += 1;
-        if (matchesInARow > 3) {
-            score += static_cast<int>(std::ceil(GameSettings::MASTERY_MULTIPLIERS[m] * matchesInARow * GameSettings::BASE_STREAK_SCORE));
-            AddGameText(GameTextType::Streak, matchesInARow);
+        if (match.streak > 0) {
+            AddGameText(GameTextType::Streak, match.streak);
             PlaySound(GameCore::SOUND_TREASURE3);
         }
     }
-    bool complete = true;
-    for (eng::GameObject* go : puzzlePieces) {
-        PuzzlePiece* p = go ? go->GetComponent<PuzzlePiece>() : nullptr;
-        if (p && p->pieceId != 0 && go->activeSelf()) {
-            complete = false;
-            break;
-        }
-    }
-    if (complete) EndGame();
+    if (result.levelEnds) EndGame();
 }
 
 void PuzzleLogic::AddGameText(GameTextType type, int count) {
@@ -604,30 +488,24 @@ PuzzlePiece* PuzzleLogic::FindPieceByPieceId(int pieceId) const {
     return nullptr;
 }
 
-PuzzlePiece* PuzzleLogic::FindPieceBySlotId(int slotId) const {
-    for (int i = 1; i <= PlayableCount(); ++i)
-        if (PuzzlePiece* p = PieceAt(i); p && p->pieceSlot == slotId) return p;
-    return nullptr;
-}
+PuzzlePiece* PuzzleLogic::FindPieceBySlotId(int slotId) const { return PieceAt(board.PieceInSlot(slotId)); }
 
 bool PuzzleLogic::AutoSwap(PuzzlePiece* piece) {
     if (!piece) return false;
-    eng::Debug::Log("AutoSwap: piece[" + std::to_string(piece->pieceId) + "]: " + std::to_string(piece->pieceSlot));
+    int id = piece->pieceId;
+    eng::Debug::Log("AutoSwap: piece[" + std::to_string(id) + "]: " + std::to_string(piece->pieceSlot()));
     if (IsMatchedReady(*piece)) return false;
     selectedPuzzlePiece = piece;
     gameActive = false;
-    if (piece->flipped)
-        piece->FlipPiece();
-    else if (piece->targetRotationIndex != 0)
-        piece->ForceRotatePiece(0);
-    if (piece->pieceSlot != piece->pieceId) {
-        movingPuzzlePiece = FindPieceBySlotId(piece->pieceId);
-        if (movingPuzzlePiece) {
-            LiftPiece(movingPuzzlePiece, selectedZ);
-            MoveSwapPair(movingPuzzlePiece, piece);
-            Invoke("CheckSwapResults", kSwapCheckDelay, [this] { CheckSwapResults(); });
-            std::swap(movingPuzzlePiece->pieceSlot, piece->pieceSlot);
+    if (piece->flipped())
+        ApplyMove(Move::Flip(id));
+    else if (piece->targetRotationIndex() != 0)
+        ApplyMove(Move::RotateTo(id, 0));
+    if (piece->pieceSlot() != id) {
+        if (PuzzlePiece* occupant = FindPieceBySlotId(id)) {
+            StartSwap(occupant, piece);
         } else {
+            movingPuzzlePiece = nullptr;
             eng::Debug::Log("Simulate Error!  No piece found to swap");
             bSimulatingWin = false;
         }
@@ -638,8 +516,8 @@ bool PuzzleLogic::AutoSwap(PuzzlePiece* piece) {
 void PuzzleLogic::UpdateTimers() {
     timeSinceScoreUpdate += engine().time().deltaTime;
     if (timeSinceScoreUpdate >= 0.01f) {
-        if (currentScoreDisplayed < score) {
-            currentScoreDisplayed = std::min(currentScoreDisplayed + 10, score);
+        if (currentScoreDisplayed < board.score.points) {
+            currentScoreDisplayed = std::min(currentScoreDisplayed + 10, board.score.points);
             SetScoreText(currentScoreDisplayed);
         }
         timeSinceScoreUpdate = 0;
@@ -662,7 +540,7 @@ void PuzzleLogic::EndGame() {
         engine().tweens().Value(0, 1, [this](float a) { SetCongratsAlpha(a); },
                                 {0.5f, 0, eng::Ease::Linear, [this] { FadeCongratsOut(); }});
     }
-    if (perfectGame) {
+    if (board.score.perfect) {
         PlaySound(GameCore::SOUND_WIN_BIG);
         Invoke("PlayFirework1", 0.5f, [this] { PlayFirework1(); });
         Invoke("PlayFirework2", 1.0f, [this] { PlayFirework2(); });
@@ -726,11 +604,11 @@ void PuzzleLogic::DebugThing(int thing) {
     int levelCount = static_cast<int>(GamePersistence::current->levels.size());
     switch (thing) {
         case 0:
-            score += 1000;
+            board.score.points += 1000;
             PlaySound(GameCore::SOUND_TREASURE);
             break;
         case 1:
-            score += 5000;
+            board.score.points += 5000;
             PlaySound(GameCore::SOUND_TREASURE);
             break;
         case 2: EndGame(); break;

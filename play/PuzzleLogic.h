@@ -1,12 +1,14 @@
 #pragma once
-// The controller of puzzle play: one per puzzle screen for the whole run.
-// It sets a level up (measures the view, picks the layout and the number of
-// pieces, builds the playable pieces and their bevel-less reference copies),
-// shuffles the pieces into their slots when Play is pressed, turns taps into
-// selections, swaps, flips and rotations, decides when a piece is in place,
-// scores matches with their speed and streak bonuses, and runs the end of a
-// level up to the Continue button. It does not own the screen's layout
-// (scene/PuzzleScreen builds and wires that) nor the saved record.
+// The controller of puzzle play: one per puzzle screen for the whole run,
+// and the view of the level's rules (play/Board, play/LevelPlan). It sets a
+// level up (measures the view, takes the level's plan, builds the playable
+// pieces and their bevel-less reference copies), has the board shuffled when
+// Play is pressed and flies the pieces there, turns taps into selections and
+// into the board's moves (swaps, flips, rotations), animates each and has the
+// board judge the pieces when they land, shows the matches the board scores
+// with their speed and streak bonuses, and runs the end of a level up to the
+// Continue button. It does not own the screen's layout (scene/PuzzleScreen
+// builds and wires that) nor the saved record.
 
 #include <memory>
 #include <string>
@@ -17,6 +19,8 @@
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/Tween.h"
+#include "play/Board.h"
+#include "play/LevelPlan.h"
 
 namespace eng {
 class ParticleSystem;
@@ -57,8 +61,6 @@ public:
     eng::GameObject* goDebugPanel = nullptr;
 
     std::vector<int> autoSwapList;
-    std::vector<float> matches;
-    int matchesInARow = 0;
     float heightPercentage = 0.9f;
     PuzzlePiece* selectedPuzzlePiece = nullptr;
     PuzzlePiece* movingPuzzlePiece = nullptr;
@@ -73,23 +75,17 @@ public:
     bool canClickPowerup = false;
     int currentScoreDisplayed = 0;
     float timeSinceScoreUpdate = 0;
-    int score = 0;
     ModeType currentMastery = ModeType::Swap;
     GameSize currentSize = GameSize::Small;
     int totalHintsUsed = 0;
-    bool perfectGame = true;
     std::vector<eng::MaterialPtr> pieceMaterials;
     std::vector<eng::GameObject*> puzzlePieces;
     std::vector<eng::GameObject*> correctPieces;
-    float pieceDepth = 0.2f;
-    float selectedZ = -0.5f;
-    float selectedParticlesZ = 0.3f;
-    float selectedParticleScale = 1.5f;
-    int piecesPerRow = 5;
     float heightRatio = 1;
-    bool forceSquare = false;
-    int maxRotations = 4;
-    LayoutType currentLayout = LayoutType::Diamond;
+    // The current level's plan (after FinishSetup) and its rules' state:
+    // slots, flips, turns, matches and the score.
+    LevelPlan plan;
+    Board board;
     float imageWidth = 10, imageHeight = 10;
     float lastTap = -1000;
     int tapCount = 0;
@@ -119,7 +115,6 @@ public:
     void InitializeLayout();
     void CreatePieces();
     void PlayClicked();
-    std::vector<int>& ShuffleArray(std::vector<int>& in_array);
     void ActivateGame();
     void StartGame();
     // Removes the level's pieces; every way out of a level runs it.
@@ -127,10 +122,14 @@ public:
 
     // Play.
     void PieceClicked(PuzzlePiece* piece);
+    // Applies a move to the board and starts its animation; a swap is judged
+    // when its pieces land, a flip or turn when it ends (FlipComplete).
+    void ApplyMove(const Move& move);
     void UpdateClickDelay();
     void FinishClick(PuzzlePiece* piece, bool doubleTap);
     void CheckSwapResults();
     void FlipComplete(PuzzlePiece* piece);
+    // Credits the pieces as matched wherever they stand.
     void PiecesMatched(const std::vector<PuzzlePiece*>& pieces);
     void AddGameText(GameTextType type, int count);
     PuzzlePiece* FindPieceByPieceId(int pieceId) const;
@@ -155,8 +154,6 @@ public:
     int PlayableCount() const { return puzzlePieces.empty() ? 0 : static_cast<int>(puzzlePieces.size()) - 1; }
     // Matched-ready: home slot, face up, upright.
     static bool IsMatchedReady(const PuzzlePiece& piece);
-    // The first-level board: scene 0 in Swap/Small before any level is done.
-    bool IsFirstLevelBoard() const;
     // The layout generator of the current level (after FinishSetup).
     IShapeFactory* shapeFactory() const { return shapeFactory_.get(); }
 
@@ -169,6 +166,12 @@ private:
     void ShowPlayButton();
     void LiftPiece(PuzzlePiece* piece, float z);
     void MoveSwapPair(PuzzlePiece* a, PuzzlePiece* b);
+    // Lifts `moving`, swaps it with `staying` on the board and in flight,
+    // and checks both when they land.
+    void StartSwap(PuzzlePiece* moving, PuzzlePiece* staying);
+    // Matches score their bonuses unless a powerup or the slow solver made them.
+    bool Bonuses() const;
+    void ShowMatches(const Matches& result);
     void LogFunnelOnce(int logVar, const std::string& event);
     void PlaySound(int sound);
     void PlayFirework(eng::ParticleSystem* firework);

@@ -17,9 +17,9 @@ void PuzzlePiece::Initialize(int pId, PuzzleLogic* g) {
     if (g->particlesSelected) {
         eng::GameObject* copy = scene().Instantiate(g->particlesSelected->gameObject(), &gameObject());
         copy->name = "SelectedParticles";
-        copy->transform().localPosition = {0, 0, g->selectedParticlesZ};
+        copy->transform().localPosition = {0, 0, g->plan.selectedParticlesZ};
         copy->transform().localRotation = eng::Quat::Identity();
-        float s = g->selectedParticleScale;
+        float s = g->plan.selectedParticleScale;
         copy->transform().localScale = {s, s, s};
         copy->SetActive(true);
         selectedParticles = copy->GetComponent<eng::ParticleSystem>();
@@ -30,6 +30,14 @@ void PuzzlePiece::Initialize(int pId, PuzzleLogic* g) {
     }
     originalPosition = transform().position();
 }
+
+const Board::Piece& PuzzlePiece::rules() const {
+    // A piece outside the board (the frame, or between levels) stands at home.
+    static const Board::Piece kOutside;
+    return model && model->board.Has(pieceId) ? model->board.piece(pieceId) : kOutside;
+}
+
+int PuzzlePiece::MaxRotations() const { return model ? model->board.maxRotations() : 0; }
 
 void PuzzlePiece::ShowSparkle(bool on) {
     if (!selectedParticles) return;
@@ -50,34 +58,28 @@ void PuzzlePiece::SetSelected(bool selected) {
     }
 }
 
-void PuzzlePiece::FlipPiece() {
+void PuzzlePiece::ShowFlip() {
     turnStart = transform().rotation();
-    rotateTarget = flipped ? -180.0f : 180.0f;
-    flipped = !flipped;
+    rotateTarget = flipped() ? 180.0f : -180.0f;
     rotateCurrent = 0;
     ShowSparkle(false);
     flipping = true;
 }
 
-void PuzzlePiece::RotatePiece() {
-    int c = currentRotationIndex;
-    int m = maxRotations;
-    int next = c < m / 2 ? c - 1 : c + 1;
-    targetRotationIndex = next;
+void PuzzlePiece::ShowTurn() {
     turnStart = transform().rotation();
-    rotateCurrent = static_cast<float>(c * RotationStep());
+    rotateCurrent = static_cast<float>(currentRotationIndex * RotationStep());
     rotateFrom = rotateCurrent;
-    rotateTarget = static_cast<float>(next * RotationStep());
+    rotateTarget = static_cast<float>(targetRotationIndex() * RotationStep());
     ShowSparkle(false);
     rotating = true;
 }
 
-void PuzzlePiece::ForceRotatePiece(int r) {
-    targetRotationIndex = r;
+void PuzzlePiece::ShowTurnFromPose() {
     turnStart = transform().rotation();
     rotateCurrent = 0;
     rotateFrom = 0;
-    rotateTarget = static_cast<float>(r * RotationStep());
+    rotateTarget = static_cast<float>(targetRotationIndex() * RotationStep());
     ShowSparkle(false);
     rotating = true;
 }
@@ -118,11 +120,10 @@ void PuzzlePiece::Update() {
         t.SetRotation((eng::Quat::AngleAxis(rotateCurrent - rotateFrom, {0, 0, 1}) * turnStart).Normalized());
         if (done) {
             rotating = false;
-            currentRotationIndex = targetRotationIndex;
-            if (std::abs(currentRotationIndex) == maxRotations) {
-                currentRotationIndex = 0;
-                targetRotationIndex = 0;
-            }
+            // A full turn is upright again; the board settles its index
+            // the same way when the controller reports the turn.
+            currentRotationIndex = targetRotationIndex();
+            if (std::abs(currentRotationIndex) == MaxRotations()) currentRotationIndex = 0;
             ShowSparkle(true);
             if (model) model->FlipComplete(this);
         }

@@ -1,14 +1,16 @@
 #pragma once
-// One playable piece of the puzzle (and the frame, id 0): who it is, which
-// slot it stands in, whether it lies face down or turned, and its selection
-// sparkle. It animates its own flips (a half turn about the vertical axis,
-// showing the back of the slab on the way) and rotations (steps about the
-// view axis) frame by frame and reports the end of each to the controller,
-// which decides whether the piece is now in place. Moving between slots is
-// the controller's business, not the piece's.
+// One playable piece of the puzzle (and the frame, id 0) as the player sees
+// it: who it is and its selection sparkle. Where it stands, whether it lies
+// face down and how far it is turned are the board's (PuzzleLogic::board);
+// the piece reads them from there. Once a move has changed the board, the
+// piece animates it frame by frame: flips (a half turn about the vertical
+// axis, showing the back of the slab on the way) and rotations (steps about
+// the view axis), and reports the end of each to the controller, which has
+// the board judge it. Moving between slots is the controller's business.
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "play/Board.h"
 
 namespace eng {
 class ParticleSystem;
@@ -19,18 +21,22 @@ class PuzzleLogic;
 class PuzzlePiece : public eng::Component {
 public:
     int pieceId = 0;
-    int pieceSlot = 0;
-    bool flipped = false;
-    int targetRotationIndex = 0;
-    int maxRotations = 0;
     eng::Vec3 originalPosition;
 
     void Initialize(int pId, PuzzleLogic* g);
     void SetSelected(bool selected);
-    void FlipPiece();
-    void RotatePiece();
-    void ForceRotatePiece(int r);
+    // Animations of a move the board has just taken: the half turn to the
+    // face the board now shows; one step from the index reached to the
+    // board's; and a turn from the present pose by the board's index (the
+    // shuffle's turns, and the solver's turn back to 0, which stays put).
+    void ShowFlip();
+    void ShowTurn();
+    void ShowTurnFromPose();
 
+    // The board's state of this piece.
+    int pieceSlot() const { return rules().slot; }
+    bool flipped() const { return rules().flipped; }
+    int targetRotationIndex() const { return rules().rotation; }
     // Read-only views for the controller's checks and for tests.
     bool isAnimating() const { return flipping || rotating; }
     int rotationIndexReached() const { return currentRotationIndex; }
@@ -40,7 +46,9 @@ protected:
     void Update() override;
 
 private:
-    int RotationStep() const { return maxRotations > 0 ? 360 / maxRotations : 0; }
+    const Board::Piece& rules() const;
+    int MaxRotations() const;
+    int RotationStep() const { return MaxRotations() > 0 ? 360 / MaxRotations() : 0; }
     void ShowSparkle(bool on);
     // Advances rotateCurrent towards rotateTarget at `speed` degrees per
     // second; returns the signed step taken and whether the target was reached.

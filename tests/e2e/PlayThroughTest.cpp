@@ -180,8 +180,8 @@ TEST(PlayThrough, FirstLaunchToLevelZeroAndContinue) {
 
     // Every swap placed a piece: a perfect game. 9 x 50, three quick-match
     // bonuses of 200 and the streak from 4 to 9 in a row.
-    EXPECT_EQ(logic->score, 9 * 50 + 3 * 200 + (4 + 5 + 6 + 7 + 8 + 9) * 100);
-    EXPECT_TRUE(logic->perfectGame);
+    EXPECT_EQ(logic->board.score.points, 9 * 50 + 3 * 200 + (4 + 5 + 6 + 7 + 8 + 9) * 100);
+    EXPECT_TRUE(logic->board.score.perfect);
     EXPECT_EQ(logic->coinsText->text, "00004950");
     EXPECT_EQ(game.core()->gameState, GameSettings::GAME_STATE_PLAYING_WIN_PANEL);
     for (int id = 1; id <= 9; ++id) EXPECT_FALSE(logic->PieceAt(id)->gameObject().activeSelf()) << id;
@@ -248,7 +248,7 @@ TEST_P(Boards, SolvedByScriptedTaps) {
     logic->CleanUp();
     game.core()->PlayLevel(c.scene, c.mode, c.size, false);
     ASSERT_TRUE(game.Run("wait 1.5\ntap @buttonPlay\nwait 2.5\n")) << game.error;
-    ASSERT_EQ(logic->currentLayout, c.layout);
+    ASSERT_EQ(logic->plan.layout, c.layout);
     ASSERT_EQ(logic->PlayableCount(), c.pieces);
 
     // Each round of taps is worked out from the board as it stands.
@@ -258,7 +258,7 @@ TEST_P(Boards, SolvedByScriptedTaps) {
             PuzzlePiece* p = logic->PieceAt(id);
             if (!p->gameObject().activeSelf()) continue;
             std::string name = "Piece " + std::to_string(id);
-            if (p->pieceSlot != id) {
+            if (p->pieceSlot() != id) {
                 PuzzlePiece* occupant = logic->FindPieceBySlotId(id);
                 script += "tap @" + name + "\nwait 0.5\ntap @Piece " + std::to_string(occupant->pieceId) + "\nwait 0.6\n";
             } else {

@@ -22,10 +22,16 @@ protected:
         eng::GameObject* go = engine.scene().CreateObject("Piece 1");
         piece = go->AddComponent<PuzzlePiece>();
         piece->Initialize(1, logic);
-        // Not in its home slot, so no turn can match it and the controller
-        // only records the report.
-        piece->pieceSlot = 2;
+        logic->puzzlePieces = {nullptr, go};
+        UseBoard(4);
         engine.Step(1.0f / 60);
+    }
+
+    // A board of two pieces for the controller, piece 1 not in its home
+    // slot, so no turn can match it and the controller only records the report.
+    void UseBoard(int maxRotations) {
+        logic->board = Board(2, ModeType::Rotate, maxRotations);
+        logic->board.Apply(Move::Swap(1, 2));
     }
 
     // Runs until the running animation has reported; returns the frames taken.
@@ -59,16 +65,16 @@ class RotationWalk : public PieceTest, public ::testing::WithParamInterface<Walk
 
 TEST_P(RotationWalk, EachStepTakesTheShorterWayAndWrapsToUpright) {
     const WalkCase& c = GetParam();
-    piece->maxRotations = c.maxRotations;
-    piece->ForceRotatePiece(c.start);
+    UseBoard(c.maxRotations);
+    logic->ApplyMove(Move::RotateTo(1, c.start));
     FinishTurn();
     ASSERT_EQ(piece->rotationIndexReached(), c.start % c.maxRotations);
     int step = 360 / c.maxRotations;
     for (int expected : c.indices) {
-        piece->RotatePiece();
+        logic->ApplyMove(Move::Rotate(1));
         FinishTurn();
         EXPECT_EQ(piece->rotationIndexReached(), expected);
-        EXPECT_EQ(piece->targetRotationIndex, expected);
+        EXPECT_EQ(piece->targetRotationIndex(), expected);
         // The mesh stands at the angle of its index, so index 0 is the upright picture.
         eng::Quat want = eng::Quat::AngleAxis(static_cast<float>(expected * step), {0, 0, 1});
         EXPECT_LT(eng::Quat::Angle(piece->transform().rotation(), want), 0.1f) << "index " << expected;
@@ -81,33 +87,33 @@ INSTANTIATE_TEST_SUITE_P(Walks, RotationWalk,
                                            WalkCase{6, 3, {4, 5, 0}}));
 
 TEST_F(PieceTest, RotationStepsLastAQuarterOrASixthOfASecond) {
-    piece->maxRotations = 4;
-    piece->RotatePiece();
-    EXPECT_EQ(piece->targetRotationIndex, -1) << "the new index is visible as soon as the turn starts";
+    UseBoard(4);
+    logic->ApplyMove(Move::Rotate(1));
+    EXPECT_EQ(piece->targetRotationIndex(), -1) << "the new index is visible as soon as the turn starts";
     EXPECT_NEAR(FinishTurn(), 15, 1);  // 90 degrees at 360 per second
-    piece->maxRotations = 6;
-    piece->ForceRotatePiece(3);
+    UseBoard(6);
+    logic->ApplyMove(Move::RotateTo(1, 3));
     FinishTurn();
-    piece->RotatePiece();
+    logic->ApplyMove(Move::Rotate(1));
     EXPECT_NEAR(FinishTurn(), 10, 1);  // 60 degrees
 }
 
 TEST_F(PieceTest, ForceRotateToZeroReportsNextFrameWithoutTurning) {
-    piece->maxRotations = 4;
-    piece->ForceRotatePiece(2);
+    UseBoard(4);
+    logic->ApplyMove(Move::RotateTo(1, 2));
     FinishTurn();
     eng::Quat before = piece->transform().rotation();
-    piece->ForceRotatePiece(0);
+    logic->ApplyMove(Move::RotateTo(1, 0));
     EXPECT_EQ(FinishTurn(), 1);
-    EXPECT_EQ(piece->targetRotationIndex, 0);
+    EXPECT_EQ(piece->targetRotationIndex(), 0);
     EXPECT_EQ(piece->rotationIndexReached(), 0);
     EXPECT_LT(eng::Quat::Angle(piece->transform().rotation(), before), 0.1f);
 }
 
 TEST_F(PieceTest, FlipThereAndBackShowsTheBackOnTheWay) {
-    EXPECT_FALSE(piece->flipped);
-    piece->FlipPiece();
-    EXPECT_TRUE(piece->flipped) << "flipped changes as the flip starts";
+    EXPECT_FALSE(piece->flipped());
+    logic->ApplyMove(Move::Flip(1));
+    EXPECT_TRUE(piece->flipped()) << "flipped changes as the flip starts";
     // Half-way through the first flip the slab stands edge-on to the camera.
     engine.StepSeconds(0.125f);
     EXPECT_NEAR(AngleFromUpright(), 90, 13);
@@ -117,8 +123,8 @@ TEST_F(PieceTest, FlipThereAndBackShowsTheBackOnTheWay) {
     eng::Vec3 normal = piece->transform().rotation() * eng::Vec3{0, 0, -1};
     EXPECT_NEAR(normal.z, 1, 1e-3);
 
-    piece->FlipPiece();
-    EXPECT_FALSE(piece->flipped);
+    logic->ApplyMove(Move::Flip(1));
+    EXPECT_FALSE(piece->flipped());
     FinishTurn();
     EXPECT_LT(AngleFromUpright(), 0.1f) << "+180 then -180 leaves the piece face up as it was";
 }
@@ -133,7 +139,7 @@ TEST_F(PieceTest, SparkleIsHiddenWhileTurningAndFollowsTheFaceAfterAFlip) {
     EXPECT_TRUE(sparkle->visible());
     EXPECT_TRUE(sparkle->isPlaying());
     float z = sparkle->transform().localPosition.z;
-    piece->FlipPiece();
+    logic->ApplyMove(Move::Flip(1));
     EXPECT_FALSE(sparkle->visible());
     FinishTurn();
     EXPECT_TRUE(sparkle->visible());
@@ -146,11 +152,11 @@ TEST_F(PieceTest, SparkleIsHiddenWhileTurningAndFollowsTheFaceAfterAFlip) {
 TEST_F(PieceTest, EveryFinishedTurnIsReportedOnce) {
     // A report that is not a match resets the streak; count the reports
     // through the flags the controller sets.
-    piece->maxRotations = 4;
-    logic->perfectGame = true;
-    piece->ForceRotatePiece(1);
+    UseBoard(4);
+    logic->board.score.perfect = true;
+    logic->ApplyMove(Move::RotateTo(1, 1));
     FinishTurn();
-    EXPECT_FALSE(logic->perfectGame);
+    EXPECT_FALSE(logic->board.score.perfect);
     logic->gameActive = false;
     engine.StepSeconds(1);
     EXPECT_FALSE(logic->gameActive) << "no second report without a second turn";

@@ -8,6 +8,7 @@
 
 #include "play/PuzzleLogic.h"
 #include "play/PuzzlePiece.h"
+#include "tests/play/BonusCases.h"
 #include "tests/play/PuzzleFixture.h"
 
 namespace {
@@ -34,10 +35,10 @@ TEST_P(Boards, LayoutCountAndAShuffleThatIsOneCycle) {
     const BoardCase& c = GetParam();
     Record().levelsCompleted = c.levelsCompleted;
     StartLevel(c.scene, c.mode, c.size);
-    EXPECT_EQ(logic->currentLayout, c.layout);
+    EXPECT_EQ(logic->plan.layout, c.layout);
     EXPECT_EQ(logic->PlayableCount(), c.pieces);
-    EXPECT_EQ(logic->maxRotations, c.maxRotations);
-    EXPECT_EQ(logic->forceSquare, c.forceSquare);
+    EXPECT_EQ(logic->plan.maxRotations, c.maxRotations);
+    EXPECT_EQ(logic->plan.forceSquare, c.forceSquare);
     ASSERT_EQ(logic->correctPieces.size(), logic->puzzlePieces.size());
     PressPlay();
     if (c.fixedArrangement) return;
@@ -48,16 +49,16 @@ TEST_P(Boards, LayoutCountAndAShuffleThatIsOneCycle) {
     for (int step = 0; step < c.pieces; ++step) {
         PuzzlePiece* p = logic->FindPieceByPieceId(id);
         ASSERT_NE(p, nullptr);
-        EXPECT_NE(p->pieceSlot, p->pieceId);
+        EXPECT_NE(p->pieceSlot(), p->pieceId);
         seen.insert(id);
-        id = p->pieceSlot;
+        id = p->pieceSlot();
     }
     EXPECT_EQ(id, 1);
     EXPECT_EQ(static_cast<int>(seen.size()), c.pieces);
     // Every piece stands where its slot's home is.
     for (int i = 1; i <= c.pieces; ++i) {
         PuzzlePiece* p = Piece(i);
-        eng::Vec3 home = logic->correctPieces[static_cast<size_t>(p->pieceSlot)]->transform().localPosition;
+        eng::Vec3 home = logic->correctPieces[static_cast<size_t>(p->pieceSlot())]->transform().localPosition;
         EXPECT_NEAR(p->transform().localPosition.x, home.x, 1e-4);
         EXPECT_NEAR(p->transform().localPosition.y, home.y, 1e-4);
     }
@@ -79,7 +80,7 @@ TEST_F(Rules, FirstLevelUsesTheFixedArrangement) {
     StartLevel(0, ModeType::Swap, GameSize::Small);
     PressPlay();
     const int slotOf[] = {0, 2, 1, 8, 3, 7, 9, 5, 6, 4};
-    for (int id = 1; id <= 9; ++id) EXPECT_EQ(Piece(id)->pieceSlot, slotOf[id]) << "piece " << id;
+    for (int id = 1; id <= 9; ++id) EXPECT_EQ(Piece(id)->pieceSlot(), slotOf[id]) << "piece " << id;
 }
 
 TEST_F(Rules, PlayClickedTwiceShufflesOnce) {
@@ -87,12 +88,12 @@ TEST_F(Rules, PlayClickedTwiceShufflesOnce) {
     ClearSounds();
     logic->PlayClicked();
     std::vector<int> first;
-    for (int i = 1; i <= logic->PlayableCount(); ++i) first.push_back(Piece(i)->pieceSlot);
+    for (int i = 1; i <= logic->PlayableCount(); ++i) first.push_back(Piece(i)->pieceSlot());
     logic->PlayClicked();
     Step(1);
     logic->PlayClicked();  // still shuffling
     Step(1.2f);
-    for (int i = 1; i <= logic->PlayableCount(); ++i) EXPECT_EQ(Piece(i)->pieceSlot, first[i - 1]);
+    for (int i = 1; i <= logic->PlayableCount(); ++i) EXPECT_EQ(Piece(i)->pieceSlot(), first[i - 1]);
     EXPECT_EQ(CountSound(GameCore::SOUND_LONG_WOOSH), 1);
     EXPECT_TRUE(logic->gameActive);
 }
@@ -142,10 +143,10 @@ TEST_P(Taps, DoubleTapWindow) {
     PuzzlePiece* sel = logic->selectedPuzzlePiece;
     EXPECT_EQ(sel ? sel->pieceId : 0, c.selected);
     if (c.mode == ModeType::Flip) {
-        EXPECT_EQ(Piece(1)->flipped, c.flipped);
+        EXPECT_EQ(Piece(1)->flipped(), c.flipped);
     }
     if (c.mode == ModeType::Rotate) {
-        EXPECT_EQ(Piece(1)->targetRotationIndex != 0, c.flipped);
+        EXPECT_EQ(Piece(1)->targetRotationIndex() != 0, c.flipped);
     }
 }
 
@@ -167,15 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Rules, SwapPlacingNeitherPieceBreaksTheStreak) {
     StartLevel(0, ModeType::Swap, GameSize::Small);
     PressPlay();
-    logic->matchesInARow = 2;
+    logic->board.score.streak = 2;
     ClearSounds();
     // Piece 3 sits in slot 8 and piece 5 in slot 7: exchanging them places neither.
     SwapPieces(3, 5);
     EXPECT_EQ(CountSound(GameCore::SOUND_WOOD1), 1);
     EXPECT_EQ(CountSound(GameCore::SOUND_TREASURE2), 0);
-    EXPECT_EQ(logic->matchesInARow, 0);
-    EXPECT_FALSE(logic->perfectGame);
-    EXPECT_EQ(logic->score, 0);
+    EXPECT_EQ(logic->board.score.streak, 0);
+    EXPECT_FALSE(logic->board.score.perfect);
+    EXPECT_EQ(logic->board.score.points, 0);
     EXPECT_TRUE(Piece(3)->gameObject().activeSelf());
     EXPECT_TRUE(logic->gameActive);
 }
@@ -185,15 +186,15 @@ TEST_F(Rules, SwapPlacingBothScoresTwiceAtOnce) {
     PressPlay();
     ClearSounds();
     SwapPieces(1, 2);  // each sits in the other's home
-    EXPECT_EQ(logic->score, 2 * GameSettings::BASE_SWAP_SCORE);
-    EXPECT_EQ(logic->matches.size(), 2u);
-    EXPECT_EQ(logic->matchesInARow, 2);
+    EXPECT_EQ(logic->board.score.points, 2 * GameSettings::BASE_SWAP_SCORE);
+    EXPECT_EQ(logic->board.score.recent.size(), 2u);
+    EXPECT_EQ(logic->board.score.streak, 2);
     EXPECT_EQ(CountSound(GameCore::SOUND_TREASURE2), 2);
     for (int id : {1, 2}) {
         EXPECT_FALSE(Piece(id)->gameObject().activeSelf());
         EXPECT_TRUE(logic->correctPieces[static_cast<size_t>(id)]->activeSelf());
     }
-    EXPECT_TRUE(logic->perfectGame);
+    EXPECT_TRUE(logic->board.score.perfect);
 }
 
 TEST_F(Rules, FlippedPieceAtHomeMatchesOnlyWhenTurnedBack) {
@@ -201,34 +202,34 @@ TEST_F(Rules, FlippedPieceAtHomeMatchesOnlyWhenTurnedBack) {
     PressPlay();
     SettleBoard();
     // Bring piece 1 home face down, by swapping with whoever holds slot 1.
-    if (!Piece(1)->flipped) Piece(1)->FlipPiece();
+    if (!Piece(1)->flipped()) logic->ApplyMove(Move::Flip(1));
     Step(0.5f);
-    logic->perfectGame = true;
+    logic->board.score.perfect = true;
     SwapPieces(1, logic->FindPieceBySlotId(1)->pieceId);
-    EXPECT_EQ(Piece(1)->pieceSlot, 1);
+    EXPECT_EQ(Piece(1)->pieceSlot(), 1);
     EXPECT_TRUE(Piece(1)->gameObject().activeSelf()) << "home but face down is not a match";
-    EXPECT_FALSE(logic->perfectGame);
+    EXPECT_FALSE(logic->board.score.perfect);
     // Now a double tap flips it over, and the end of the flip matches it.
-    int before = logic->score;
+    int before = logic->board.score.points;
     logic->PieceClicked(Piece(1));
     logic->PieceClicked(Piece(1));
     EXPECT_FALSE(logic->gameActive) << "no taps while the piece turns";
     Step(0.5f);
     EXPECT_FALSE(Piece(1)->gameObject().activeSelf());
-    EXPECT_EQ(logic->score - before, GameSettings::BASE_FLIP_SCORE);
+    EXPECT_EQ(logic->board.score.points - before, GameSettings::BASE_FLIP_SCORE);
     EXPECT_EQ(logic->selectedPuzzlePiece, nullptr);
 }
 
 TEST_F(Rules, RotatedPieceAtHomeMatchesWhenUpright) {
     StartLevel(0, ModeType::Rotate, GameSize::Small);
     PressPlay();
-    EXPECT_FALSE(logic->perfectGame) << "the shuffle's own turns never match";
+    EXPECT_FALSE(logic->board.score.perfect) << "the shuffle's own turns never match";
     SettleBoard();
     PuzzlePiece* p = Piece(1);
-    p->ForceRotatePiece(2);
+    logic->ApplyMove(Move::RotateTo(1, 2));
     Step(0.5f);
     SwapPieces(1, logic->FindPieceBySlotId(1)->pieceId);
-    ASSERT_EQ(p->pieceSlot, 1);
+    ASSERT_EQ(p->pieceSlot(), 1);
     EXPECT_TRUE(p->gameObject().activeSelf()) << "home but turned is not a match";
     // From index 2 of 4 the turns go 3, then 4, which is upright again.
     int turns = 0;
@@ -240,25 +241,16 @@ TEST_F(Rules, RotatedPieceAtHomeMatchesWhenUpright) {
         Step(0.5f);  // past the window: the next pair is a new double tap
     }
     EXPECT_FALSE(p->gameObject().activeSelf());
-    EXPECT_EQ(p->targetRotationIndex, 0);
+    EXPECT_EQ(p->targetRotationIndex(), 0);
     EXPECT_EQ(turns, 2);
 }
 
 // ---------------------------------------------------------------- score
 
-struct ScoreCase {
-    const char* name;
-    ModeType mode;
-    std::vector<float> gaps;  // seconds before each single match
-    int expected;
-    long fastTexts;
-    std::vector<int> streakTexts;
-};
-
-class Scores : public PuzzleFixture, public ::testing::WithParamInterface<ScoreCase> {};
+class Scores : public PuzzleFixture, public ::testing::WithParamInterface<BonusCase> {};
 
 TEST_P(Scores, BaseSpeedAndStreak) {
-    const ScoreCase& c = GetParam();
+    const BonusCase& c = GetParam();
     StartLevel(3, c.mode, GameSize::Medium);
     PressPlay();
     SettleBoard();
@@ -269,30 +261,23 @@ TEST_P(Scores, BaseSpeedAndStreak) {
         logic->PiecesMatched({Piece(id++)});
         for (auto& t : TakeNewTexts()) texts.push_back(t);
     }
-    EXPECT_EQ(logic->score, c.expected);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Quick Matcher!"), c.fastTexts);
+    EXPECT_EQ(logic->board.score.points, c.expected);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Quick Matcher!"), c.quick);
     std::vector<std::string> want, streaks;
-    for (int n : c.streakTexts) want.push_back(std::to_string(n) + " in a row!");
+    for (int n : c.streaks) want.push_back(std::to_string(n) + " in a row!");
     for (auto& t : texts)
         if (t != "Quick Matcher!") streaks.push_back(t);
     EXPECT_EQ(streaks, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bonuses, Scores,
-    ::testing::Values(
-        // Three within 3 s: the third earns 200 x multiplier and empties the list.
-        ScoreCase{"FlipWorkedExample", ModeType::Flip, {0, 1, 1, 5, 1}, 100 * 5 + 400 + 800 + 1000, 1, {4, 5}},
-        ScoreCase{"SwapSlowMatchesOnlyStreak", ModeType::Swap, {0, 4, 4, 4, 4}, 50 * 5 + 400 + 500, 0, {4, 5}},
-        ScoreCase{"RotateFastTwice", ModeType::Rotate, {0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
-                  150 * 6 + 2 * 600 + 3 * (400 + 500 + 600), 2, {4, 5, 6}},
-        ScoreCase{"ThirdMatchJustOutsideTheWindow", ModeType::Swap, {0, 2, 1.1f}, 150, 0, {}}),
+    Bonuses, Scores, ::testing::ValuesIn(kBonusCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Rules, ScoreLabelCountsUpInStepsOfTen) {
     StartLevel(0, ModeType::Swap, GameSize::Small);
     EXPECT_EQ(logic->coinsText->text, "00000000");
-    logic->score = 95;
+    logic->board.score.points = 95;
     engine.Step(0.02f);
     EXPECT_EQ(logic->coinsText->text, "00000010");
     for (int i = 0; i < 20; ++i) engine.Step(0.02f);
@@ -311,10 +296,10 @@ TEST_F(Rules, LastMatchEndsTheLevelOnceWithFireworksForAPerfectGame) {
         PressPlay();
         logic->goContinuePanel->SetActive(false);
         ClearSounds();
-        logic->perfectGame = perfect;
+        logic->board.score.perfect = perfect;
         std::vector<PuzzlePiece*> all;
         for (int i = 1; i <= 9; ++i) all.push_back(Piece(i));
-        for (PuzzlePiece* p : all) p->pieceSlot = p->pieceId;
+        for (int id = 1; id <= 9; ++id) logic->board.Apply(Move::Swap(id, logic->board.PieceInSlot(id)));
         logic->PiecesMatched(all);
         Step(3);
         EXPECT_EQ(CountSound(GameCore::SOUND_WIN_BIG), perfect ? 1 : 0);

@@ -50,8 +50,8 @@ protected:
     void SettleBoard() {
         for (int i = 1; i <= logic->PlayableCount(); ++i) {
             PuzzlePiece* p = Piece(i);
-            if (p->flipped) p->FlipPiece();
-            if (p->targetRotationIndex != 0) p->ForceRotatePiece(0);
+            if (p->flipped()) logic->ApplyMove(Move::Flip(i));
+            if (p->targetRotationIndex() != 0) logic->ApplyMove(Move::RotateTo(i, 0));
         }
         Step(0.6f);
         ASSERT_TRUE(logic->gameActive);

@@ -29,7 +29,6 @@ const DrawList& DrawListBuilder::Build(const Scene& scene) {
     scene.ForEach(
         [&](GameObject& go) {
             const uint32_t layerBit = 1u << (go.layer & 31);
-            const Vec3 position = go.transform().position();
             for (auto& c : go.components()) {
                 if (c->isDestroyed() || !c->enabled()) continue;
                 Component* comp = c.get();
@@ -40,6 +39,7 @@ const DrawList& DrawListBuilder::Build(const Scene& scene) {
                 case Role::MeshRenderer: {
                     auto* mr = static_cast<const MeshRenderer*>(comp);
                     if (!mr->mesh || mr->sharedMaterials.empty()) break;
+                    const Vec3 position = go.transform().position();
                     for (int s = 0; s < mr->mesh->subMeshCount(); ++s) {
                         // Sub-meshes past the last material use the last one.
                         size_t mi = std::min(static_cast<size_t>(s), mr->sharedMaterials.size() - 1);
@@ -57,7 +57,7 @@ const DrawList& DrawListBuilder::Build(const Scene& scene) {
                     if (sr->sprite && sr->color.a > 0)
                         renderables_.push_back({{.kind = DrawItem::Kind::Sprite, .object = &go, .spriteRenderer = sr,
                                                  .queue = kTransparentQueue, .sortingOrder = sr->sortingOrder},
-                                                layerBit, position});
+                                                layerBit, go.transform().position()});
                     break;
                 }
                 case Role::Particles: {
@@ -65,7 +65,7 @@ const DrawList& DrawListBuilder::Build(const Scene& scene) {
                     if (ps->visible() && !ps->particles().empty())
                         renderables_.push_back({{.kind = DrawItem::Kind::Particles, .object = &go, .particles = ps,
                                                  .queue = kTransparentQueue, .sortingOrder = ps->sortingOrder},
-                                                layerBit, position});
+                                                layerBit, go.transform().position()});
                     break;
                 }
                 case Role::Image:

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "engine/Render.h"
 #include "engine/UI.h"
 #include "sdl/SdlBackends.h"
 #include "testkit/PuzzleHarness.h"
@@ -43,6 +44,7 @@ void PlayFrames(benchmark::State& state, PuzzleHarness& h) {
         ++frame;
     }
     state.counters["pieces"] = n;
+    state.counters["draw_calls"] = h.engine.renderer().DrawCalls();
     state.counters["objects"] = static_cast<double>([&] {
         int c = 0;
         h.engine.scene().ForEach([&](eng::GameObject&) { ++c; });

@@ -112,6 +112,7 @@ void BM_Frame400LitMeshesAndCanvas(benchmark::State& state) {
         glFinish();  // count the rasterising, not only the queuing
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = engine.renderer().DrawCalls();
 }
 BENCHMARK(BM_Frame400LitMeshesAndCanvas)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

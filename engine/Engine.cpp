@@ -5,6 +5,7 @@
 #include "platform/Ads.h"
 #include "engine/Audio.h"
 #include "platform/Device.h"
+#include "engine/DrawList.h"
 #include "headless/Headless.h"
 #include "engine/Input.h"
 #include "engine/Pack.h"
@@ -44,10 +45,13 @@ Engine::Engine(EngineDesc desc, Backends backends)
     particles_ = std::make_unique<ParticleSystems>();
     scenes_ = std::make_unique<SceneLoader>(*this);
     packs_ = std::make_unique<PackStore>(backends_.web.get(), desc_.resourceDir, desc_.dataDir / "cache");
+    drawList_ = std::make_unique<DrawListBuilder>();
     scene_ = std::make_unique<Scene>(*this, "Empty");
     scheduler_.isOwnerActive = [](const Component* c) { return c->gameObject().activeInHierarchy(); };
     wallStart_ = lastWall_ = WallSeconds();
 }
+
+const DrawList& Engine::drawList() const { return drawList_->list(); }
 
 Engine::~Engine() {
     // Scenes first: their components may still talk to the back ends.
@@ -110,7 +114,9 @@ void Engine::Frame(float dt, float wall) {
     tweens_->Step(dt);
     particles_->Step(s, dt);
     s.LateStepComponents();
-    backends_.renderer->Render(s);
+    backends_.renderer->Render(drawList_->Build(s));
+    // A line lasts at least the frame it was drawn in.
+    std::erase_if(debugLines, [now = time_.time](const DebugLine& l) { return l.expires <= now; });
     s.RemoveDestroyed();
 
     if (nextScene_) {

@@ -6,7 +6,8 @@
 //
 // One frame (RunFrame or Step): poll input -> UI events -> component steps
 // (lowest updateOrder first) -> due invokes and routines -> tweens ->
-// particles -> late steps -> render -> remove destroyed objects.
+// particles -> late steps -> the frame's draw list, rendered -> expired debug
+// lines dropped -> remove destroyed objects.
 
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,8 @@ class IWebClient;
 class IDevice;
 class IAdsSdk;
 class PackStore;
+struct DrawList;
+class DrawListBuilder;
 struct DebugLine;
 
 struct Time {
@@ -94,6 +97,8 @@ public:
     IAdsSdk& ads() { return *backends_.ads; }
 
     const EngineDesc& desc() const { return desc_; }
+    // What the last frame drew (see DrawList); valid until its destroyed objects are removed.
+    const DrawList& drawList() const;
 
     // Lines the renderer draws until they expire (see DebugLines).
     std::vector<DebugLine> debugLines;
@@ -124,6 +129,7 @@ private:
     std::unique_ptr<ParticleSystems> particles_;
     std::unique_ptr<SceneLoader> scenes_;
     std::unique_ptr<PackStore> packs_;
+    std::unique_ptr<DrawListBuilder> drawList_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> nextScene_;
     std::vector<std::unique_ptr<Scene>> retired_;

@@ -66,12 +66,13 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 std::vector<Camera*> Camera::AllCameras(const Scene& scene) {
     auto cams = scene.FindObjectsOfType<Camera>();
     std::erase_if(cams, [](Camera* c) { return !c->enabled(); });
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
-        // Cameras of render textures draw first, so the screen cameras can show their results.
-        if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr)) return a->targetTexture != nullptr;
-        return a->depth < b->depth;
-    });
+    std::stable_sort(cams.begin(), cams.end(), DrawsBefore);
     return cams;
+}
+
+bool Camera::DrawsBefore(const Camera* a, const Camera* b) {
+    if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr)) return a->targetTexture != nullptr;
+    return a->depth < b->depth;
 }
 
 std::shared_ptr<Sprite> Sprite::Create(TexturePtr tex, float ppu, Vec2 pivot) {

@@ -1,8 +1,9 @@
 #pragma once
 // What the game asks the renderer to draw: materials (a shader by name with
 // texture, colour and float properties), cameras, mesh renderers, sprites,
-// debug lines. These are plain scene data; the back end (GLES or headless)
-// reads them once per frame in IRenderer::Render.
+// debug lines. These are plain scene data; the engine gathers them into the
+// frame's draw list (engine/DrawList.h), which the back end (GLES or
+// headless) draws once per frame in IRenderer::Render.
 
 #include <map>
 #include <memory>
@@ -69,8 +70,11 @@ public:
     Ray ScreenPointToRay(Vec2 screen) const;
 
     // The camera objects the engine draws with (main cameras and cameras of
-    // render textures), active and enabled.
+    // render textures), active and enabled, in drawing order.
     static std::vector<Camera*> AllCameras(const Scene& scene);
+    // The drawing order: cameras of render textures first, so the screen
+    // cameras can show their results; then by depth.
+    static bool DrawsBefore(const Camera* a, const Camera* b);
 };
 
 class MeshRenderer : public Cloneable<MeshRenderer> {
@@ -116,11 +120,15 @@ public:
     static std::vector<DebugLine>& Of(Engine& engine);
 };
 
+struct DrawList;
+
 class IRenderer {
 public:
     virtual ~IRenderer() = default;
-    // Draws every camera's view of the scene, then the canvases, and presents.
-    virtual void Render(Scene& scene) = 0;
+    // Draws the frame's list (every camera's view, then the canvases) and presents.
+    virtual void Render(const DrawList& list) = 0;
+    // The draw calls of the last frame.
+    virtual int DrawCalls() const = 0;
     // Size of the screen (window drawable) in pixels.
     virtual Vec2 ScreenSize() const = 0;
     // Writes the last presented frame as PNG; false where there are no pixels.

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "platform/Preferences.h"
-#include "engine/UI.h"
 #include "platform/Web.h"
 
 namespace eng {
@@ -32,19 +31,9 @@ void FillHeadless(Backends& b, const EngineDesc& desc) {
     if (!b.ads) b.ads = std::make_unique<ScriptedAds>();
 }
 
-void HeadlessRenderer::Render(Scene& scene) {
-    FrameStats s;
-    s.cameras = static_cast<int>(Camera::AllCameras(scene).size());
-    scene.ForEach(
-        [&](GameObject& g) {
-            if (auto* mr = g.GetComponent<MeshRenderer>(); mr && mr->enabled() && mr->mesh)
-                s.meshDraws += mr->mesh->subMeshCount();
-            if (auto* sr = g.GetComponent<SpriteRenderer>(); sr && sr->enabled() && sr->sprite) ++s.sprites;
-            if (g.GetComponent<Canvas>()) ++s.canvases;
-            if (auto* gr = g.GetComponent<Graphic>(); gr && gr->enabled()) ++s.graphics;
-        },
-        false);
-    last_ = s;
+void HeadlessRenderer::Render(const DrawList& list) {
+    last_ = list;
+    drawCalls_ = list.DrawCalls();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "platform/Ads.h"
 #include "engine/Audio.h"
+#include "engine/DrawList.h"
 #include "platform/Device.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -27,22 +28,19 @@ void FillHeadless(Backends& backends, const EngineDesc& desc);
 class HeadlessRenderer : public IRenderer {
 public:
     explicit HeadlessRenderer(Vec2 screen = {1080, 1920}) : screen_(screen) {}
-    void Render(Scene& scene) override;
+    // Keeps the list, and the draw calls the GLES back end would issue for it.
+    void Render(const DrawList& list) override;
+    int DrawCalls() const override { return drawCalls_; }
     Vec2 ScreenSize() const override { return screen_; }
     void SetScreenSize(Vec2 s) { screen_ = s; }
-    // What the last frame would have drawn.
-    struct FrameStats {
-        int cameras = 0;
-        int meshDraws = 0;
-        int sprites = 0;
-        int canvases = 0;
-        int graphics = 0;
-    };
-    const FrameStats& lastFrame() const { return last_; }
+    // What the last frame would have drawn. Its pointers are that frame's:
+    // read it before the objects it names are destroyed.
+    const DrawList& lastList() const { return last_; }
 
 private:
     Vec2 screen_;
-    FrameStats last_;
+    DrawList last_;
+    int drawCalls_ = 0;
 };
 
 class HeadlessAudio : public IAudioDevice {

@@ -23,16 +23,12 @@ Rect FitAspect(Rect r, float aspect) {
 
 }  // namespace
 
-void GlRenderer::DrawCanvas(const Canvas& canvas) {
+void GlRenderer::DrawCanvas(const CanvasPass& canvas) {
     Vec2 screen{static_cast<float>(screenW_), static_cast<float>(screenH_)};
     BatchBegin(Mat4::Ortho(0, screen.x, 0, screen.y, -1, 1));
-    float scale = canvas.ScaleFactor();
-    for (const LaidOutGraphic& e : UISystem::LayOut(canvas)) {
-        Color c = e.graphic->color;
-        c.a *= e.groupAlpha;
-        if (c.a <= 0.001f || e.screenRect.width <= 0 || e.screenRect.height <= 0) continue;
-        if (auto* img = dynamic_cast<const Image*>(e.graphic)) DrawImage(*img, e.screenRect, c, scale);
-        else if (auto* txt = dynamic_cast<const Text*>(e.graphic)) DrawText(*txt, e.screenRect, c, scale);
+    for (const CanvasDraw& e : canvas.graphics) {
+        if (e.kind == CanvasDraw::Kind::Image) DrawImage(*e.image, e.screenRect, e.color, canvas.scale);
+        else DrawText(*e.text, e.screenRect, e.color, canvas.scale);
     }
     BatchFlush();
 }

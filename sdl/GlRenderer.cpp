@@ -145,16 +145,6 @@ GLuint MakeTexture(int w, int h, const void* rgba, bool linear) {
 
 }  // namespace
 
-struct GlRenderer::DrawItem {
-    enum Kind { MeshPart, SpriteQuad, Particles } kind;
-    GameObject* go;
-    int subMesh = 0;
-    Material* material = nullptr;
-    int queue = 2000;
-    int order = 0;
-    float distance = 0;
-};
-
 GlRenderer::GlRenderer(std::shared_ptr<SdlWindow> window, const std::filesystem::path& fontDir)
     : window_(std::move(window)), text_(std::make_unique<TextCache>(fontDir)) {
     CreatePrograms();
@@ -204,7 +194,7 @@ GlRenderer::~GlRenderer() {
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     }
-    for (auto& [k, p] : programs_) glDeleteProgram(p.id);
+    for (const Program& p : meshPrograms_) glDeleteProgram(p.id);
     glDeleteProgram(batchProgram_.id);
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &dot_);
@@ -235,23 +225,26 @@ void GlRenderer::CreatePrograms() {
         if (p.parallaxMap >= 0) glUniform1i(p.parallaxMap, 1);
         return p;
     };
-    programs_["Shaders/Unlit"] = make(kMeshVertex, kUnlitFragment, "Shaders/Unlit");
-    programs_["Shaders/Diffuse"] = make(kMeshVertex, kDiffuseFragment, "Shaders/Diffuse");
-    programs_["Shaders/Parallax"] = make(kMeshVertex, kParallaxFragment, "Shaders/Parallax");
+    meshPrograms_[kUnlit] = make(kMeshVertex, kUnlitFragment, "Shaders/Unlit");
+    meshPrograms_[kDiffuse] = make(kMeshVertex, kDiffuseFragment, "Shaders/Diffuse");
+    meshPrograms_[kParallax] = make(kMeshVertex, kParallaxFragment, "Shaders/Parallax");
+    programs_["Shaders/Unlit"] = &meshPrograms_[kUnlit];
+    programs_["Shaders/Diffuse"] = &meshPrograms_[kDiffuse];
+    programs_["Shaders/Parallax"] = &meshPrograms_[kParallax];
     // Sprite, UI and particle materials on a mesh draw as the unlit shader does.
-    for (const char* n : {"Shaders/Sprite", "Shaders/UI", "Shaders/Particle"}) programs_[n] = programs_["Shaders/Unlit"];
+    for (const char* n : {"Shaders/Sprite", "Shaders/UI", "Shaders/Particle"}) programs_[n] = &meshPrograms_[kUnlit];
     batchProgram_ = make(kBatchVertex, kBatchFragment, "Shaders/Sprite");
     glUseProgram(0);
 }
 
 const GlRenderer::Program& GlRenderer::ProgramFor(const std::string& shader) {
     auto it = programs_.find(shader);
-    if (it != programs_.end()) return it->second;
+    if (it != programs_.end()) return *it->second;
     if (!unknownShaders_[shader]) {
         unknownShaders_[shader] = true;
         Debug::Log("render: unknown shader '" + shader + "', drawn as Shaders/Unlit");
     }
-    return programs_["Shaders/Unlit"];
+    return meshPrograms_[kUnlit];
 }
 
 // ---------- GPU copies of meshes and textures ----------
@@ -422,7 +415,7 @@ void GlRenderer::EnsureScreenTarget(int w, int h) {
 
 Vec2 GlRenderer::ScreenSize() const { return window_->DrawableSize(); }
 
-void GlRenderer::Render(Scene& scene) {
+void GlRenderer::Render(const DrawList& list) {
     stats_ = {};
     Vec2 size = ScreenSize();
     int w = std::max(1, static_cast<int>(size.x)), h = std::max(1, static_cast<int>(size.y));
@@ -435,13 +428,10 @@ void GlRenderer::Render(Scene& scene) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    for (Camera* cam : Camera::AllCameras(scene)) {
-        DrawCamera(scene, *cam);
+    for (const CameraPass& pass : list.cameras) {
+        DrawCamera(pass, list.lines);
         ++stats_.cameras;
     }
-    auto& lines = scene.engine().debugLines;
-    float now = scene.engine().time().time;
-    std::erase_if(lines, [now](const DebugLine& l) { return l.expires <= now; });
 
     // The canvases over everything, in screen pixels.
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
@@ -449,8 +439,7 @@ void GlRenderer::Render(Scene& scene) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    for (Canvas* canvas : UISystem::Canvases(scene))
-        if (canvas->gameObject().activeInHierarchy()) DrawCanvas(*canvas);
+    for (const CanvasPass& canvas : list.canvases) DrawCanvas(canvas);
     text_->EndFrame();
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
@@ -477,7 +466,8 @@ bool GlRenderer::Screenshot(const std::string& path) {
     return WritePngTopDown(screenW_, screenH_, top, path);
 }
 
-void GlRenderer::DrawCamera(Scene& scene, Camera& cam) {
+void GlRenderer::DrawCamera(const CameraPass& pass, const std::vector<DebugLine>& lines) {
+    const Camera& cam = *pass.camera;
     GLuint fbo = screenFbo_;
     int tw = screenW_, th = screenH_;
     if (cam.targetTexture) {
@@ -498,91 +488,47 @@ void GlRenderer::DrawCamera(Scene& scene, Camera& cam) {
     glDisable(GL_SCISSOR_TEST);
 
     const Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
-    const Vec3 camPos = cam.transform().position();
-    const Vec3 camForward = cam.transform().rotation() * Vec3{0, 0, 1};
-    const uint32_t mask = cam.cullingMask;
-
-    std::vector<DrawItem> opaque, transparent;
-    scene.ForEach(
-        [&](GameObject& go) {
-            if (!(mask & (1u << (go.layer & 31)))) return;
-            for (auto& c : go.components()) {
-                if (c->isDestroyed() || !c->enabled()) continue;
-                Component* comp = c.get();
-                float dist = Vec3::Dot(go.transform().position() - camPos, camForward);
-                if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-                    if (!mr->mesh || mr->sharedMaterials.empty()) continue;
-                    for (int s = 0; s < mr->mesh->subMeshCount(); ++s) {
-                        size_t mi = std::min(static_cast<size_t>(s), mr->sharedMaterials.size() - 1);
-                        Material* m = mr->sharedMaterials[mi].get();
-                        if (!m) continue;
-                        DrawItem item{DrawItem::MeshPart, &go, s, m, m->renderQueue, mr->sortingOrder, dist};
-                        (m->renderQueue >= 3000 ? transparent : opaque).push_back(item);
-                    }
-                } else if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) {
-                    if (sr->sprite && sr->color.a > 0)
-                        transparent.push_back({DrawItem::SpriteQuad, &go, 0, nullptr, 3000, sr->sortingOrder, dist});
-                } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
-                    if (ps->visible() && !ps->particles().empty())
-                        transparent.push_back({DrawItem::Particles, &go, 0, nullptr, 3000, ps->sortingOrder, dist});
-                }
-            }
-        },
-        false);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-    // Opaque near to far (fewer shaded pixels), grouped loosely by material.
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        return a.distance < b.distance;
-    });
-    for (auto& item : opaque) DrawMesh(item, viewProj);
+    for (const DrawItem& item : pass.opaque) DrawMesh(item, viewProj);
 
-    // Then the blended ones: by queue, sorting order, and far to near.
-    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.order != b.order) return a.order < b.order;
-        return a.distance > b.distance;
-    });
     glDepthMask(GL_FALSE);
     BatchBegin(viewProj);
-    for (auto& item : transparent) {
+    for (const DrawItem& item : pass.transparent) {
         switch (item.kind) {
-        case DrawItem::MeshPart:
+        case DrawItem::Kind::MeshPart:
             BatchFlush();
             glEnable(GL_CULL_FACE);
             DrawMesh(item, viewProj);
             break;
-        case DrawItem::SpriteQuad:
+        case DrawItem::Kind::Sprite:
             glDisable(GL_CULL_FACE);
             DrawSprite(item);
             break;
-        case DrawItem::Particles:
+        case DrawItem::Kind::Particles:
             glDisable(GL_CULL_FACE);
             DrawParticles(item, cam);
             break;
         }
     }
     BatchFlush();
-    DrawDebugLines(scene, viewProj, mask);
+    DrawDebugLines(lines, viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
 }
 
 void GlRenderer::DrawMesh(const DrawItem& item, const Mat4& viewProj) {
-    auto* mr = item.go->GetComponent<MeshRenderer>();
-    GpuMesh* g = MeshFor(mr->mesh);
+    GpuMesh* g = MeshFor(item.meshRenderer->mesh);
     if (static_cast<size_t>(item.subMesh) >= g->subMeshes.size()) return;
     auto [first, count] = g->subMeshes[static_cast<size_t>(item.subMesh)];
     if (count == 0) return;
     const Material& m = *item.material;
     const Program& p = ProgramFor(m.shader);
     glUseProgram(p.id);
-    Mat4 model = item.go->transform().localToWorldMatrix();
+    Mat4 model = item.object->transform().localToWorldMatrix();
     Mat4 mvp = viewProj * model;
     glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
     if (p.normalMatrix >= 0) {
@@ -605,17 +551,18 @@ void GlRenderer::DrawMesh(const DrawItem& item, const Mat4& viewProj) {
     glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture()));
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));
+    ++stats_.drawCalls;
     glBindVertexArray(0);
     ++stats_.meshDraws;
 }
 
 void GlRenderer::DrawSprite(const DrawItem& item) {
-    auto* sr = item.go->GetComponent<SpriteRenderer>();
+    const SpriteRenderer* sr = item.spriteRenderer;
     const Sprite& s = *sr->sprite;
     if (!s.texture || s.texture->width() == 0) return;
     Vec2 size = s.size();
     float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;
-    Mat4 m = item.go->transform().localToWorldMatrix();
+    Mat4 m = item.object->transform().localToWorldMatrix();
     Vec3 p0 = m.MultiplyPoint({x0, y0, 0}), p1 = m.MultiplyPoint({x0 + size.x, y0, 0});
     Vec3 p2 = m.MultiplyPoint({x0 + size.x, y0 + size.y, 0}), p3 = m.MultiplyPoint({x0, y0 + size.y, 0});
     float tw = static_cast<float>(s.texture->width()), th = static_cast<float>(s.texture->height());
@@ -626,11 +573,11 @@ void GlRenderer::DrawSprite(const DrawItem& item) {
 }
 
 void GlRenderer::DrawParticles(const DrawItem& item, const Camera& cam) {
-    auto* ps = item.go->GetComponent<ParticleSystem>();
+    const ParticleSystem* ps = item.particles;
     BatchTexture(ps->texture ? TextureFor(ps->texture) : dot_, ps->desc.additive);
     Quat camRot = cam.transform().rotation();
     Vec3 right = camRot * Vec3{1, 0, 0}, up = camRot * Vec3{0, 1, 0};
-    Mat4 toWorld = item.go->transform().localToWorldMatrix();
+    Mat4 toWorld = item.object->transform().localToWorldMatrix();
     for (const Particle& p : ps->particles()) {
         Vec3 c = ps->desc.worldSpace ? p.position : toWorld.MultiplyPoint(p.position);
         float half = ps->SizeOf(p) * 0.5f;
@@ -641,8 +588,7 @@ void GlRenderer::DrawParticles(const DrawItem& item, const Camera& cam) {
     }
 }
 
-void GlRenderer::DrawDebugLines(Scene& scene, const Mat4& viewProj, uint32_t mask) {
-    const auto& lines = scene.engine().debugLines;
+void GlRenderer::DrawDebugLines(const std::vector<DebugLine>& lines, const Mat4& viewProj) {
     if (lines.empty()) return;
     BatchFlush();
     glDisable(GL_DEPTH_TEST);
@@ -662,6 +608,7 @@ void GlRenderer::DrawDebugLines(Scene& scene, const Mat4& viewProj, uint32_t mas
     glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BatchVertex)), v.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size()));
+    ++stats_.drawCalls;
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
 }
@@ -705,6 +652,7 @@ void GlRenderer::BatchFlush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(BatchVertex)), batch_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    ++stats_.drawCalls;
     glBindVertexArray(0);
     if (batchAdditive_) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     batch_.clear();

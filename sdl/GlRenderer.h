@@ -1,7 +1,7 @@
 #pragma once
-// The OpenGL ES 3.0 renderer: every camera's view of the scene (render
-// texture cameras first), then the canvases, into an offscreen frame that is
-// presented to the window and kept for screenshots.
+// The OpenGL ES 3.0 renderer: draws the frame's draw list (every camera's
+// view, render texture cameras first, then the canvases) into an offscreen
+// frame that is presented to the window and kept for screenshots.
 
 #include <GLES3/gl3.h>
 
@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Render.h"
+#include "engine/DrawList.h"
 #include "engine/UI.h"
 
 namespace eng {
@@ -23,7 +23,8 @@ class GlRenderer : public IRenderer {
 public:
     GlRenderer(std::shared_ptr<SdlWindow> window, const std::filesystem::path& fontDir);
     ~GlRenderer() override;
-    void Render(Scene& scene) override;
+    void Render(const DrawList& list) override;
+    int DrawCalls() const override { return stats_.drawCalls; }
     Vec2 ScreenSize() const override;
     bool Screenshot(const std::string& path) override;
 
@@ -35,6 +36,7 @@ public:
 
     struct FrameStats {
         int cameras = 0, meshDraws = 0, quads = 0, batches = 0;
+        int drawCalls = 0;  // every glDraw* call
     };
     const FrameStats& lastFrame() const { return stats_; }
 
@@ -62,7 +64,7 @@ private:
         float x, y, z, u, v;
         uint8_t r, g, b, a;
     };
-    struct DrawItem;
+    enum MeshShader { kUnlit, kDiffuse, kParallax, kMeshShaders };
 
     void CreatePrograms();
     const Program& ProgramFor(const std::string& shader);
@@ -73,12 +75,12 @@ private:
     void EnsureScreenTarget(int w, int h);
     void CollectGarbage();
 
-    void DrawCamera(Scene& scene, Camera& cam);
+    void DrawCamera(const CameraPass& pass, const std::vector<DebugLine>& lines);
     void DrawMesh(const DrawItem& item, const Mat4& viewProj);
     void DrawSprite(const DrawItem& item);
     void DrawParticles(const DrawItem& item, const Camera& cam);
-    void DrawDebugLines(Scene& scene, const Mat4& viewProj, uint32_t mask);
-    void DrawCanvas(const Canvas& canvas);
+    void DrawDebugLines(const std::vector<DebugLine>& lines, const Mat4& viewProj);
+    void DrawCanvas(const CanvasPass& canvas);
     void DrawImage(const Image& img, Rect r, Color c, float canvasScale);
     void DrawText(const Text& t, Rect r, Color c, float canvasScale);
 
@@ -91,9 +93,11 @@ private:
 
     std::shared_ptr<SdlWindow> window_;
     std::unique_ptr<TextCache> text_;
-    std::unordered_map<std::string, Program> programs_;
+    Program meshPrograms_[kMeshShaders];
+    // By shader name; the sprite, UI and particle names share the unlit program.
+    std::unordered_map<std::string, const Program*> programs_;
     std::unordered_map<std::string, bool> unknownShaders_;
-    Program batchProgram_, lineProgram_;
+    Program batchProgram_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const TextureBase*, GpuTexture> textures_;
     GLuint white_ = 0, dot_ = 0;

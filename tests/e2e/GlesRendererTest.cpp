@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "headless/Headless.h"
 #include "engine/Render.h"
+#include "engine/UI.h"
 #include "sdl/SdlBackends.h"
 
 using namespace eng;
@@ -136,4 +137,42 @@ TEST_F(Gles, DebugLinesShowUntilTheyExpire) {
     f = Frame();
     EXPECT_EQ(greenRow(f), 0);
     EXPECT_TRUE(engine->debugLines.empty());
+}
+
+TEST_F(Gles, CountsTheDrawCallsTheDrawListCosts) {
+    MakeCamera({0, 0, -5}, Color(0, 0, 0));
+    auto* piece = Quad({0, 0, 0}, 0.5f, Flat(Color(1, 0, 0)))->GetComponent<MeshRenderer>();
+    std::vector<int> front = piece->mesh->GetTriangles(0);
+    piece->mesh->SetTriangles(front, 1);
+    piece->sharedMaterials = {Flat(Color(1, 0, 0)), Flat(Color(0, 1, 0))};
+    auto glass = Flat(Color(0, 0, 1, 0.5f));
+    glass->renderQueue = 3000;
+    Quad({0, 0, -0.5f}, 0.3f, glass);
+    auto tex = std::make_shared<Texture>(4, 4);
+    for (float z : {1.0f, 0.8f, -1.0f}) {
+        GameObject* go = engine->scene().CreateObject("Sprite");
+        go->transform().localPosition = {0.5f, 0, z};
+        go->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(tex);
+    }
+    GameObject* canvas = engine->scene().CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto box = [&](const std::string& name, GameObject* parent) {
+        GameObject* go = engine->scene().CreateObject(name, parent);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->sizeDelta = {300, 100};
+        return go;
+    };
+    for (const char* label : {"", "Coins", "Level 1"}) {
+        GameObject* panel = box("Panel", canvas);
+        panel->AddComponent<Image>();
+        box("Label", panel)->AddComponent<Text>()->text = label;
+    }
+    DebugLines::Draw(*engine, {-1, 0, 0}, {1, 0, 0}, Color(0, 1, 0));
+    engine->Step(1.0f / 60);
+    // Two mesh parts; the two far sprites at once; the glass; the near
+    // sprite; the lines. Then the first two panels at once, a label, the
+    // last panel, its label (the empty label draws nothing).
+    EXPECT_EQ(engine->drawList().DrawCalls(), 2 + 1 + 1 + 1 + 1 + 4);
+    EXPECT_EQ(engine->renderer().DrawCalls(), engine->drawList().DrawCalls());
 }

@@ -1,0 +1,205 @@
+#include "engine/DrawList.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Particles.h"
+#include "engine/UI.h"
+
+namespace eng {
+
+DrawListBuilder::Role DrawListBuilder::RoleOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    auto it = roles_.find(type);
+    if (it != roles_.end()) return it->second;
+    Role role = dynamic_cast<const Camera*>(&c)           ? Role::Camera
+                : dynamic_cast<const MeshRenderer*>(&c)   ? Role::MeshRenderer
+                : dynamic_cast<const SpriteRenderer*>(&c) ? Role::SpriteRenderer
+                : dynamic_cast<const ParticleSystem*>(&c) ? Role::Particles
+                : dynamic_cast<const Image*>(&c)          ? Role::Image
+                : dynamic_cast<const Text*>(&c)           ? Role::Text
+                                                          : Role::None;
+    roles_.emplace(type, role);
+    return role;
+}
+
+const DrawList& DrawListBuilder::Build(const Scene& scene) {
+    renderables_.clear();
+    cameras_.clear();
+    scene.ForEach(
+        [&](GameObject& go) {
+            const uint32_t layerBit = 1u << (go.layer & 31);
+            for (auto& c : go.components()) {
+                if (c->isDestroyed() || !c->enabled()) continue;
+                Component* comp = c.get();
+                switch (RoleOf(*comp)) {
+                case Role::Camera:
+                    cameras_.push_back(static_cast<Camera*>(comp));
+                    break;
+                case Role::MeshRenderer: {
+                    auto* mr = static_cast<const MeshRenderer*>(comp);
+                    if (!mr->mesh || mr->sharedMaterials.empty()) break;
+                    const Vec3 position = go.transform().position();
+                    for (int s = 0; s < mr->mesh->subMeshCount(); ++s) {
+                        // Sub-meshes past the last material use the last one.
+                        size_t mi = std::min(static_cast<size_t>(s), mr->sharedMaterials.size() - 1);
+                        const Material* m = mr->sharedMaterials[mi].get();
+                        if (!m) continue;
+                        DrawItem item{.kind = DrawItem::Kind::MeshPart, .object = &go, .meshRenderer = mr,
+                                      .subMesh = s, .material = m, .queue = m->renderQueue,
+                                      .sortingOrder = mr->sortingOrder};
+                        renderables_.push_back({item, layerBit, position});
+                    }
+                    break;
+                }
+                case Role::SpriteRenderer: {
+                    auto* sr = static_cast<const SpriteRenderer*>(comp);
+                    if (sr->sprite && sr->color.a > 0)
+                        renderables_.push_back({{.kind = DrawItem::Kind::Sprite, .object = &go, .spriteRenderer = sr,
+                                                 .queue = kTransparentQueue, .sortingOrder = sr->sortingOrder},
+                                                layerBit, go.transform().position()});
+                    break;
+                }
+                case Role::Particles: {
+                    auto* ps = static_cast<const ParticleSystem*>(comp);
+                    if (ps->visible() && !ps->particles().empty())
+                        renderables_.push_back({{.kind = DrawItem::Kind::Particles, .object = &go, .particles = ps,
+                                                 .queue = kTransparentQueue, .sortingOrder = ps->sortingOrder},
+                                                layerBit, go.transform().position()});
+                    break;
+                }
+                case Role::Image:
+                case Role::Text:
+                case Role::None:
+                    break;
+                }
+            }
+        },
+        false);
+
+    std::stable_sort(cameras_.begin(), cameras_.end(), Camera::DrawsBefore);
+    list_.cameras.resize(cameras_.size());
+    for (size_t i = 0; i < cameras_.size(); ++i) {
+        CameraPass& pass = list_.cameras[i];
+        const Camera& cam = *cameras_[i];
+        pass.camera = &cam;
+        pass.opaque.clear();
+        pass.transparent.clear();
+        const Vec3 camPos = cam.transform().position();
+        const Vec3 camForward = cam.transform().rotation() * Vec3{0, 0, 1};
+        for (const Renderable& r : renderables_) {
+            if (!(cam.cullingMask & r.layerBit)) continue;
+            DrawItem item = r.item;
+            item.distance = Vec3::Dot(r.position - camPos, camForward);
+            (item.queue >= kTransparentQueue ? pass.transparent : pass.opaque).push_back(item);
+        }
+        // Opaque near to far (fewer shaded pixels), grouped loosely by material.
+        std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            return a.distance < b.distance;
+        });
+        // Then the blended ones: by queue, sorting order, and far to near.
+        std::stable_sort(pass.transparent.begin(), pass.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            return a.distance > b.distance;
+        });
+    }
+
+    std::vector<Canvas*> roots = UISystem::Canvases(scene);
+    list_.canvases.resize(roots.size());
+    for (size_t i = 0; i < roots.size(); ++i) {
+        CanvasPass& pass = list_.canvases[i];
+        pass.canvas = roots[i];
+        pass.scale = roots[i]->ScaleFactor();
+        pass.graphics.clear();
+        for (const LaidOutGraphic& e : UISystem::LayOut(*roots[i])) {
+            Color c = e.graphic->color;
+            c.a *= e.groupAlpha;
+            if (c.a <= 0.001f || e.screenRect.width <= 0 || e.screenRect.height <= 0) continue;
+            switch (RoleOf(*e.graphic)) {
+            case Role::Image:
+                pass.graphics.push_back({.kind = CanvasDraw::Kind::Image, .image = static_cast<const Image*>(e.graphic),
+                                         .screenRect = e.screenRect, .color = c});
+                break;
+            case Role::Text:
+                pass.graphics.push_back({.kind = CanvasDraw::Kind::Text, .text = static_cast<const Text*>(e.graphic),
+                                         .screenRect = e.screenRect, .color = c});
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    list_.lines = scene.engine().debugLines;
+    return list_;
+}
+
+int DrawList::DrawCalls() const {
+    // The quads waiting to be drawn together: one texture (null for the back
+    // end's own white or dot texture; a label's own) and one blending.
+    enum Variant : uint8_t { Blended, Additive, Outline };
+    struct Run {
+        const void* source = nullptr;
+        Variant variant = Blended;
+        bool pending = false;
+    } run;
+    int calls = 0;
+    auto flush = [&] {
+        calls += run.pending;
+        run.pending = false;
+    };
+    auto quads = [&](const void* source, Variant variant, bool any) {
+        if (source != run.source || variant != run.variant) flush();
+        run.source = source;
+        run.variant = variant;
+        run.pending = run.pending || any;
+    };
+    for (const CameraPass& pass : cameras) {
+        auto meshPart = [&](const DrawItem& item) {
+            calls += item.meshRenderer->mesh->GetTriangles(item.subMesh).size() >= 3;
+        };
+        for (const DrawItem& item : pass.opaque) meshPart(item);
+        for (const DrawItem& item : pass.transparent) {
+            switch (item.kind) {
+            case DrawItem::Kind::MeshPart:
+                flush();
+                meshPart(item);
+                break;
+            case DrawItem::Kind::Sprite: {
+                const TexturePtr& tex = item.spriteRenderer->sprite->texture;
+                if (tex && tex->width() > 0) quads(tex.get(), Blended, true);
+                break;
+            }
+            case DrawItem::Kind::Particles: {
+                const ParticleSystem& ps = *item.particles;
+                bool any = std::any_of(ps.particles().begin(), ps.particles().end(),
+                                       [&](const Particle& p) { return ps.SizeOf(p) > 0; });
+                quads(ps.texture.get(), ps.desc.additive ? Additive : Blended, any);
+                break;
+            }
+            }
+        }
+        flush();
+        calls += !lines.empty();
+    }
+    for (const CanvasPass& pass : canvases) {
+        for (const CanvasDraw& g : pass.graphics) {
+            if (g.kind == CanvasDraw::Kind::Text) {
+                if (g.text->text.empty()) continue;
+                if (g.text->outlineColor.a > 0) quads(g.text, Outline, true);
+                quads(g.text, Blended, true);
+                continue;
+            }
+            const Sprite* s = g.image->sprite.get();
+            bool textured = s && s->texture && s->texture->width() > 0 && s->texture->height() > 0;
+            bool empty = g.image->type == Image::Type::Filled && g.image->fillAmount <= 0;
+            quads(textured ? s->texture.get() : nullptr, Blended, !empty);
+        }
+        flush();
+    }
+    return calls;
+}
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+#pragma once
+// The frame's draw list: everything the back ends draw, in the order they
+// draw it, built once per frame by the engine. It owns the drawing rules:
+// cameras of render textures first, then the screen cameras by depth; each
+// camera sees the objects whose layer bit is in its culling mask; opaque mesh
+// parts (render queue below 3000) near to far, then the blended ones (mesh
+// parts of queue 3000 and up, sprites, particles) by queue, sorting order
+// and far to near; the canvases last, by sorting order, their graphics laid
+// out back to front. A back end only turns the list into pixels (or, headless,
+// keeps it for tests to read).
+//
+// The list points into the scene: it is valid for the frame it was built in,
+// until the engine removes the frame's destroyed objects.
+
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Render.h"
+
+namespace eng {
+
+class Canvas;
+class Image;
+class ParticleSystem;
+class Text;
+
+// Render queues from this one up draw blended, after the opaque ones, without depth writes.
+constexpr int kTransparentQueue = 3000;
+
+// One thing a camera draws.
+struct DrawItem {
+    enum class Kind : uint8_t { MeshPart, Sprite, Particles };
+    Kind kind = Kind::MeshPart;
+    const GameObject* object = nullptr;
+    // The one that matches `kind`.
+    const MeshRenderer* meshRenderer = nullptr;
+    const SpriteRenderer* spriteRenderer = nullptr;
+    const ParticleSystem* particles = nullptr;
+    int subMesh = 0;                    // mesh parts: the sub-mesh and its material
+    const Material* material = nullptr;
+    int queue = 2000;
+    int sortingOrder = 0;
+    float distance = 0;                 // along the camera's forward axis
+};
+
+struct CameraPass {
+    const Camera* camera = nullptr;
+    std::vector<DrawItem> opaque;       // in drawing order
+    std::vector<DrawItem> transparent;  // in drawing order
+};
+
+// One laid-out canvas graphic that shows (some alpha, some size).
+struct CanvasDraw {
+    enum class Kind : uint8_t { Image, Text };
+    Kind kind = Kind::Image;
+    const Image* image = nullptr;  // the one that matches `kind`
+    const Text* text = nullptr;
+    Rect screenRect;               // screen pixels, origin bottom left
+    Color color;                   // the graphic's colour, alpha times its canvas groups'
+};
+
+struct CanvasPass {
+    const Canvas* canvas = nullptr;
+    float scale = 1;                  // canvas units to screen pixels
+    std::vector<CanvasDraw> graphics;  // back to front
+};
+
+struct DrawList {
+    std::vector<CameraPass> cameras;   // in drawing order
+    std::vector<CanvasPass> canvases;  // in drawing order, over every camera
+    std::vector<DebugLine> lines;      // drawn by every camera over its blended pass
+
+    // The draw calls a back end issues for the list when it draws each mesh
+    // part on its own and a run of quads of one texture and blending at once
+    // (every label its own texture), as the GLES back end does.
+    int DrawCalls() const;
+};
+
+// Builds the frame's list; the engine keeps one and reuses its storage.
+class DrawListBuilder {
+public:
+    // Rebuilds the list from the scene's active objects.
+    const DrawList& Build(const Scene& scene);
+    const DrawList& list() const { return list_; }
+
+private:
+    // What the list needs to know of a component class.
+    enum class Role : uint8_t { None, Camera, MeshRenderer, SpriteRenderer, Particles, Image, Text };
+    Role RoleOf(const Component& c);
+
+    // A renderer of the frame, gathered once and handed to every camera its layer shows to.
+    struct Renderable {
+        DrawItem item;
+        uint32_t layerBit;
+        Vec3 position;
+    };
+    DrawList list_;
+    std::unordered_map<const std::type_info*, Role> roles_;  // one lookup per class, not per component
+    std::vector<Renderable> renderables_;
+    std::vector<Camera*> cameras_;
+};
+
+}  // namespace eng

@@ -1,0 +1,242 @@
+// The frame's draw list on the headless back end: which cameras draw in
+// which order, what each camera's culling mask lets through, opaque before
+// blended, the canvases last, and the draw calls the list costs.
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "engine/DrawList.h"
+#include "engine/Engine.h"
+#include "engine/Particles.h"
+#include "engine/UI.h"
+#include "headless/Headless.h"
+
+using namespace eng;
+
+namespace {
+
+MeshPtr Square(int subMeshes = 1) {
+    auto m = std::make_shared<Mesh>();
+    m->vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    for (int s = 0; s < subMeshes; ++s) m->SetTriangles({0, 3, 2, 0, 2, 1}, s);
+    return m;
+}
+
+MaterialPtr Queue(int queue, std::string name = {}) {
+    auto m = std::make_shared<Material>("Shaders/Unlit");
+    m->renderQueue = queue;
+    m->name = std::move(name);
+    return m;
+}
+
+using Names = std::vector<std::string>;
+
+TexturePtr Picture() { return std::make_shared<Texture>(4, 4); }
+
+struct DrawLists : ::testing::Test {
+    Engine engine{EngineDesc{.randomSeed = 1}};
+    Scene& scene = engine.scene();
+
+    const HeadlessRenderer& renderer() { return static_cast<const HeadlessRenderer&>(engine.renderer()); }
+    const DrawList& Frame() {
+        engine.Step(1.0f / 60);
+        return renderer().lastList();
+    }
+    Camera* MakeCamera(const std::string& name, float depth, bool toTexture = false, uint32_t mask = ~0u) {
+        GameObject* go = scene.CreateObject(name);
+        go->transform().localPosition = {0, 0, -10};
+        auto* cam = go->AddComponent<Camera>();
+        cam->depth = depth;
+        cam->cullingMask = mask;
+        if (toTexture) cam->targetTexture = std::make_shared<RenderTexture>(64, 64);
+        return cam;
+    }
+    GameObject* Object(const std::string& name, float z = 0, int layer = 0) {
+        GameObject* go = scene.CreateObject(name);
+        go->layer = layer;
+        go->transform().localPosition = {0, 0, z};
+        return go;
+    }
+    MeshRenderer* MeshAt(const std::string& name, float z, std::vector<MaterialPtr> materials, int subMeshes = 1,
+                         int layer = 0) {
+        auto* mr = Object(name, z, layer)->AddComponent<MeshRenderer>();
+        mr->mesh = Square(subMeshes);
+        mr->sharedMaterials = std::move(materials);
+        return mr;
+    }
+    SpriteRenderer* SpriteAt(const std::string& name, float z, TexturePtr tex, int order = 0) {
+        auto* sr = Object(name, z)->AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::Create(std::move(tex));
+        sr->sortingOrder = order;
+        return sr;
+    }
+    GameObject* MakeCanvas(const std::string& name, int order, GameObject* parent = nullptr) {
+        GameObject* c = scene.CreateObject(name, parent);
+        if (parent) c->AddComponent<RectTransform>()->Stretch();
+        c->AddComponent<Canvas>()->sortingOrder = order;
+        return c;
+    }
+    template <class G> G* Graphic(const std::string& name, GameObject* canvas, float x = 0) {
+        GameObject* go = scene.CreateObject(name, canvas);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->anchoredPosition = {x, 0};
+        rt->sizeDelta = {100, 100};
+        return go->AddComponent<G>();
+    }
+
+    static Names Drawn(const std::vector<DrawItem>& items) {
+        Names out;
+        for (const DrawItem& i : items)
+            out.push_back(i.object->name + (i.kind == DrawItem::Kind::MeshPart ? "/" + std::to_string(i.subMesh) : ""));
+        return out;
+    }
+    static Names Cameras(const DrawList& list) {
+        Names out;
+        for (const CameraPass& p : list.cameras) out.push_back(p.camera->gameObject().name);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(DrawLists, CamerasOfRenderTexturesDrawFirstThenEveryCameraByDepth) {
+    MakeCamera("screen 5", 5);
+    MakeCamera("texture 9", 9, true);
+    MakeCamera("screen -1", -1);
+    MakeCamera("screen 5 later", 5);  // equal depths keep the scene's order
+    MakeCamera("texture 0", 0, true);
+    MakeCamera("disabled", 0)->SetEnabled(false);
+    MakeCamera("inactive", 0)->gameObject().SetActive(false);
+    EXPECT_EQ(Cameras(Frame()), (Names{"texture 0", "texture 9", "screen -1", "screen 5", "screen 5 later"}));
+    // Input and scripts find cameras in the same order.
+    std::vector<Camera*> all = Camera::AllCameras(scene);
+    ASSERT_EQ(all.size(), renderer().lastList().cameras.size());
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i], renderer().lastList().cameras[i].camera);
+}
+
+TEST_F(DrawLists, EachCameraSeesTheLayersOfItsCullingMask) {
+    MaterialPtr flat = Queue(2000);
+    MeshAt("layer 0", 0, {flat}, 1, 0);
+    MeshAt("layer 5", 1, {flat}, 1, 5);
+    MeshAt("layer 31", 2, {flat}, 1, 31);
+    MeshAt("layer 37 as 5", 3, {flat}, 1, 37);  // the layer's low five bits pick the mask bit
+    struct Case {
+        uint32_t mask;
+        Names seen;
+    };
+    const Case cases[] = {
+        {~0u, {"layer 0/0", "layer 5/0", "layer 31/0", "layer 37 as 5/0"}},
+        {1u << 0, {"layer 0/0"}},
+        {(1u << 5) | (1u << 31), {"layer 5/0", "layer 31/0", "layer 37 as 5/0"}},
+        {~(1u << 5), {"layer 0/0", "layer 31/0"}},
+        {0, {}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) MakeCamera("camera " + std::to_string(i), static_cast<float>(i))->cullingMask = cases[i].mask;
+    const DrawList& list = Frame();
+    ASSERT_EQ(list.cameras.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(Drawn(list.cameras[i].opaque), cases[i].seen) << "mask " << std::hex << cases[i].mask;
+        EXPECT_TRUE(list.cameras[i].transparent.empty());
+    }
+}
+
+TEST_F(DrawLists, OpaqueNearToFarThenBlendedByQueueOrderAndFarToNear) {
+    MakeCamera("camera", 0);  // at z = -10 looking along +z
+    TexturePtr tex = Picture();
+    MeshAt("far opaque", 5, {Queue(2000)});
+    MeshAt("near opaque", -5, {Queue(2000)});
+    MeshAt("late opaque", -8, {Queue(2450)});  // a later queue draws after, however near
+    // Sub-mesh 0 is opaque, 1 and 2 (past the last material) are blended.
+    MeshAt("piece", 0, {Queue(2000), Queue(3000)}, 3);
+    MeshAt("overlay", 4, {Queue(3100)});
+    SpriteAt("far sprite", 3, tex);
+    SpriteAt("near sprite", -3, tex);
+    SpriteAt("sprite on top", 6, tex, 1);
+    SpriteAt("clear sprite", 0, tex)->color.a = 0;  // nothing to see
+    MeshAt("no material", 0, {nullptr});
+    MeshAt("no mesh", 0, {Queue(2000)})->mesh = nullptr;
+    MeshAt("disabled", 0, {Queue(2000)})->SetEnabled(false);
+    MeshAt("inactive", 0, {Queue(2000)})->gameObject().SetActive(false);
+    auto* sparks = Object("sparks", 1)->AddComponent<ParticleSystem>();
+    sparks->desc.emissionRate = 600;
+    sparks->Play();
+
+    const CameraPass& pass = Frame().cameras.at(0);
+    EXPECT_EQ(Drawn(pass.opaque), (Names{"near opaque/0", "piece/0", "far opaque/0", "late opaque/0"}));
+    EXPECT_EQ(Drawn(pass.transparent),
+              (Names{"far sprite", "sparks", "piece/1", "piece/2", "near sprite", "sprite on top", "overlay/0"}));
+    EXPECT_EQ(pass.transparent[2].material->renderQueue, 3000);
+    EXPECT_EQ(pass.transparent[3].material, pass.transparent[2].material);
+    EXPECT_FLOAT_EQ(pass.opaque[0].distance, 5);
+}
+
+TEST_F(DrawLists, CanvasesComeLastBySortingOrderWithTheirShowingGraphics) {
+    GameObject* top = MakeCanvas("top", 5);
+    GameObject* bottom = MakeCanvas("bottom", -1);
+    GameObject* middle = MakeCanvas("middle", 0);
+    MakeCanvas("inner", 99, middle);  // drawn as part of the canvas it sits in
+    MakeCanvas("hidden", 1)->SetActive(false);
+    Graphic<Image>("backdrop", bottom);
+    Graphic<Text>("label", middle)->text = "Level 1";
+    Graphic<Image>("invisible", middle)->color.a = 0;
+    auto* faded = Graphic<Image>("faded", top, 200);
+    faded->color.a = 0.8f;
+    faded->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+
+    const DrawList& list = Frame();
+    Names order;
+    for (const CanvasPass& c : list.canvases) order.push_back(c.canvas->gameObject().name);
+    EXPECT_EQ(order, (Names{"bottom", "middle", "top"}));
+    ASSERT_EQ(list.canvases[1].graphics.size(), 1u);
+    EXPECT_EQ(list.canvases[1].graphics[0].kind, CanvasDraw::Kind::Text);
+    EXPECT_EQ(list.canvases[1].graphics[0].text->text, "Level 1");
+    ASSERT_EQ(list.canvases[2].graphics.size(), 1u);
+    const CanvasDraw& f = list.canvases[2].graphics[0];
+    EXPECT_EQ(f.kind, CanvasDraw::Kind::Image);
+    EXPECT_EQ(f.image, faded);
+    EXPECT_FLOAT_EQ(f.color.a, 0.4f);
+    // The headless screen is the reference size: canvas units are pixels.
+    EXPECT_FLOAT_EQ(list.canvases[2].scale, 1);
+    EXPECT_FLOAT_EQ(f.screenRect.x, 200);
+}
+
+TEST_F(DrawLists, DrawCallsCountMeshPartsAndRunsOfOneTexture) {
+    MakeCamera("camera", 0);
+    TexturePtr a = Picture(), b = Picture();
+    MeshAt("piece", 0, {Queue(2000), Queue(2000), Queue(2000)}, 3);  // 3
+    SpriteAt("a far", 3, a);                                          // one run of a ...
+    SpriteAt("a near", 2, a);                                         // ... with this one
+    SpriteAt("b", 1, b);                                              // 1
+    MeshAt("glass", 0.5f, {Queue(3000)});                             // 1, and ends the run
+    SpriteAt("b again", 0, b);                                        // 1
+    GameObject* canvas = MakeCanvas("canvas", 0);
+    Graphic<Image>("panel", canvas);                                  // white ...
+    Graphic<Image>("panel 2", canvas, 100);                           // ... one run
+    Graphic<Text>("label", canvas)->text = "Coins";                   // 1
+    Graphic<Text>("empty label", canvas);                             // nothing
+    auto* bar = Graphic<Image>("empty bar", canvas);                  // nothing to fill
+    bar->type = Image::Type::Filled;
+    bar->fillAmount = 0;
+    Graphic<Image>("panel 3", canvas, 200);                           // white again: 1
+    Frame();
+    EXPECT_EQ(engine.renderer().DrawCalls(), 3 + 1 + 1 + 1 + 1 + 1 + 1 + 1);
+
+    DebugLines::Draw(engine, {0, 0, 0}, {1, 1, 0}, Color::White());
+    Frame();
+    EXPECT_EQ(engine.renderer().DrawCalls(), 11) << "the lines are one more draw per camera";
+}
+
+TEST_F(DrawLists, DebugLinesLastTheirFrameAndAreDroppedOnceExpired) {
+    MakeCamera("camera", 0);
+    DebugLines::Draw(engine, {0, 0, 0}, {1, 0, 0}, Color::White());         // this frame only
+    DebugLines::Draw(engine, {0, 0, 0}, {0, 1, 0}, Color::White(), 0.05f);  // three frames
+    EXPECT_EQ(Frame().lines.size(), 2u);
+    EXPECT_EQ(engine.debugLines.size(), 1u);
+    EXPECT_EQ(Frame().lines.size(), 1u);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Frame().lines.empty());
+    EXPECT_TRUE(engine.debugLines.empty());
+}

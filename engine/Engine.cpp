@@ -46,6 +46,10 @@ Engine::Engine(EngineDesc desc, Backends backends)
     packs_ = std::make_unique<PackStore>(backends_.web.get(), desc_.resourceDir, desc_.dataDir / "cache");
     scene_ = std::make_unique<Scene>(*this, "Empty");
     scheduler_.isOwnerActive = [](const Component* c) { return c->gameObject().activeInHierarchy(); };
+    // Back ends that reach back into the engine (a window's close box, cards
+    // drawn over the scene) take it now that it is whole.
+    backends_.device->Attach(*this);
+    backends_.ads->Attach(*this);
     wallStart_ = lastWall_ = WallSeconds();
 }
 

@@ -8,7 +8,6 @@
 #include "engine/Audio.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "desktop/HouseAds.h"
 #include "engine/Mesh.h"
 #include "engine/Render.h"
 #include "engine/Texture.h"
@@ -107,7 +106,6 @@ void BuildGameScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
 void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) {
     eng::Engine& engine = scene.engine();
     AddEventSystem(scene);
-    if (auto* house = dynamic_cast<eng::HouseAds*>(&engine.ads())) house->SetEngine(&engine);
 
     eng::GameObject* cameraObject = scene.CreateObject("cameraMenu");
     cameraObject->tag = "MainCamera";

@@ -48,10 +48,10 @@ void GameCore::Awake() {
     Analytics::Context context;
     context.ads = &engine().ads();
     context.web = &engine().web();
+    context.prefs = &engine().prefs();
     context.packageName = [this] { return gameConfig ? gameConfig->GAME_PACKAGE_NAME : std::string(); };
     context.advertisingId = [this] { return advertisingID; };
     analytics_ = std::make_unique<Analytics>(std::move(context));
-    SaveLoad::SetStore(&engine().prefs());
 
     self_ = std::make_shared<GameCore*>(this);
     std::weak_ptr<GameCore*> weak = self_;
@@ -70,7 +70,7 @@ void GameCore::InitializeCore() {
         LogError("error", "No edition configuration in the scene");
         return;
     }
-    SaveLoad::Load(gameConfig->TOTAL_ART_SETS);
+    SaveLoad::Load(engine().prefs(), gameConfig->TOTAL_ART_SETS);
     gameConfig->InitConfig();
 
     if (bgMusic && !gameConfig->bgClips.empty()) {
@@ -242,7 +242,7 @@ void GameCore::ClickPlay() {
     if (goGameHolder) goGameHolder->SetActive(true);
     if (modelMap) modelMap->HideMap();
     save.firstPlayClicked = true;
-    SaveLoad::Save();
+    SaveLoad::Save(engine().prefs());
 }
 
 void GameCore::InitialMapShowDelayed() {
@@ -354,14 +354,14 @@ void GameCore::PlaySound(int index) {
 void GameCore::SetBGVolume(float v) {
     volumeBG = v;
     Save().volumeBG = v;
-    SaveLoad::Save();
+    SaveLoad::Save(engine().prefs());
     if (bgMusic) bgMusic->SetVolume(v);
 }
 
 void GameCore::SetFXVolume(float v) {
     volumeFX = v;
     Save().volumeFX = v;
-    SaveLoad::Save();
+    SaveLoad::Save(engine().prefs());
     for (eng::AudioSource* source : soundEffects)
         if (source) source->SetVolume(v);
 }

@@ -63,7 +63,7 @@ void PuzzleLogic::LogFunnelOnce(int logVar, const std::string& event) {
     if (save.logVars[logVar]) return;
     if (gameCore) gameCore->LogCustomEvent(event);
     save.logVars[logVar] = true;
-    SaveLoad::Save();
+    SaveLoad::Save(engine().prefs());
 }
 
 void PuzzleLogic::FadeFader(eng::GameObject* go, bool in) {

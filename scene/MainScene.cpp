@@ -105,7 +105,6 @@ void BuildGameScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
 
 void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) {
     eng::Engine& engine = scene.engine();
-    AddEventSystem(scene);
 
     eng::GameObject* cameraObject = scene.CreateObject("cameraMenu");
     cameraObject->tag = "MainCamera";

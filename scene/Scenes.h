@@ -13,8 +13,3 @@ constexpr int kMainSceneIndex = 1;
 
 // Registers both scenes with the engine's scene loader.
 void RegisterScenes(eng::Engine& engine, const AppSettings& settings);
-
-// The object that answers GameSettings::IsPointerOverUIObject with the UI's
-// pointer ray-cast for as long as its scene lives. Every scene whose taps
-// must tell UI from world adds one.
-eng::GameObject* AddEventSystem(eng::Scene& scene);

@@ -13,6 +13,7 @@
 #include "platform/Preferences.h"
 #include "engine/Render.h"
 #include "engine/SceneLoader.h"
+#include "engine/Texture.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "platform/Web.h"
@@ -44,6 +45,7 @@ Engine::Engine(EngineDesc desc, Backends backends)
     particles_ = std::make_unique<ParticleSystems>();
     scenes_ = std::make_unique<SceneLoader>(*this);
     packs_ = std::make_unique<PackStore>(backends_.web.get(), desc_.resourceDir, desc_.dataDir / "cache");
+    textureCache_ = std::make_unique<TextureCache>();
     scene_ = std::make_unique<Scene>(*this, "Empty");
     scheduler_.isOwnerActive = [](const Component* c) { return c->gameObject().activeInHierarchy(); };
     // Back ends that reach back into the engine (a window's close box, cards

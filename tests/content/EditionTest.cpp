@@ -10,6 +10,7 @@
 #include "content/LiveEffects.h"
 #include "content/ArtManager.h"
 #include "headless/Headless.h"
+#include "engine/Engine.h"
 #include "engine/Pack.h"
 
 namespace fs = std::filesystem;
@@ -222,6 +223,17 @@ TEST(ParticleTextures, ShapesHaveSoftVisibleContent) {
         EXPECT_GT(clear, 200) << shape;  // corners fade out: no hard square
     }
     EXPECT_FALSE(MakeParticleTexture("square"));
+}
+
+// Live effects share one picture per shape within an engine; a second engine
+// (another test, a tool) paints its own and never draws the first one's.
+TEST(ParticleTextures, EachEngineKeepsItsOwnSharedPictures) {
+    eng::Engine first{eng::EngineDesc{.randomSeed = 1}}, second{eng::EngineDesc{.randomSeed = 1}};
+    eng::TexturePtr leaf = ParticleTexture(first, "leaf");
+    ASSERT_TRUE(leaf);
+    EXPECT_EQ(ParticleTexture(first, "leaf"), leaf);
+    EXPECT_NE(ParticleTexture(second, "leaf"), leaf);
+    EXPECT_FALSE(ParticleTexture(first, "square"));
 }
 
 TEST(LiveEffects, MalformedDescriptionsAreRefused) {

@@ -53,3 +53,8 @@ void ClassicModeModel::ClickCloseReviewRequestPanel() {
     FadeOut(goReviewRequestPanel);
     gameCore->gameState = StepState();
 }
+
+std::vector<eng::Wire> ClassicModeModel::Wires() const {
+    return {{"gameCore", gameCore},
+            {"worldTitle", worldTitle}};
+}

@@ -49,3 +49,5 @@ void GameTextObject::Update() {
         scene().Destroy(&gameObject());
     }
 }
+
+std::vector<eng::Wire> GameTextObject::Wires() const { return {{"actionText", actionText}}; }

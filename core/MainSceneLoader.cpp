@@ -32,3 +32,5 @@ void MainSceneLoader::Update() {
     }
     if (targetFill > bar->fillAmount) bar->fillAmount += 0.01f;
 }
+
+std::vector<eng::Wire> MainSceneLoader::Wires() const { return {{"loadingBar", loadingBar}}; }

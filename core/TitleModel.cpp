@@ -79,3 +79,17 @@ void TitleModel::Update() {
     SetButtonsAlpha(currentAlpha);
     if (currentAlpha >= 1) fadeIn = false;
 }
+
+std::vector<eng::Wire> TitleModel::Wires() const {
+    return {{"gameCore", gameCore},
+            {"goTitleCanvas", goTitleCanvas},
+            {"background", background},
+            {"goTitle", goTitle},
+            {"goButtonPlay", goButtonPlay},
+            {"goButtonClassicMode", goButtonClassicMode},
+            {"goButtonFacebookLogin", goButtonFacebookLogin},
+            {"goChestPanel", goChestPanel},
+            {"goChestAvailable", goChestAvailable},
+            {"goChestUnavailable", goChestUnavailable},
+            {"goUnavailableTextDetails", goUnavailableTextDetails}};
+}

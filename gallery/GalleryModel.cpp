@@ -57,3 +57,8 @@ void GalleryModel::ClickBackToMap() {
     gameCore->PlaySound(GameCore::SOUND_TAP1);
     gameCore->CloseGallery(fromLevelMap);
 }
+
+std::vector<eng::Wire> GalleryModel::Wires() const {
+    return {{"gameCore", gameCore},
+            {"levelImage", levelImage}};
+}

@@ -79,3 +79,12 @@ void GameMapModel::ClosePauseMenu() { ClosePanel(goPausePanel); }
 void GameMapModel::CloseLevelDetail() { ClosePanel(goDetailPanel); }
 void GameMapModel::CloseMessagePanel() { ClosePanel(goMessagePanel); }
 void GameMapModel::ClickCloseReviewRequestPanel() { ClosePanel(goReviewRequestPanel); }
+
+std::vector<eng::Wire> GameMapModel::Wires() const {
+    return {{"gameCore", gameCore},
+            {"levelMap", levelMap},
+            {"worldTitle", worldTitle},
+            {"clickableCharacter", clickableCharacter},
+            {"goMapHolder", goMapHolder},
+            {"goClouds", goClouds}};
+}

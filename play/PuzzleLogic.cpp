@@ -766,3 +766,27 @@ void PuzzleLogic::SimulateWinContinue() {
     for (int i = 1; i <= PlayableCount(); ++i)
         if (AutoSwap(PieceAt(i))) return;
 }
+
+std::vector<eng::Wire> PuzzleLogic::Wires() const {
+    return {{"gameCore", gameCore},
+            {"engineCamera", engineCamera},
+            {"pieceSideMaterial", pieceSideMaterial},
+            {"particlesSelected", particlesSelected},
+            {"particlesMatched", particlesMatched},
+            {"paricleCoinFirework", paricleCoinFirework},
+            {"firework1", firework1},
+            {"firework2", firework2},
+            {"firework3", firework3},
+            {"firework4", firework4},
+            {"goEngine", goEngine},
+            {"textFaderTemplate", textFaderTemplate},
+            {"buttonPlay", buttonPlay},
+            {"goPuzzle", goPuzzle},
+            {"coinsText", coinsText},
+            {"goContinuePanel", goContinuePanel},
+            {"goCongratsPanel", goCongratsPanel},
+            {"goDebugPanel", goDebugPanel},
+            {"goDebugLevelText", goDebugLevelText},
+            {"textFPS", textFPS},
+            {"textGameState", textGameState}};
+}

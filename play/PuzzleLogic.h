@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 
 namespace eng {
 class ParticleSystem;
@@ -29,8 +30,10 @@ class PuzzlePiece;
 class PuzzlePieceFactory;
 class IShapeFactory;
 
-class PuzzleLogic : public eng::Component, public IPuzzleController {
+class PuzzleLogic : public eng::Component, public IPuzzleController, public eng::Wired {
 public:
+    const char* WiringName() const override { return "PuzzleLogic"; }
+    std::vector<eng::Wire> Wires() const override;
     enum class GameTextType { Streak = 0, Fast = 1 };
 
     // Wired by the scene.

@@ -153,6 +153,7 @@ void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) 
     BuildGameScreen(scene, *core, art);
 
     eng::Debug::Log("Main scene built with " + std::to_string(art.textures.size()) + " pictures");
+    StartOnlyIfWired(scene);
 }
 }  // namespace
 

@@ -138,7 +138,6 @@ int main(int argc, char** argv) {
     }
     eng::Engine engine({.dataDir = settings.dataDir, .resourceDir = settings.resourceDir, .randomSeed = settings.seed},
                        std::move(backends));
-    static_cast<eng::DesktopDevice&>(engine.device()).onQuit = [&engine] { engine.Quit(); };
     RegisterScenes(engine, settings);
     if (settings.demo == "render") engine.SetScene(MakeDemoRenderScene(engine));
     else if (settings.demo == "layouts") engine.SetScene(MakeDemoLayoutsScene(engine));

@@ -1,4 +1,4 @@
-// Main-thread cost of SaveLoad::Save() for a 7-world record on the real
+// Main-thread cost of SaveLoad::Save(store) for a 7-world record on the real
 // preferences file (serialising and handing the text to the writer thread),
 // and the start-up time to an interactive title screen, headless.
 
@@ -31,15 +31,13 @@ void BM_SaveSevenWorlds(benchmark::State& state) {
     auto dir = eng::MakeTempDataDir();
     {
         eng::FilePreferences prefs(dir, "Bench");
-        SaveLoad::SetStore(&prefs);
         GamePersistence::current = PlayedRecord(7);
         size_t bytes = SaveLoad::ToText(*GamePersistence::current).size();
         for (auto _ : state) {
             GamePersistence::current->totalCoins++;
-            SaveLoad::Save();
+            SaveLoad::Save(prefs);
         }
         state.counters["record_bytes"] = static_cast<double>(bytes);
-        SaveLoad::SetStore(nullptr);
     }
     std::filesystem::remove_all(dir);
 }

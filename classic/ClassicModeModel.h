@@ -9,12 +9,16 @@
 #include "core/ScreenControllers.h"
 #include "engine/GameObject.h"
 #include "engine/UI.h"
+#include "engine/Wiring.h"
 
 class GameCore;
 
-class ClassicModeModel : public eng::Component, public IClassicController {
+class ClassicModeModel : public eng::Component, public IClassicController, public eng::Wired {
 public:
-    // Wired by the scene.
+    const char* WiringName() const override { return "ClassicModeModel"; }
+    std::vector<eng::Wire> Wires() const override;
+    // Wired by the scene (see Wires()); the grid holder and the two panels
+    // are optional: a later screen adds them.
     GameCore* gameCore = nullptr;
     eng::Image* worldTitle = nullptr;
     eng::GameObject* goClassicLevelHolder = nullptr;  // the scene grid's holder

@@ -10,13 +10,23 @@
 #   data/mascot/frame<K>.png (K = 0..5), data/ui/<sprite>.png
 #   data/sounds/<effect>.wav, data/music/world<N>.wav
 
-set(_worlds_Glimmerdell 5)
-set(_worlds_Thornwick 7)
-set(_worlds_Halvane 7)
-set(_worlds_Corrowen 5)
-set(_worlds_Zindlebury 5)
-if(NOT DEFINED _worlds_${AMBERTILES_EDITION})
-  message(FATAL_ERROR "Unknown edition '${AMBERTILES_EDITION}': choose Glimmerdell, Thornwick, Halvane, Corrowen or Zindlebury")
+# The editions and their world counts come from the game's own table
+# (content/EditionList.h); editing it configures the build again.
+set(_edition_list ${PROJECT_SOURCE_DIR}/content/EditionList.h)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_edition_list})
+file(STRINGS ${_edition_list} _edition_lines REGEX "^[ \t]*[{]\"[A-Za-z]+\", *[0-9]+[}],")
+set(AMBERTILES_EDITIONS "")
+foreach(line IN LISTS _edition_lines)
+  string(REGEX MATCH "\"([A-Za-z]+)\", *([0-9]+)" _ "${line}")
+  list(APPEND AMBERTILES_EDITIONS ${CMAKE_MATCH_1})
+  set(_worlds_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
+if(NOT AMBERTILES_EDITIONS)
+  message(FATAL_ERROR "${_edition_list}: no {\"Name\", worlds} lines")
+endif()
+if(NOT AMBERTILES_EDITION IN_LIST AMBERTILES_EDITIONS)
+  list(JOIN AMBERTILES_EDITIONS ", " _choices)
+  message(FATAL_ERROR "Unknown edition '${AMBERTILES_EDITION}': choose one of ${_choices}")
 endif()
 set(AMBERTILES_WORLD_COUNT ${_worlds_${AMBERTILES_EDITION}})
 set(AMBERTILES_TITLE_FONT /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf CACHE FILEPATH "Rounded face used to letter the title art")

@@ -15,8 +15,12 @@
 
 class BaseGameConfig : public eng::Component {
 public:
-    // Fields in the order the game's documentation lists them. The first
-    // group is wired by the scene; InitConfig overwrites the ones it sets.
+    // Fields in the order an edition is set up: first the art the scene
+    // fills in (music, map and world-title pictures, mascot frames, title art
+    // and its live effect, background), then the map positions and the live
+    // effect of each scene, then the edition's counts, package name and pack
+    // names and versions, its title and mascot settings, and its word list.
+    // InitConfig overwrites the ones it sets.
     std::vector<eng::AudioClipPtr> bgClips;
     std::vector<eng::SpritePtr> mapSprites;
     std::vector<eng::SpritePtr> worldTitles;
@@ -31,7 +35,7 @@ public:
     std::vector<eng::Vec3> characterPositions;            // TOTAL_ART_SETS; always applied
     std::vector<std::string> liveEffects;                 // by global scene number
     int SETS_INCLUDED_IN_GAME = 1;
-    int TOTAL_ART_SETS = 5;
+    int TOTAL_ART_SETS = 5;  // the edition's world count (content/EditionList.h)
     std::string GAME_PACKAGE_NAME;
     bool GAME_IS_AMAZON = false;
     std::vector<std::string> ASSET_BUNDLE_ICON_NAMES;
@@ -67,13 +71,11 @@ public:
 class GlimmerdellGameConfig : public BaseGameConfig {
 public:
     void InitConfig() override;
-    void LoadSceneValues() override;
     std::string EditionName() const override { return "Glimmerdell"; }
 };
 class ThornwickGameConfig : public BaseGameConfig {
 public:
     void InitConfig() override;
-    void LoadSceneValues() override;
     std::string EditionName() const override { return "Thornwick"; }
 };
 class GameConfigHalvane : public BaseGameConfig {
@@ -91,11 +93,10 @@ public:
 class GameConfigZindlebury : public BaseGameConfig {
 public:
     void InitConfig() override;
-    void LoadSceneValues() override;
     std::string EditionName() const override { return "Zindlebury"; }
 };
 
-// Names of the editions, in the order above.
+// Names of the editions, in the order of content/EditionList.h.
 const std::vector<std::string>& EditionNames();
 // The configuration of the named edition with its scene values loaded (null
 // for an unknown name), and the same added to a scene object.
@@ -105,6 +106,10 @@ BaseGameConfig* AddEditionConfig(eng::GameObject& obj, const std::string& editio
 const char* BuiltEditionName();
 // The edition this build was made for.
 BaseGameConfig* AddBuiltEditionConfig(eng::GameObject& obj);
+// The number of worlds (art sets) of the named edition, from
+// content/EditionList.h; 0 for an unknown name.
+int EditionWorldCount(const std::string& edition);
 // The painted world (0-based; artgen's world + 1) whose pictures, map and
-// music fill art set `set` of an edition: the same in every edition.
+// music fill art set `set` of an edition: world s for set s in every
+// edition, and -1 for a set the edition does not have (or an unknown edition).
 int ArtWorldOfSet(const std::string& edition, int set);

@@ -11,10 +11,18 @@
 #include "content/ArtWorlds.h"
 #include "content/BaseGameConfig.h"
 #include "content/BuiltContent.h"
+#include "content/EditionList.h"
 
 namespace {
 
 using eng::Vec3;
+
+constexpr bool EveryEditionIsPainted() {
+    for (const EditionWorlds& e : kEditionList)
+        if (e.worlds < 1 || e.worlds > kArtWorldCount) return false;
+    return true;
+}
+static_assert(EveryEditionIsPainted(), "an edition has more worlds than tools/artgen paints");
 
 std::vector<std::string> Numbered(const std::string& stem, int count) {
     std::vector<std::string> out;
@@ -69,11 +77,11 @@ void FillLiveEffects(BaseGameConfig& c, int sets) {
     for (int s = 0; s < sets; ++s)
         for (int k = 0; k < 20; ++k)
             c.liveEffects[static_cast<size_t>(s * 20 + k)] =
-                GetArtWorld(s).liveEffects[static_cast<size_t>(k)];
+                GetArtWorld(ArtWorldOfSet(c.EditionName(), s)).liveEffects[static_cast<size_t>(k)];
 }
 
-void CommonScalars(BaseGameConfig& c, int sets) {
-    c.TOTAL_ART_SETS = sets;
+void CommonScalars(BaseGameConfig& c) {
+    c.TOTAL_ART_SETS = EditionWorldCount(c.EditionName());
     c.SETS_INCLUDED_IN_GAME = 1;
     c.GAME_IS_AMAZON = false;
 }
@@ -131,7 +139,15 @@ std::vector<std::string> GardenWords() {
 
 }  // namespace
 
-int ArtWorldOfSet(const std::string&, int set) { return set; }
+int EditionWorldCount(const std::string& edition) {
+    for (const EditionWorlds& e : kEditionList)
+        if (edition == e.name) return e.worlds;
+    return 0;
+}
+
+int ArtWorldOfSet(const std::string& edition, int set) {
+    return set >= 0 && set < EditionWorldCount(edition) ? set : -1;
+}
 
 std::string BaseGameConfig::LiveEffectOf(int globalScene) const {
     if (globalScene < 0 || static_cast<size_t>(globalScene) >= liveEffects.size()) return "";
@@ -139,34 +155,33 @@ std::string BaseGameConfig::LiveEffectOf(int globalScene) const {
 }
 
 void GlimmerdellGameConfig::InitConfig() {
-    CommonScalars(*this, 5);
+    CommonScalars(*this);
     GAME_PACKAGE_NAME = "com.ambertiles.glimmerdell";
     hasTitleArt = true;
     titleTweenY = -200;
     titleLiveEffect = "LiveFallingLeavesLight";
     animationFrameSpeed = 0.01f;
     debugMode = false;
-    SetPacks(*this, Numbered("glimmerdellset", 5), Numbered("glimmerdellicons", 5));
+    SetPacks(*this, Numbered("glimmerdellset", TOTAL_ART_SETS), Numbered("glimmerdellicons", TOTAL_ART_SETS));
     ZeroPositions(*this, true);
-    for (int s = 0; s < 5; ++s) {
+    for (int s = 0; s < TOTAL_ART_SETS; ++s) {
         SetHolders(*this, s);
         SetCharacter(*this, s);
         SetChest(*this, s);
         if (s < 4) SetGate(*this, s);
     }
-    FillLiveEffects(*this, 5);
+    FillLiveEffects(*this, TOTAL_ART_SETS);
     SetWords(*this, "Countryside", CountrysideWords());
 }
-void GlimmerdellGameConfig::LoadSceneValues() { TOTAL_ART_SETS = 5; }
 
 void ThornwickGameConfig::InitConfig() {
-    CommonScalars(*this, 7);
+    CommonScalars(*this);
     GAME_PACKAGE_NAME = "com.ambertiles.thornwick";
     hasTitleArt = true;
     titleTweenY = -200;
     titleLiveEffect = "LiveFallingLeavesLight";
     animationFrameSpeed = 0.01f;
-    SetPacks(*this, Numbered("thornwickset", 7), Numbered("thornwickicons", 7));
+    SetPacks(*this, Numbered("thornwickset", TOTAL_ART_SETS), Numbered("thornwickicons", TOTAL_ART_SETS));
     ZeroPositions(*this, true);
     for (int s = 0; s < 4; ++s) {
         SetHolders(*this, s);
@@ -177,10 +192,9 @@ void ThornwickGameConfig::InitConfig() {
     FillLiveEffects(*this, 5);                            // the last two art sets have none
     SetWords(*this, "Woodland", WoodlandWords());
 }
-void ThornwickGameConfig::LoadSceneValues() { TOTAL_ART_SETS = 7; }
 
 void GameConfigHalvane::InitConfig() {
-    CommonScalars(*this, 7);
+    CommonScalars(*this);
     GAME_PACKAGE_NAME = "com.ambertiles.halvane";
     hasTitleArt = true;
     titleTweenY = -300;
@@ -188,7 +202,7 @@ void GameConfigHalvane::InitConfig() {
     auto sets = Numbered("halvaneset", 5);
     sets.push_back("halvane6");  // the last two set packs were published without the infix
     sets.push_back("halvane7");
-    SetPacks(*this, sets, Numbered("halvaneicons", 7));
+    SetPacks(*this, sets, Numbered("halvaneicons", TOTAL_ART_SETS));
     ZeroPositions(*this, false);
     SetHolders(*this, 0);
     SetHolders(*this, 1);
@@ -197,52 +211,53 @@ void GameConfigHalvane::InitConfig() {
         SetGate(*this, s);
         SetChest(*this, s);
     }
-    FillLiveEffects(*this, 7);
+    FillLiveEffects(*this, TOTAL_ART_SETS);
 }
 void GameConfigHalvane::LoadSceneValues() {
-    TOTAL_ART_SETS = 7;
-    characterPositions.assign(7, Vec3{});
-    for (int s = 0; s < 7; ++s) SetCharacter(*this, s);
+    characterPositions.assign(static_cast<size_t>(TOTAL_ART_SETS), Vec3{});
+    for (int s = 0; s < TOTAL_ART_SETS; ++s) SetCharacter(*this, s);
     SetWords(*this, "Mountains", MountainWords());
 }
 
 void GameConfigCorrowen::InitConfig() {
-    CommonScalars(*this, 5);
+    CommonScalars(*this);
     GAME_PACKAGE_NAME = "com.ambertiles.corrowen";
     titleTweenY = -300;
     titleLiveEffect = "LiveFallingLeavesLight";
-    SetPacks(*this, Numbered("corrowenset", 5), Numbered("corrowenicons", 5));
+    SetPacks(*this, Numbered("corrowenset", TOTAL_ART_SETS), Numbered("corrowenicons", TOTAL_ART_SETS));
     ZeroPositions(*this, false);
     for (int s = 0; s < 3; ++s) SetHolders(*this, s);
     SetHolders(*this, 3, 10);
     for (int s = 0; s < 4; ++s) SetGate(*this, s);
     for (int s = 0; s < 3; ++s) SetChest(*this, s);
-    FillLiveEffects(*this, 5);
+    FillLiveEffects(*this, TOTAL_ART_SETS);
 }
 void GameConfigCorrowen::LoadSceneValues() {
-    TOTAL_ART_SETS = 5;
     hasTitleArt = true;
-    characterPositions.assign(5, Vec3{});
-    for (int s = 0; s < 5; ++s) SetCharacter(*this, s);
+    characterPositions.assign(static_cast<size_t>(TOTAL_ART_SETS), Vec3{});
+    for (int s = 0; s < TOTAL_ART_SETS; ++s) SetCharacter(*this, s);
     SetWords(*this, "Gardens", GardenWords());
 }
 
 void GameConfigZindlebury::InitConfig() {
-    CommonScalars(*this, 5);
+    CommonScalars(*this);
     GAME_PACKAGE_NAME = "com.ambertiles.zindlebury";
     hasTitleArt = false;
     titleTweenY = -300;
     titleLiveEffect = "LiveSoapBubbles";
-    SetPacks(*this, Numbered("zindleburyset", 5), Numbered("zindleburyicons", 5));
+    SetPacks(*this, Numbered("zindleburyset", TOTAL_ART_SETS), Numbered("zindleburyicons", TOTAL_ART_SETS));
     ZeroPositions(*this, true);
-    for (int s = 0; s < 5; ++s) SetCharacter(*this, s);
-    FillLiveEffects(*this, 5);
+    for (int s = 0; s < TOTAL_ART_SETS; ++s) SetCharacter(*this, s);
+    FillLiveEffects(*this, TOTAL_ART_SETS);
     SetWords(*this, "Seaside", SeasideWords());
 }
-void GameConfigZindlebury::LoadSceneValues() { TOTAL_ART_SETS = 5; }
 
 const std::vector<std::string>& EditionNames() {
-    static const std::vector<std::string> names = {"Glimmerdell", "Thornwick", "Halvane", "Corrowen", "Zindlebury"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const EditionWorlds& e : kEditionList) out.push_back(e.name);
+        return out;
+    }();
     return names;
 }
 
@@ -253,7 +268,9 @@ std::unique_ptr<BaseGameConfig> MakeEditionConfig(const std::string& edition) {
     else if (edition == "Halvane") c = std::make_unique<GameConfigHalvane>();
     else if (edition == "Corrowen") c = std::make_unique<GameConfigCorrowen>();
     else if (edition == "Zindlebury") c = std::make_unique<GameConfigZindlebury>();
-    if (c) c->LoadSceneValues();
+    if (!c) return c;
+    c->TOTAL_ART_SETS = EditionWorldCount(edition);
+    c->LoadSceneValues();
     return c;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <sstream>
 
 #include "content/ArtSetDefinitionFile.h"
@@ -55,7 +54,7 @@ bool ApplyEmitterField(LiveEmitter& e, const std::string& field, const std::stri
     auto& d = e.desc;
     if (field == "shape") {
         e.shape = value;
-        return MakeParticleTexture(value) != nullptr;
+        return IsParticleShape(value);
     }
     if (field == "position") return vec3(e.position);
     if (field == "box") return vec3(d.shapeSize);
@@ -194,12 +193,10 @@ std::pair<float, float> ShapeAt(const std::string& shape, float x, float y) {
 
 }  // namespace
 
+bool IsParticleShape(const std::string& shape) { return ShapeAt(shape, 0, 0).first >= 0; }
+
 eng::TexturePtr MakeParticleTexture(const std::string& shape) {
-    static std::mutex mutex;
-    static std::map<std::string, eng::TexturePtr> cache;
-    std::lock_guard lock(mutex);
-    if (auto it = cache.find(shape); it != cache.end()) return it->second;
-    if (ShapeAt(shape, 0, 0).first < 0) return nullptr;
+    if (!IsParticleShape(shape)) return nullptr;
     constexpr int kSize = 64;
     auto tex = std::make_shared<eng::Texture>(kSize, kSize);
     for (int py = 0; py < kSize; ++py)
@@ -210,8 +207,11 @@ eng::TexturePtr MakeParticleTexture(const std::string& shape) {
         }
     tex->name = "Particle " + shape;
     tex->Apply();
-    cache[shape] = tex;
     return tex;
+}
+
+eng::TexturePtr ParticleTexture(eng::Engine& engine, const std::string& shape) {
+    return engine.textureCache().GetOrMake("Particle " + shape, [&] { return MakeParticleTexture(shape); });
 }
 
 std::optional<LiveEffectDefinition> ParseLiveEffect(const std::string& text, std::string* error) {
@@ -292,7 +292,7 @@ eng::GameObject* InstantiateLiveEffect(eng::Scene& scene, const LiveEffectDefini
         go->transform().localPosition = e.position;
         auto* ps = go->AddComponent<eng::ParticleSystem>();
         ps->desc = e.desc;
-        ps->texture = MakeParticleTexture(e.shape);
+        ps->texture = ParticleTexture(scene.engine(), e.shape);
         ps->sortingOrder = 10;
         ps->Play();
     }
@@ -305,7 +305,7 @@ eng::GameObject* InstantiateLiveEffect(eng::Scene& scene, const LiveEffectDefini
         go->transform().localScale = {b.size.x, b.size.y, 1};
         go->transform().SetLocalEulerAngles({0, 0, b.angle});
         auto mat = std::make_shared<eng::Material>("Shaders/Unlit");
-        mat->SetTexture("_MainTex", MakeParticleTexture("ray"));
+        mat->SetTexture("_MainTex", ParticleTexture(scene.engine(), "ray"));
         mat->color = b.color;
         mat->renderQueue = 3000;
         auto* mr = go->AddComponent<eng::MeshRenderer>();

@@ -52,8 +52,11 @@ struct LiveEffectDefinition {
 std::optional<LiveEffectDefinition> ParseLiveEffect(const std::string& text, std::string* error);
 
 // Procedural particle pictures by shape name: "dot", "glow", "leaf", "flake",
-// "star", "bubble", "dust", "ray". Null for an unknown shape.
+// "star", "bubble", "dust", "ray". MakeParticleTexture paints a new one (null
+// for an unknown shape); ParticleTexture gives the engine's shared one.
+bool IsParticleShape(const std::string& shape);
 eng::TexturePtr MakeParticleTexture(const std::string& shape);
+eng::TexturePtr ParticleTexture(eng::Engine& engine, const std::string& shape);
 
 // Breathes a beam's alpha and sways it a little.
 class LiveBeamMotion : public eng::Component {

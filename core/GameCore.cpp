@@ -29,6 +29,29 @@ GameCore::~GameCore() {
 
 float GameCore::Now() const { return engine().time().time; }
 
+std::vector<eng::Wire> GameCore::Wires() const {
+    bool allSounds = soundEffects.size() == SOUND_COUNT;
+    for (const eng::AudioSource* source : soundEffects) allSounds = allSounds && source;
+    return {{"modelMap", modelMap},
+            {"modelQuiltmere", modelQuiltmere},
+            {"modelGallery", modelGallery},
+            {"modelTitle", modelTitle},
+            {"modelClassicMode", modelClassicMode},
+            {"gameConfig", gameConfig},
+            {"background", background},
+            {"goTitleCanvas", goTitleCanvas},
+            {"goMapCanvas", goMapCanvas},
+            {"goClassicCanvas", goClassicCanvas},
+            {"goGalleryCanvas", goGalleryCanvas},
+            {"goGameCanvas", goGameCanvas},
+            {"goGameHolder", goGameHolder},
+            {"cameraMenu", cameraMenu},
+            {"cameraEngine", cameraEngine},
+            {"soundEffects", allSounds},
+            {"bgMusic", bgMusic},
+            {"goGalleryBackground", goGalleryBackground}};
+}
+
 // --- creation and start-up ---------------------------------------------------
 
 void GameCore::Awake() {
@@ -48,10 +71,10 @@ void GameCore::Awake() {
     Analytics::Context context;
     context.ads = &engine().ads();
     context.web = &engine().web();
-    context.packageName = [this] { return gameConfig ? gameConfig->GAME_PACKAGE_NAME : std::string(); };
+    context.prefs = &engine().prefs();
+    context.packageName = [this] { return gameConfig->GAME_PACKAGE_NAME; };
     context.advertisingId = [this] { return advertisingID; };
     analytics_ = std::make_unique<Analytics>(std::move(context));
-    SaveLoad::SetStore(&engine().prefs());
 
     self_ = std::make_shared<GameCore*>(this);
     std::weak_ptr<GameCore*> weak = self_;
@@ -66,19 +89,15 @@ void GameCore::InitializeCore() {
     currentLevel = 0;
     currentMap = 0;
     analytics_->SetPostbackRoot(postbackRoot);
-    if (!gameConfig) {
-        LogError("error", "No edition configuration in the scene");
-        return;
-    }
-    SaveLoad::Load(gameConfig->TOTAL_ART_SETS);
+    SaveLoad::Load(engine().prefs(), gameConfig->TOTAL_ART_SETS);
     gameConfig->InitConfig();
 
-    if (bgMusic && !gameConfig->bgClips.empty()) {
+    if (!gameConfig->bgClips.empty()) {
         bgMusic->clip = gameConfig->bgClips[0];
         bgMusic->loop = true;
         bgMusic->Play();
     }
-    if (modelQuiltmere) modelQuiltmere->PreInit();
+    modelQuiltmere->PreInit();
     analytics_->LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_INIT_COMPLETE, "FirstPlayFunnel:Init");
     localNotificationHandler->ResetFourDayNotification();
     SetBGVolume(Save().volumeBG);
@@ -104,11 +123,10 @@ void GameCore::InitializeCore() {
 
     UseEngineCamera(false);
     InitBackground();
-    if (modelTitle) modelTitle->Initialize();
+    modelTitle->Initialize();
 }
 
 void GameCore::InitBackground() {
-    if (!background) return;
     float h = worldUnitsInCamera.y, w = worldUnitsInCamera.x;
     eng::Vec3 scale{kBackgroundAspect * h, h, 1};
     if (h > 0 && w / h > kBackgroundAspect) {
@@ -128,7 +146,7 @@ void GameCore::Update() {
         HandleBackKey();
         engine().input().ResetInputAxes();
     }
-    if (touchHandler) touchHandler->HandleTouches();
+    touchHandler->HandleTouches();
     UpdateMusic();
     HandleCharacterAnimations();
 }
@@ -152,35 +170,33 @@ void GameCore::HandleBackKey() {
             gameState = GameSettings::GAME_STATE_MAIN_MENU;
             break;
         case GameSettings::GAME_STATE_LEVEL_SELECT_PAUSED:
-            if (modelMap) modelMap->ClosePauseMenu();
+            modelMap->ClosePauseMenu();
             break;
         case GameSettings::GAME_STATE_LEVEL_SELECT_LEVEL_DETAIL:
-            if (classicMode) {
-                if (modelClassicMode) modelClassicMode->CloseLevelDetail();
-            } else if (modelMap) {
+            if (classicMode)
+                modelClassicMode->CloseLevelDetail();
+            else
                 modelMap->CloseLevelDetail();
-            }
             break;
         case GameSettings::GAME_STATE_LEVEL_SELECT_GENERAL_MESSAGE:
-            if (modelMap) modelMap->CloseMessagePanel();
+            modelMap->CloseMessagePanel();
             break;
         case GameSettings::GAME_STATE_GALLERY:
-            if (modelGallery) modelGallery->ClickBackToMap();
+            modelGallery->ClickBackToMap();
             break;
         case GameSettings::GAME_STATE_GALLERY_SELECT:
-            if (modelGallery) modelGallery->ClickCloseGalleryView();
+            modelGallery->ClickCloseGalleryView();
             break;
         case GameSettings::GAME_STATE_LEVEL_SELECT_REVIEW_REQUEST:
-            if (classicMode) {
-                if (modelClassicMode) modelClassicMode->ClickCloseReviewRequestPanel();
-            } else if (modelMap) {
+            if (classicMode)
+                modelClassicMode->ClickCloseReviewRequestPanel();
+            else
                 modelMap->ClickCloseReviewRequestPanel();
-            }
             break;
         case GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1:
         case GameSettings::GAME_STATE_CLASSIC_MODE_STEP_2:
         case GameSettings::GAME_STATE_CLASSIC_MODE_STEP_3:
-            if (modelClassicMode) modelClassicMode->ClickBackToMenu();
+            modelClassicMode->ClickBackToMenu();
             gameState = GameSettings::GAME_STATE_MAIN_MENU;
             break;
         case GameSettings::GAME_STATE_WORLD_CHOOSER:
@@ -198,7 +214,7 @@ void GameCore::HandleBackKey() {
 // --- screens -----------------------------------------------------------------
 
 void GameCore::FadeCanvas(eng::GameObject* canvas, bool in) {
-    if (!canvas) return;
+    if (!canvas) return;  // an optional panel (a later screen's, the map's detail panel) not built
     if (auto* fader = canvas->GetComponent<BasicCanvasFader>())
         fader->FadePanel(in);
     else
@@ -206,18 +222,14 @@ void GameCore::FadeCanvas(eng::GameObject* canvas, bool in) {
 }
 
 void GameCore::UseEngineCamera(bool engineCamera) {
-    if (cameraEngine) {
-        cameraEngine->SetEnabled(engineCamera);
-        cameraEngine->gameObject().SetActive(engineCamera);
-    }
-    if (cameraMenu) {
-        cameraMenu->SetEnabled(!engineCamera);
-        cameraMenu->gameObject().SetActive(!engineCamera);
-    }
+    cameraEngine->SetEnabled(engineCamera);
+    cameraEngine->gameObject().SetActive(engineCamera);
+    cameraMenu->SetEnabled(!engineCamera);
+    cameraMenu->gameObject().SetActive(!engineCamera);
 }
 
 void GameCore::ShowBackground(bool show) {
-    if (background) background->SetActive(show);
+    background->SetActive(show);
 }
 
 void GameCore::ClickPlay() {
@@ -235,20 +247,20 @@ void GameCore::ClickPlay() {
     RemoveLiveCameras();
     ShowBackground(false);
     UseEngineCamera(true);
-    if (modelMap) FadeCanvas(modelMap->DetailPanel(), true);
+    FadeCanvas(modelMap->DetailPanel(), true);
     currentLevel = 0;
-    if (modelQuiltmere) modelQuiltmere->InitializeLevel(0, ModeType::Swap, GameSize::Small, false);
+    modelQuiltmere->InitializeLevel(0, ModeType::Swap, GameSize::Small, false);
     FadeCanvas(goGameCanvas, true);
-    if (goGameHolder) goGameHolder->SetActive(true);
-    if (modelMap) modelMap->HideMap();
+    goGameHolder->SetActive(true);
+    modelMap->HideMap();
     save.firstPlayClicked = true;
-    SaveLoad::Save();
+    SaveLoad::Save(engine().prefs());
 }
 
 void GameCore::InitialMapShowDelayed() {
-    if (modelMap) modelMap->Initialize();
+    modelMap->Initialize();
     FadeCanvas(goMapCanvas, true);
-    if (modelMap) modelMap->ShowMap();
+    modelMap->ShowMap();
     RemoveLiveCameras();
 }
 
@@ -257,7 +269,7 @@ void GameCore::ClickClassicMode() {
     classicMode = true;
     gameState = GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1;
     FadeCanvas(goTitleCanvas, false);
-    if (modelClassicMode) modelClassicMode->Initialize();
+    modelClassicMode->Initialize();
     FadeCanvas(goClassicCanvas, true);
     ShowBackground(false);
     RemoveLiveCameras();
@@ -265,9 +277,9 @@ void GameCore::ClickClassicMode() {
 }
 
 void GameCore::OpenGallery() {
-    if (modelGallery) modelGallery->Init(true);
+    modelGallery->Init(true);
     FadeCanvas(goMapCanvas, false);
-    if (modelMap) modelMap->HideMap();
+    modelMap->HideMap();
     FadeCanvas(goGalleryCanvas, true);
     gameState = GameSettings::GAME_STATE_GALLERY;
     ShowBackground(true);
@@ -280,21 +292,21 @@ void GameCore::CloseGallery(bool fromLevelMap) {
     FadeCanvas(goGalleryCanvas, false);
     if (fromLevelMap) {
         FadeCanvas(goMapCanvas, true);
-        if (modelMap) modelMap->ShowMap();
+        modelMap->ShowMap();
         gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
     } else {
         FadeCanvas(goClassicCanvas, true);
         ShowGalleryBackground(true);
         ShowBackground(false);
-        int step = modelClassicMode ? modelClassicMode->CurrentStep() : 0;
-        if (step == 2 && modelClassicMode) modelClassicMode->ShowClassicLevelSelection(true);
+        int step = modelClassicMode->CurrentStep();
+        if (step == 2) modelClassicMode->ShowClassicLevelSelection(true);
         gameState = GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1 + step;
     }
     RemoveLiveCameras();
 }
 
 void GameCore::ShowGalleryBackground(bool bShow) {
-    if (goGalleryBackground) goGalleryBackground->SetActive(bShow);
+    goGalleryBackground->SetActive(bShow);
 }
 
 void GameCore::ShowWorldChooser() {
@@ -315,17 +327,17 @@ void GameCore::PlayLevel(int levelIndex, ModeType mastery, GameSize size, bool c
     RemoveLiveCameras();
     ShowBackground(false);
     UseEngineCamera(true);
-    if (modelQuiltmere) modelQuiltmere->InitializeLevel(levelIndex, mastery, size, classic);
+    modelQuiltmere->InitializeLevel(levelIndex, mastery, size, classic);
     if (classic) {
         FadeCanvas(goClassicCanvas, false);
-        if (modelClassicMode) modelClassicMode->ShowClassicLevelSelection(false);
+        modelClassicMode->ShowClassicLevelSelection(false);
         ShowGalleryBackground(false);
     } else {
         FadeCanvas(goMapCanvas, false);
-        if (modelMap) modelMap->HideMap();
+        modelMap->HideMap();
     }
     FadeCanvas(goGameCanvas, true);
-    if (goGameHolder) goGameHolder->SetActive(true);
+    goGameHolder->SetActive(true);
 }
 
 void GameCore::BackToTitleScreen(bool fromClassic) {
@@ -334,9 +346,9 @@ void GameCore::BackToTitleScreen(bool fromClassic) {
         FadeCanvas(goClassicCanvas, false);
     } else {
         FadeCanvas(goMapCanvas, false);
-        if (modelMap) modelMap->HideMap();
+        modelMap->HideMap();
     }
-    if (modelTitle) modelTitle->Reset();
+    modelTitle->Reset();
     FadeCanvas(goTitleCanvas, true);
     ShowBackground(true);
 }
@@ -354,20 +366,18 @@ void GameCore::PlaySound(int index) {
 void GameCore::SetBGVolume(float v) {
     volumeBG = v;
     Save().volumeBG = v;
-    SaveLoad::Save();
-    if (bgMusic) bgMusic->SetVolume(v);
+    SaveLoad::Save(engine().prefs());
+    bgMusic->SetVolume(v);
 }
 
 void GameCore::SetFXVolume(float v) {
     volumeFX = v;
     Save().volumeFX = v;
-    SaveLoad::Save();
-    for (eng::AudioSource* source : soundEffects)
-        if (source) source->SetVolume(v);
+    SaveLoad::Save(engine().prefs());
+    for (eng::AudioSource* source : soundEffects) source->SetVolume(v);
 }
 
 void GameCore::UpdateMusic() {
-    if (!bgMusic) return;
     if (fadingIn) {
         t = (Now() - startTime) / fadeSeconds;
         float v = eng::mathf::Lerp(0.0f, volumeBG, t);
@@ -390,7 +400,7 @@ void GameCore::UpdateMusic() {
 }
 
 void GameCore::HandleCharacterAnimations() {
-    if (!gameConfig || gameConfig->characterSprites.empty()) return;
+    if (gameConfig->characterSprites.empty()) return;
     const auto& frames = gameConfig->characterSprites;
     characterAnimationWaitTime -= engine().time().deltaTime;
     if (characterAnimationWaitTime > 0) return;
@@ -403,13 +413,12 @@ void GameCore::HandleCharacterAnimations() {
     }
     const eng::SpritePtr& sprite = frames[static_cast<size_t>(characterAnimationFrame)];
     if (characterAnimating) characterAnimating->sprite = sprite;
-    if (eng::GameObject* character = modelMap ? modelMap->ClickableCharacter() : nullptr)
-        if (auto* renderer = character->GetComponent<eng::SpriteRenderer>()) renderer->sprite = sprite;
+    if (auto* renderer = modelMap->ClickableCharacter()->GetComponent<eng::SpriteRenderer>()) renderer->sprite = sprite;
 }
 
 void GameCore::SetAnimatingCharacter(eng::Image* characterImage) {
     characterAnimating = characterImage;
-    if (characterImage && gameConfig && !gameConfig->characterSprites.empty())
+    if (characterImage && !gameConfig->characterSprites.empty())
         characterImage->sprite = gameConfig->characterSprites[0];
 }
 
@@ -429,15 +438,15 @@ void GameCore::UpdateCurrentMap(int mapIndex) {
     currentMap = mapIndex;
     bool fromClassic = previousGameState >= GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1 &&
                        previousGameState <= GameSettings::GAME_STATE_CLASSIC_MODE_STEP_3;
-    if (!fromClassic && modelMap) {
+    if (!fromClassic) {
         modelMap->BuildMap(mapIndex);
         modelMap->UpdateLevelHolders();
         modelMap->UpdateMapScale();
-    } else if (fromClassic && modelClassicMode) {
+    } else {
         modelClassicMode->Initialize();
     }
-    if (touchHandler) touchHandler->ResetScroll();
-    if (gameConfig && mapIndex >= 0 && mapIndex < static_cast<int>(gameConfig->bgClips.size())) {
+    touchHandler->ResetScroll();
+    if (mapIndex >= 0 && mapIndex < static_cast<int>(gameConfig->bgClips.size())) {
         nextClip = gameConfig->bgClips[static_cast<size_t>(mapIndex)];
         fadingOut = true;
         fadingIn = false;
@@ -468,7 +477,7 @@ eng::TexturePtr GameCore::GetIconTexture(int levelIndex) {
 eng::MaterialPtr GameCore::GetSceneMaterialForLevel(int levelIndex) {
     eng::TexturePtr picture = GetSceneTexture(levelIndex);
     if (!picture) return nullptr;
-    std::string effect = gameConfig ? gameConfig->LiveEffectOf(levelIndex) : std::string();
+    std::string effect = gameConfig->LiveEffectOf(levelIndex);
     return artManager().GetSceneMaterial(picture, levelIndex, effect, MaterialType::Live);
 }
 
@@ -482,10 +491,10 @@ void GameCore::LogProgression(const std::string& status, int levelIndex, const s
     analytics_->LogProgression(status, levelIndex, progressionType, value);
 }
 void GameCore::LogLevelStart(int levelIndex) {
-    analytics_->LogLevelStart(levelIndex, modelQuiltmere ? ModeIndex(modelQuiltmere->CurrentMastery()) : 0);
+    analytics_->LogLevelStart(levelIndex, ModeIndex(modelQuiltmere->CurrentMastery()));
 }
 void GameCore::LogLevelEnd(int levelIndex, int score, int stars) {
-    analytics_->LogLevelEnd(levelIndex, modelQuiltmere ? ModeIndex(modelQuiltmere->CurrentMastery()) : 0, score, stars);
+    analytics_->LogLevelEnd(levelIndex, ModeIndex(modelQuiltmere->CurrentMastery()), score, stars);
 }
 void GameCore::LogResource(const std::string& flowType, const std::string& itemType, const std::string& itemId, int amount,
                            const std::string& currency) {

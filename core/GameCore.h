@@ -13,6 +13,10 @@
 // wires, as the operations core/ScreenControllers.h declares; GameCore never
 // builds screen objects itself.
 //
+// Every reference in Wires() is one scene/ must set; the core uses them
+// without checking. The later screens' canvases and panels (shop, world
+// chooser, downloads) are optional and checked where they are used.
+//
 // updateOrder is low so that the core steps before every screen each frame.
 
 #include <functional>
@@ -31,6 +35,7 @@
 #include "engine/Render.h"
 #include "engine/Routine.h"
 #include "engine/UI.h"
+#include "engine/Wiring.h"
 #include "platform/Web.h"
 
 class TitleModel;
@@ -40,7 +45,7 @@ class LocalNotificationHandler;
 class Analytics;
 class ArtManager;
 
-class GameCore : public eng::Component {
+class GameCore : public eng::Component, public eng::Wired {
 public:
     // Sound effects, indexes into soundEffects.
     static constexpr int SOUND_POP = 0;
@@ -73,7 +78,10 @@ public:
     GameCore();
     ~GameCore() override;
 
-    // Fields, in the game's documented order; scene references are wired by scene/.
+    // Fields: the run's state (level, game state, volumes), then the screen
+    // controllers, the edition and the scene objects scene/ wires (canvases,
+    // cameras), the current world's packs, the sound sources, and the rest of
+    // the run's state (pack states, mode, map numbers, camera measures).
     int currentLevel = 0;
     int gameState = GameSettings::GAME_STATE_MAIN_MENU;
     float volumeBG = 0.7f;
@@ -91,6 +99,7 @@ public:
     eng::GameObject* goGalleryCanvas = nullptr;
     eng::GameObject* goGameCanvas = nullptr;
     eng::GameObject* goGameHolder = nullptr;
+    // Optional: screens a later part of the game adds; null until then.
     eng::GameObject* goShopCanvas = nullptr;
     eng::GameObject* goWorldChooserCanvas = nullptr;
     eng::GameObject* goWorldChooser = nullptr;
@@ -117,7 +126,7 @@ public:
     eng::Vec2 worldToPixelAmount;
     std::unique_ptr<LocalNotificationHandler> localNotificationHandler;
     std::string ASSET_BUNDLE_ROOT;
-    eng::Image* characterAnimating = nullptr;
+    eng::Image* characterAnimating = nullptr;  // optional: the mascot image a panel shows
 
     // Desktop shell setting: base address of the postback service; empty:
     // postbacks are logged and not sent.
@@ -178,6 +187,9 @@ public:
     // no action does nothing.
     void SetBackKeyAction(int state, std::function<void()> action);
     void HandleBackKey();
+
+    const char* WiringName() const override { return "GameCore"; }
+    std::vector<eng::Wire> Wires() const override;
 
     Analytics& analytics() { return *analytics_; }
     // Materials and built-in art for this engine (created with the core).

@@ -3,13 +3,10 @@
 // analytics funnel indices, the store's coin tables and the three
 // enumerations that describe a level. A static holder, never instantiated.
 // Everything here is a compile-time value, so it is available before any
-// code reads it. The one operation, IsPointerOverUIObject, tells taps on the
-// user interface from taps on the world; the interface layer answers it
-// through pointerHitTest, which scene wiring installs and tests may set.
+// code reads it.
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 enum class LayoutType : int32_t { Square = 0, Diamond = 1, Hexagonal = 2 };
 enum class ModeType : int32_t { Swap = 0, Flip = 1, Rotate = 2 };
@@ -131,12 +128,4 @@ public:
     static constexpr int32_t FIRSTPLAYFUNNEL_LASTPOINT_COMPLETE = 15;
     static constexpr int32_t FIRSTPLAYFUNNEL_CONTINUE_COMPLETE = 16;
     static constexpr int32_t FIRSTPLAYFUNNEL_BACKTOMAP_COMPLETE = 17;
-
-    // True when a user-interface element lies under the pointer (the mouse
-    // position; on a touch screen, the first touch). No side effects.
-    static bool IsPointerOverUIObject();
-
-    // Answers IsPointerOverUIObject: the interface layer's pointer ray-cast,
-    // installed by the scene wiring at start-up. Empty: nothing is hit.
-    static inline std::function<bool()> pointerHitTest;
 };

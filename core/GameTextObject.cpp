@@ -6,14 +6,14 @@
 float GameTextObject::Now() const { return engine().time().time; }
 
 void GameTextObject::SetAlpha(float a) {
-    if (actionText) actionText->color.a = a;
+    actionText->color.a = a;
 }
 
 void GameTextObject::ShowMessageAndFade(float& lastTextSent, const std::string& message) {
     gameObject().SetActive(false);
     originalPosition = transform().position();
     if (auto* rect = GetComponent<eng::RectTransform>()) originalAnchoredPosition = rect->anchoredPosition;
-    if (actionText) actionText->text = message;
+    actionText->text = message;
     float now = Now();
     if (now - lastTextSent < 0.5f) {
         lastTextSent += 0.5f;
@@ -49,3 +49,5 @@ void GameTextObject::Update() {
         scene().Destroy(&gameObject());
     }
 }
+
+std::vector<eng::Wire> GameTextObject::Wires() const { return {{"actionText", actionText}}; }

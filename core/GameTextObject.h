@@ -9,13 +9,16 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Wiring.h"
 
 namespace eng {
 class Text;
 }
 
-class GameTextObject : public eng::Cloneable<GameTextObject> {
+class GameTextObject : public eng::Cloneable<GameTextObject>, public eng::Wired {
 public:
+    const char* WiringName() const override { return "GameTextObject"; }
+    std::vector<eng::Wire> Wires() const override;
     eng::Text* actionText = nullptr;  // the text shown (on this object or a child)
 
     // `lastTextSent` is the spacing clock shared by all floating texts of one

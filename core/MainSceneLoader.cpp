@@ -24,7 +24,7 @@ eng::Routine MainSceneLoader::AsynchronousLoad(int sceneIndex) {
 }
 
 void MainSceneLoader::Update() {
-    eng::Image* bar = loadingBar ? loadingBar->GetComponent<eng::Image>() : nullptr;
+    eng::Image* bar = loadingBar->GetComponent<eng::Image>();
     if (!bar) return;
     if (bar->fillAmount >= 0.9f) {
         bar->fillAmount = 1;
@@ -32,3 +32,5 @@ void MainSceneLoader::Update() {
     }
     if (targetFill > bar->fillAmount) bar->fillAmount += 0.01f;
 }
+
+std::vector<eng::Wire> MainSceneLoader::Wires() const { return {{"loadingBar", loadingBar}}; }

@@ -8,9 +8,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
+#include "engine/Wiring.h"
 
-class MainSceneLoader : public eng::Component {
+class MainSceneLoader : public eng::Component, public eng::Wired {
 public:
+    const char* WiringName() const override { return "MainSceneLoader"; }
+    std::vector<eng::Wire> Wires() const override;
     // Holds the filled Image the loader drives.
     eng::GameObject* loadingBar = nullptr;
 

@@ -19,44 +19,40 @@ std::string TitleModel::CountdownText(int hour, int minute, int second) {
 
 void TitleModel::Initialize() {
     Reset();
-    const BaseGameConfig* config = gameCore ? gameCore->gameConfig : nullptr;
-    if (config && config->hasTitleArt && goTitle) {
+    const BaseGameConfig* config = gameCore->gameConfig;
+    if (config->hasTitleArt) {
         eng::Vec3 from = goTitle->transform().localPosition;
         if (auto* rect = goTitle->GetComponent<eng::RectTransform>()) from = {rect->anchoredPosition.x, rect->anchoredPosition.y, 0};
         engine().tweens().MoveLocal(goTitle, {from.x, config->titleTweenY, from.z},
                                     {.duration = 2, .ease = eng::Ease::OutBounce, .onComplete = [this] { TitleComplete(); }});
     } else {
-        if (goTitle) goTitle->SetActive(false);
+        goTitle->SetActive(false);
         TitleComplete();
     }
 }
 
 void TitleModel::Reset() {
-    if (!gameCore) return;
     const BaseGameConfig* config = gameCore->gameConfig;
-    if (config && background) {
-        if (auto* renderer = background->GetComponent<eng::MeshRenderer>())
-            renderer->SetMaterial(gameCore->artManager().GetSceneMaterial(config->backgroundTexture, 1000,
-                                                                          config->titleLiveEffect, MaterialType::Live));
-    }
-    if (config && config->hasTitleArt && goTitle)
+    if (auto* renderer = background->GetComponent<eng::MeshRenderer>())
+        renderer->SetMaterial(gameCore->artManager().GetSceneMaterial(config->backgroundTexture, 1000,
+                                                                      config->titleLiveEffect, MaterialType::Live));
+    if (config->hasTitleArt)
         if (auto* image = goTitle->GetComponent<eng::Image>()) image->sprite = config->titleGraphic;
 
     eng::LocalDateTime now = engine().device().Now();
     bool available = GamePersistence::current && GamePersistence::current->lastDailyReward < now.yyyymmdd();
-    if (goChestAvailable) goChestAvailable->SetActive(available);
-    if (goChestUnavailable) goChestUnavailable->SetActive(!available);
-    if (!available && goUnavailableTextDetails)
+    goChestAvailable->SetActive(available);
+    goChestUnavailable->SetActive(!available);
+    if (!available)
         goUnavailableTextDetails->text = CountdownText(now.hour, now.minute, now.second);
 }
 
 void TitleModel::ClickPlay() {
-    if (gameCore) gameCore->ClickPlay();
+    gameCore->ClickPlay();
 }
 
 void TitleModel::SetButtonsAlpha(float alpha) {
     for (eng::GameObject* go : {goChestPanel, goButtonPlay, goButtonClassicMode}) {
-        if (!go) continue;
         auto* group = go->GetComponent<eng::CanvasGroup>();
         if (!group) group = go->AddComponent<eng::CanvasGroup>();
         group->alpha = alpha;
@@ -68,8 +64,7 @@ void TitleModel::TitleComplete() {
     startTime = Now();
     currentAlpha = 0;
     SetButtonsAlpha(0);
-    for (eng::GameObject* go : {goChestPanel, goButtonPlay, goButtonClassicMode})
-        if (go) go->SetActive(true);
+    for (eng::GameObject* go : {goChestPanel, goButtonPlay, goButtonClassicMode}) go->SetActive(true);
 }
 
 void TitleModel::Update() {
@@ -78,4 +73,18 @@ void TitleModel::Update() {
     currentAlpha = eng::mathf::Lerp(0.0f, 1.0f, t);
     SetButtonsAlpha(currentAlpha);
     if (currentAlpha >= 1) fadeIn = false;
+}
+
+std::vector<eng::Wire> TitleModel::Wires() const {
+    return {{"gameCore", gameCore},
+            {"goTitleCanvas", goTitleCanvas},
+            {"background", background},
+            {"goTitle", goTitle},
+            {"goButtonPlay", goButtonPlay},
+            {"goButtonClassicMode", goButtonClassicMode},
+            {"goButtonFacebookLogin", goButtonFacebookLogin},
+            {"goChestPanel", goChestPanel},
+            {"goChestAvailable", goChestAvailable},
+            {"goChestUnavailable", goChestUnavailable},
+            {"goUnavailableTextDetails", goUnavailableTextDetails}};
 }

@@ -9,11 +9,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/UI.h"
+#include "engine/Wiring.h"
 
 class GameCore;
 
-class TitleModel : public eng::Component {
+class TitleModel : public eng::Component, public eng::Wired {
 public:
+    const char* WiringName() const override { return "TitleModel"; }
+    std::vector<eng::Wire> Wires() const override;
     // Wired by the scene.
     GameCore* gameCore = nullptr;
     eng::GameObject* goTitleCanvas = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
+#include "engine/UI.h"
 
 namespace {
 constexpr float kDragThreshold = 0.01f;
@@ -54,7 +55,11 @@ const TouchHandler::ScrollArea* TouchHandler::ClampArea() const {
     return a && a->minY && a->maxY ? a : nullptr;
 }
 
-bool TouchHandler::IsPointerOverUI() const { return GameSettings::IsPointerOverUIObject(); }
+// A user-interface element under the pointer (the mouse position; on a touch
+// screen, the first touch), as the engine's UI ray-casts the core's scene.
+bool TouchHandler::IsPointerOverUI() const {
+    return engine().ui().IsPointerOverUIObject(gameCore->scene(), engine().input().mousePosition());
+}
 
 void TouchHandler::ResetScroll() {
     scrollVelocity = 0;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include "engine/Debug.h"
+#include "engine/Engine.h"
 
 extern char** environ;
 
@@ -51,6 +52,10 @@ bool DesktopDevice::IsOpenableUrl(const std::string& url) {
             return true;
         }
     return false;
+}
+
+void DesktopDevice::Quit() {
+    if (engine_) engine_->Quit();
 }
 
 void DesktopDevice::OpenURL(const std::string& url) {

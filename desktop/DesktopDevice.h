@@ -19,14 +19,12 @@ public:
     std::string PlatformName() const override { return "Desktop"; }
     void RequestAdvertisingId(std::function<void(std::string, bool, std::string)> cb) override;
     void OpenURL(const std::string& url) override;
-    void Quit() override {
-        if (onQuit) onQuit();
-    }
+    // Asks the engine this device is attached to to quit.
+    void Quit() override;
     std::optional<std::vector<uint8_t>> LoadResource(const std::string& path) const override;
     LocalDateTime Now() const override;
     void Poll() override;
-
-    std::function<void()> onQuit;
+    void Attach(Engine& engine) override { engine_ = &engine; }
 
     // Only these links leave the game: http, https and mailto.
     static bool IsOpenableUrl(const std::string& url);
@@ -36,6 +34,7 @@ private:
 
     std::filesystem::path dataDir_, resourceDir_;
     std::optional<LocalDateTime> fixedClock_;
+    Engine* engine_ = nullptr;
     std::vector<std::function<void()>> pending_;
 };
 

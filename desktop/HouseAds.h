@@ -7,7 +7,8 @@
 // one JSON line to "<dataDir>/ads-events.jsonl".
 //
 // The cards are canvases drawn on top of the active scene; the SDK needs the
-// engine for that (SetEngine). Without one, videos answer Unavailable.
+// engine for that, which the engine hands it (Attach). Until then videos
+// answer Unavailable.
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,7 @@ public:
     explicit HouseAds(std::filesystem::path dataDir);
     ~HouseAds() override;
 
-    void SetEngine(Engine* engine) { engine_ = engine; }
+    void Attach(Engine& engine) override { engine_ = &engine; }
 
     bool IsRewardedVideoReady(const std::string& placement) override;
     void ShowRewardedVideo(const std::string& placement, std::function<void(VideoResult)> done) override;

@@ -14,6 +14,7 @@
 #include "platform/Preferences.h"
 #include "engine/Render.h"
 #include "engine/SceneLoader.h"
+#include "engine/Texture.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "platform/Web.h"
@@ -46,8 +47,13 @@ Engine::Engine(EngineDesc desc, Backends backends)
     scenes_ = std::make_unique<SceneLoader>(*this);
     packs_ = std::make_unique<PackStore>(backends_.web.get(), desc_.resourceDir, desc_.dataDir / "cache");
     drawList_ = std::make_unique<DrawListBuilder>();
+    textureCache_ = std::make_unique<TextureCache>();
     scene_ = std::make_unique<Scene>(*this, "Empty");
     scheduler_.isOwnerActive = [](const Component* c) { return c->gameObject().activeInHierarchy(); };
+    // Back ends that reach back into the engine (a window's close box, cards
+    // drawn over the scene) take it now that it is whole.
+    backends_.device->Attach(*this);
+    backends_.ads->Attach(*this);
     wallStart_ = lastWall_ = WallSeconds();
 }
 

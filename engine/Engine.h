@@ -36,6 +36,7 @@ class IAdsSdk;
 class PackStore;
 struct DrawList;
 class DrawListBuilder;
+class TextureCache;
 struct DebugLine;
 
 struct Time {
@@ -88,6 +89,8 @@ public:
     ParticleSystems& particles() { return *particles_; }
     SceneLoader& scenes() { return *scenes_; }
     PackStore& packs() { return *packs_; }
+    // Pictures made by code, shared by everything this engine draws.
+    TextureCache& textureCache() { return *textureCache_; }
 
     IRenderer& renderer() { return *backends_.renderer; }
     IAudioDevice& audio() { return *backends_.audio; }
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<SceneLoader> scenes_;
     std::unique_ptr<PackStore> packs_;
     std::unique_ptr<DrawListBuilder> drawList_;
+    std::unique_ptr<TextureCache> textureCache_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> nextScene_;
     std::vector<std::unique_ptr<Scene>> retired_;

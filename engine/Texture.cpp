@@ -14,6 +14,14 @@
 
 namespace eng {
 
+TexturePtr TextureCache::GetOrMake(const std::string& key, const std::function<TexturePtr()>& make) {
+    std::lock_guard lock(mutex_);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    TexturePtr made = make();
+    if (made) textures_[key] = made;
+    return made;
+}
+
 Texture::Texture(int w, int h) : TextureBase(w, h), pixels_(static_cast<size_t>(w) * static_cast<size_t>(h)) {}
 
 Pixel Texture::GetPixel(int x, int y) const {

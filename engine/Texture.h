@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -66,6 +69,20 @@ public:
 using TexturePtr = std::shared_ptr<Texture>;
 using TextureBasePtr = std::shared_ptr<TextureBase>;
 using RenderTexturePtr = std::shared_ptr<RenderTexture>;
+
+// Pictures that code makes once and shares (particle shapes and the like),
+// by name, for one engine: each engine keeps its own, so two engines in one
+// process never share a texture. Safe to ask from the loader's worker.
+class TextureCache {
+public:
+    // The picture kept under key, made by make() on first use; a null one is
+    // not kept, so the next call asks make() again.
+    TexturePtr GetOrMake(const std::string& key, const std::function<TexturePtr()>& make);
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, TexturePtr> textures_;
+};
 
 // Decoding and encoding (PNG and JPEG in; PNG out). Decoding refuses images
 // over maxSide pixels on either side. Errors come back as an empty pointer and

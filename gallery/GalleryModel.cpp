@@ -15,9 +15,7 @@ void GalleryModel::ShowGalleryLevelSelection(bool bShow) {
 }
 
 void GalleryModel::ShowLevel(int imageIndex, bool skipFade) {
-    if (!gameCore) return;
     currentImage = imageIndex;
-    if (!levelImage) return;
     eng::TexturePtr picture = gameCore->GetSceneTexture(gameCore->currentMap * 20 + imageIndex);
     levelImage->sprite = picture ? eng::Sprite::Create(picture) : nullptr;
     levelImage->preserveAspect = true;
@@ -30,19 +28,18 @@ void GalleryModel::ShowLevel(int imageIndex, bool skipFade) {
 }
 
 void GalleryModel::ClickLeft() {
-    if (!clicksActive || currentImage <= 0 || !gameCore) return;
+    if (!clicksActive || currentImage <= 0) return;
     gameCore->PlaySound(GameCore::SOUND_TAP1);
     ShowLevel(currentImage - 1, false);
 }
 
 void GalleryModel::ClickRight() {
-    if (!clicksActive || currentImage >= 19 || !gameCore) return;
+    if (!clicksActive || currentImage >= 19) return;
     gameCore->PlaySound(GameCore::SOUND_TAP1);
     ShowLevel(currentImage + 1, false);
 }
 
 void GalleryModel::ClickCloseGalleryView() {
-    if (!gameCore) return;
     gameCore->PlaySound(GameCore::SOUND_TAP1);
     if (goGridPanel)
         if (auto* fader = goGridPanel->GetComponent<BasicCanvasFader>()) fader->FadePanel(false);
@@ -53,7 +50,10 @@ void GalleryModel::ClickCloseGalleryView() {
 }
 
 void GalleryModel::ClickBackToMap() {
-    if (!gameCore) return;
     gameCore->PlaySound(GameCore::SOUND_TAP1);
     gameCore->CloseGallery(fromLevelMap);
+}
+
+std::vector<eng::Wire> GalleryModel::Wires() const {
+    return {{"gameCore", gameCore}, {"levelImage", levelImage}};
 }

@@ -8,12 +8,16 @@
 #include "core/ScreenControllers.h"
 #include "engine/GameObject.h"
 #include "engine/UI.h"
+#include "engine/Wiring.h"
 
 class GameCore;
 
-class GalleryModel : public eng::Component, public IGalleryController {
+class GalleryModel : public eng::Component, public IGalleryController, public eng::Wired {
 public:
-    // Wired by the scene.
+    const char* WiringName() const override { return "GalleryModel"; }
+    std::vector<eng::Wire> Wires() const override;
+    // Wired by the scene (see Wires()); the grid holder and panel are
+    // optional: a later screen adds them.
     GameCore* gameCore = nullptr;
     eng::Image* levelImage = nullptr;      // the picture on show
     eng::GameObject* goGridHolder = nullptr;

@@ -12,44 +12,41 @@ void GameMapModel::Initialize() {
     isInitialized = true;
     BuildMap(0);
     UpdateMapScale();
-    if (gameCore && gameCore->touchHandler && goMapHolder) {
-        TouchHandler::ScrollArea area;
-        area.holder = goMapHolder;
-        area.clouds = goClouds;
-        area.minY = [this] { return mapMinY; };
-        area.maxY = [this] { return mapMaxY; };
-        gameCore->touchHandler->SetScrollArea(TouchHandler::ScrollScreen::Map, std::move(area));
-    }
+    TouchHandler::ScrollArea area;
+    area.holder = goMapHolder;
+    area.clouds = goClouds;
+    area.minY = [this] { return mapMinY; };
+    area.maxY = [this] { return mapMaxY; };
+    gameCore->touchHandler->SetScrollArea(TouchHandler::ScrollScreen::Map, std::move(area));
 }
 
 void GameMapModel::BuildMap(int index) {
-    if (!gameCore || !gameCore->gameConfig) return;
     const BaseGameConfig& config = *gameCore->gameConfig;
     auto at = [index](const std::vector<eng::SpritePtr>& v) {
         return index >= 0 && index < static_cast<int>(v.size()) ? v[static_cast<size_t>(index)] : nullptr;
     };
-    if (levelMap) levelMap->sprite = at(config.mapSprites);
-    if (worldTitle) worldTitle->sprite = at(config.worldTitles);
+    levelMap->sprite = at(config.mapSprites);
+    worldTitle->sprite = at(config.worldTitles);
     // The character always stands where the edition puts it, origin included.
-    if (clickableCharacter && index >= 0 && index < static_cast<int>(config.characterPositions.size()))
+    if (index >= 0 && index < static_cast<int>(config.characterPositions.size()))
         clickableCharacter->transform().localPosition = config.characterPositions[static_cast<size_t>(index)];
 }
 
 void GameMapModel::HideMap() {
-    if (goMapHolder) goMapHolder->SetActive(false);
-    if (goClouds) goClouds->SetActive(false);
+    goMapHolder->SetActive(false);
+    goClouds->SetActive(false);
 }
 
 void GameMapModel::ShowMap() {
-    if (goMapHolder) goMapHolder->SetActive(true);
-    if (goClouds) goClouds->SetActive(true);
+    goMapHolder->SetActive(true);
+    goClouds->SetActive(true);
 }
 
 void GameMapModel::UpdateLevelHolders() { Initialize(); }
 
 void GameMapModel::UpdateMapScale() {
     // The scale and the scroll extents come from the first world's picture only.
-    if (scaleComputed_ || !levelMap || !levelMap->sprite || !gameCore) return;
+    if (scaleComputed_ || !levelMap->sprite) return;
     scaleComputed_ = true;
     eng::Vec2 view = gameCore->worldUnitsInCamera;
     eng::Vec2 size = levelMap->sprite->size();
@@ -60,22 +57,29 @@ void GameMapModel::UpdateMapScale() {
     // screen's bottom (where a world's first levels are), at mapMinY its top.
     mapMaxY = excess / 2;
     mapMinY = -excess / 2;
-    if (goMapHolder) {
-        goMapHolder->transform().localScale = {mapScale, mapScale, 1};
-        goMapHolder->transform().localPosition = {0, mapMaxY, goMapHolder->transform().localPosition.z};
-    }
-    if (goClouds) goClouds->transform().localScale = {mapScale, mapScale, 1};
+    goMapHolder->transform().localScale = {mapScale, mapScale, 1};
+    goMapHolder->transform().localPosition = {0, mapMaxY, goMapHolder->transform().localPosition.z};
+    goClouds->transform().localScale = {mapScale, mapScale, 1};
 }
 
 void GameMapModel::ClosePanel(eng::GameObject* panel) {
-    if (gameCore) gameCore->PlaySound(GameCore::SOUND_TAP1);
-    if (panel)
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    if (panel)  // the panels are optional until a later screen builds them
         if (auto* fader = panel->GetComponent<BasicCanvasFader>()) fader->FadePanel(false);
     gameActive = true;
-    if (gameCore) gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
+    gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
 }
 
 void GameMapModel::ClosePauseMenu() { ClosePanel(goPausePanel); }
 void GameMapModel::CloseLevelDetail() { ClosePanel(goDetailPanel); }
 void GameMapModel::CloseMessagePanel() { ClosePanel(goMessagePanel); }
 void GameMapModel::ClickCloseReviewRequestPanel() { ClosePanel(goReviewRequestPanel); }
+
+std::vector<eng::Wire> GameMapModel::Wires() const {
+    return {{"gameCore", gameCore},
+            {"levelMap", levelMap},
+            {"worldTitle", worldTitle},
+            {"clickableCharacter", clickableCharacter},
+            {"goMapHolder", goMapHolder},
+            {"goClouds", goClouds}};
+}

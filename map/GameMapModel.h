@@ -10,12 +10,16 @@
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "engine/Wiring.h"
 
 class GameCore;
 
-class GameMapModel : public eng::Component, public IMapController {
+class GameMapModel : public eng::Component, public IMapController, public eng::Wired {
 public:
-    // Wired by the scene.
+    const char* WiringName() const override { return "GameMapModel"; }
+    std::vector<eng::Wire> Wires() const override;
+    // Wired by the scene (see Wires()); the four panels are optional: a
+    // later screen adds them, and the map does without until then.
     GameCore* gameCore = nullptr;
     eng::GameObject* goPausePanel = nullptr;
     eng::GameObject* goDetailPanel = nullptr;

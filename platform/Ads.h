@@ -9,6 +9,8 @@
 
 namespace eng {
 
+class Engine;
+
 enum class VideoResult { Granted, Declined, Unavailable };
 
 class IAdsSdk {
@@ -24,6 +26,9 @@ public:
     virtual void Purchase(const std::string& productId, std::function<void(bool ok, std::string error)> done) = 0;
     virtual void Consume(const std::string& productId) = 0;
     virtual void Poll() {}
+    // Called once by the engine that owns this back end, when it is built;
+    // an SDK that draws into the scene or asks the engine for time keeps it.
+    virtual void Attach(Engine& engine) {}
 };
 
 }  // namespace eng

@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class Engine;
+
 struct LocalDateTime {
     int year = 2026, month = 1, day = 1, hour = 0, minute = 0, second = 0;
     // Ticks: 100-nanosecond units since 0001-01-01 00:00 (local).
@@ -38,6 +40,9 @@ public:
     virtual LocalDateTime Now() const = 0;
     // Delivers pending answers; called once per frame.
     virtual void Poll() {}
+    // Called once by the engine that owns this back end, when it is built;
+    // a device whose window can be closed asks that engine to quit.
+    virtual void Attach(Engine& engine) {}
 };
 
 }  // namespace eng

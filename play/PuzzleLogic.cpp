@@ -60,7 +60,7 @@ void PuzzleLogic::LogFunnelOnce(int logVar, const std::string& event) {
     if (save.logVars[logVar]) return;
     if (gameCore) gameCore->LogCustomEvent(event);
     save.logVars[logVar] = true;
-    SaveLoad::Save();
+    SaveLoad::Save(engine().prefs());
 }
 
 void PuzzleLogic::FadeFader(eng::GameObject* go, bool in) {
@@ -643,4 +643,28 @@ void PuzzleLogic::DebugThing(int thing) {
 void PuzzleLogic::SimulateWinContinue() {
     for (int i = 1; i <= PlayableCount(); ++i)
         if (AutoSwap(PieceAt(i))) return;
+}
+
+std::vector<eng::Wire> PuzzleLogic::Wires() const {
+    return {{"gameCore", gameCore},
+            {"engineCamera", engineCamera},
+            {"pieceSideMaterial", pieceSideMaterial},
+            {"particlesSelected", particlesSelected},
+            {"particlesMatched", particlesMatched},
+            {"paricleCoinFirework", paricleCoinFirework},
+            {"firework1", firework1},
+            {"firework2", firework2},
+            {"firework3", firework3},
+            {"firework4", firework4},
+            {"goEngine", goEngine},
+            {"textFaderTemplate", textFaderTemplate},
+            {"buttonPlay", buttonPlay},
+            {"goPuzzle", goPuzzle},
+            {"coinsText", coinsText},
+            {"goContinuePanel", goContinuePanel},
+            {"goCongratsPanel", goCongratsPanel},
+            {"goDebugPanel", goDebugPanel},
+            {"goDebugLevelText", goDebugLevelText},
+            {"textFPS", textFPS},
+            {"textGameState", textGameState}};
 }

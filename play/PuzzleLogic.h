@@ -21,6 +21,7 @@
 #include "engine/Tween.h"
 #include "play/Board.h"
 #include "play/LevelPlan.h"
+#include "engine/Wiring.h"
 
 namespace eng {
 class ParticleSystem;
@@ -33,8 +34,10 @@ class PuzzlePiece;
 class PuzzlePieceFactory;
 class IShapeFactory;
 
-class PuzzleLogic : public eng::Component, public IPuzzleController {
+class PuzzleLogic : public eng::Component, public IPuzzleController, public eng::Wired {
 public:
+    const char* WiringName() const override { return "PuzzleLogic"; }
+    std::vector<eng::Wire> Wires() const override;
     enum class GameTextType { Streak = 0, Fast = 1 };
 
     // Wired by the scene.

@@ -1,7 +1,7 @@
 #pragma once
 // The player's progress: one record, GamePersistence, of which exactly one
 // instance is live (GamePersistence::current). Every screen reads and
-// changes its fields in place and then calls SaveLoad::Save(). The nested
+// changes its fields in place and then calls SaveLoad::Save(store). The nested
 // records (Level, Mastery, LevelCompletionLogItem) are plain data.
 //
 // The field order below is the order of the keys in the stored JSON object

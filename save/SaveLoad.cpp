@@ -14,8 +14,6 @@ namespace {
 using ordered_json = nlohmann::ordered_json;
 using json = nlohmann::json;
 
-eng::IPreferences* gStore = nullptr;
-
 // The nested records' fields, in stored order.
 template <class V> void VisitFields(Mastery& m, V&& v) {
     v("bestScore", m.bestScore);
@@ -185,9 +183,6 @@ std::string DateTimeStamp() {
 }
 }  // namespace
 
-void SaveLoad::SetStore(eng::IPreferences* store) { gStore = store; }
-eng::IPreferences* SaveLoad::Store() { return gStore; }
-
 std::string SaveLoad::ToText(GamePersistence& record) { return Write(record).dump(); }
 
 std::optional<std::string> SaveLoad::FromText(const std::string& text, GamePersistence& out) {
@@ -201,15 +196,11 @@ std::optional<std::string> SaveLoad::FromText(const std::string& text, GamePersi
     return std::nullopt;
 }
 
-void SaveLoad::Save() {
+void SaveLoad::Save(eng::IPreferences& store) {
     if (!GamePersistence::current) return;
     savedGame = GamePersistence::current;
-    if (!gStore) {
-        eng::Debug::Log("SaveLoad: error: no preferences store; the record was not saved");
-        return;
-    }
-    gStore->SetString(kSaveKey, ToText(*GamePersistence::current));
-    gStore->Flush();
+    store.SetString(kSaveKey, ToText(*GamePersistence::current));
+    store.Flush();
 }
 
 std::shared_ptr<GamePersistence> SaveLoad::NewRecord(int totalArtSets) {
@@ -232,59 +223,54 @@ std::shared_ptr<GamePersistence> SaveLoad::NewRecord(int totalArtSets) {
     return record;
 }
 
-void SaveLoad::CreateNewGame(int totalArtSets) {
+void SaveLoad::CreateNewGame(eng::IPreferences& store, int totalArtSets) {
     GamePersistence::current = NewRecord(totalArtSets);
-    Save();
+    Save(store);
 }
 
-void SaveLoad::Reset(int totalArtSets) { CreateNewGame(totalArtSets); }
+void SaveLoad::Reset(eng::IPreferences& store, int totalArtSets) { CreateNewGame(store, totalArtSets); }
 
-void SaveLoad::KeepAside(const std::string& text, const std::string& error) {
+void SaveLoad::KeepAside(eng::IPreferences& store, const std::string& text, const std::string& error) {
     std::string key = kUnreadablePrefix + DateTimeStamp();
-    for (int n = 2; gStore->HasKey(key); ++n) key = kUnreadablePrefix + DateTimeStamp() + "-" + std::to_string(n);
-    gStore->SetString(key, text);
+    for (int n = 2; store.HasKey(key); ++n) key = kUnreadablePrefix + DateTimeStamp() + "-" + std::to_string(n);
+    store.SetString(key, text);
     eng::Debug::Log("SaveLoad: error: the saved record is unreadable (" + error + "); kept as \"" + key + "\"");
 }
 
-void SaveLoad::Load(int totalArtSets) {
-    if (!gStore) {
-        eng::Debug::Log("SaveLoad: error: no preferences store; starting a record that is not saved");
-        GamePersistence::current = NewRecord(totalArtSets);
-        return;
-    }
-    std::optional<std::string> text = gStore->GetString(kSaveKey);
+void SaveLoad::Load(eng::IPreferences& store, int totalArtSets) {
+    std::optional<std::string> text = store.GetString(kSaveKey);
     if (!text) {
-        CreateNewGame(totalArtSets);
+        CreateNewGame(store, totalArtSets);
         return;
     }
     auto record = std::make_shared<GamePersistence>();
     if (auto error = FromText(*text, *record)) {
-        KeepAside(*text, *error);
+        KeepAside(store, *text, *error);
         record = std::make_shared<GamePersistence>();
-        std::optional<std::string> backup = gStore->GetString(kBackupKey);
+        std::optional<std::string> backup = store.GetString(kBackupKey);
         std::optional<std::string> backupError =
             backup ? FromText(*backup, *record) : std::optional<std::string>("there is none");
         if (backupError) {
             eng::Debug::Log("SaveLoad: the backup record cannot be used (" + *backupError + "); starting a new record");
-            CreateNewGame(totalArtSets);
+            CreateNewGame(store, totalArtSets);
             return;
         }
         eng::Debug::Log("SaveLoad: starting from the backup record");
         GamePersistence::current = record;
         record->firstSession = false;
-        CheckMapsAddedFix(totalArtSets);
-        Save();  // puts a readable record back under the main key
+        CheckMapsAddedFix(store, totalArtSets);
+        Save(store);  // puts a readable record back under the main key
         return;
     }
     // The last record that loaded well, for the next start should this one go bad.
     // Written with the next save's flush, not on its own.
-    if (gStore->GetString(kBackupKey) != text) gStore->SetString(kBackupKey, *text);
+    if (store.GetString(kBackupKey) != text) store.SetString(kBackupKey, *text);
     GamePersistence::current = record;
     record->firstSession = false;
-    CheckMapsAddedFix(totalArtSets);
+    CheckMapsAddedFix(store, totalArtSets);
 }
 
-bool SaveLoad::CheckMapsAddedFix(int totalArtSets) {
+bool SaveLoad::CheckMapsAddedFix(eng::IPreferences& store, int totalArtSets) {
     GamePersistence& p = *GamePersistence::current;
     const size_t worlds = static_cast<size_t>(std::max(totalArtSets, 0));
     const size_t levels = worlds * kLevelsPerWorld;
@@ -304,7 +290,7 @@ bool SaveLoad::CheckMapsAddedFix(int totalArtSets) {
         repaired |= GrowTo(p.logLevelCompletion, levels, [](size_t) { return LevelCompletionLogItem{}; });
     if (repaired) {
         eng::Debug::Log("Game was Fixed");
-        Save();
+        Save(store);
     }
     return repaired;
 }

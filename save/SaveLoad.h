@@ -11,7 +11,8 @@
 // well at an earlier start ("GameSave.backup"), or else from a new record.
 //
 // The edition's number of worlds comes in as a parameter, so the record
-// does not depend on the edition's configuration.
+// does not depend on the edition's configuration, and so does the store
+// (the engine's preferences): the record is the one global, its store is not.
 
 #include <memory>
 #include <optional>
@@ -36,17 +37,14 @@ public:
     // The record last saved (shares the object with GamePersistence::current).
     static inline std::shared_ptr<GamePersistence> savedGame;
 
-    // The store the record lives in; set once at start-up (null: saves are refused and logged).
-    static void SetStore(eng::IPreferences* store);
-    static eng::IPreferences* Store();
-
-    static void Save();
+    // Writes the current record to the store and flushes it.
+    static void Save(eng::IPreferences& store);
     // Reads the record (or creates one) and repairs it for totalArtSets worlds.
-    static void Load(int totalArtSets);
-    static void CreateNewGame(int totalArtSets);
-    static void Reset(int totalArtSets);
+    static void Load(eng::IPreferences& store, int totalArtSets);
+    static void CreateNewGame(eng::IPreferences& store, int totalArtSets);
+    static void Reset(eng::IPreferences& store, int totalArtSets);
     // Grows a loaded record to totalArtSets worlds; returns whether it saved.
-    static bool CheckMapsAddedFix(int totalArtSets);
+    static bool CheckMapsAddedFix(eng::IPreferences& store, int totalArtSets);
 
     // The stored form. FromText fills `out` (whose fields keep their values
     // where the text has none) and returns an error message when the text is
@@ -57,5 +55,5 @@ public:
     static std::shared_ptr<GamePersistence> NewRecord(int totalArtSets);
 
 private:
-    static void KeepAside(const std::string& text, const std::string& error);
+    static void KeepAside(eng::IPreferences& store, const std::string& text, const std::string& error);
 };

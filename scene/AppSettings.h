@@ -15,6 +15,7 @@ struct AppSettings {
     std::filesystem::path resourceDir;  // read-only application data (world 1, sounds, art)
     std::string contentRoot;            // empty: the edition's own content server
     std::string postbackRoot;           // empty: postbacks are logged, not sent
+    std::string edition;                // empty: the edition this build was made for
     int windowWidth = 540;
     int windowHeight = 960;
     bool headless = false;

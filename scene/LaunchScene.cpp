@@ -3,6 +3,7 @@
 #include "core/MainSceneLoader.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "scene/Scenes.h"
 
 namespace {
 constexpr eng::Color kBackdrop = eng::Color::Hex(0x2B1D14);
@@ -53,6 +54,7 @@ void Build(eng::Scene& scene) {
 
     eng::GameObject* loader = scene.CreateObject("MainSceneLoader");
     loader->AddComponent<MainSceneLoader>()->loadingBar = bar;
+    StartOnlyIfWired(scene);
 }
 }  // namespace
 

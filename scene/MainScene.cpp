@@ -8,7 +8,6 @@
 #include "engine/Audio.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "desktop/HouseAds.h"
 #include "engine/Mesh.h"
 #include "engine/Render.h"
 #include "engine/Texture.h"
@@ -41,16 +40,21 @@ constexpr std::array<const char*, GameCore::SOUND_COUNT> kSoundFields = {
     "SOUND_TREASURE2", "SOUND_TREASURE3", "SOUND_LONG_WOOSH", "SOUND_SPINNER"};
 
 constexpr int kMascotFrames = 6;
-constexpr int kArtWorlds = 5;
 
-// Pictures the menus use, relative to the read-only data folder.
-std::vector<std::string> MenuPictures() {
+std::string EditionOf(const AppSettings& settings) {
+    return settings.edition.empty() ? std::string(BuiltEditionName()) : settings.edition;
+}
+
+// Pictures the menus use, relative to the read-only data folder: the common
+// ones and the map and world title of each of the edition's worlds.
+std::vector<std::string> MenuPictures(const std::string& edition) {
     std::vector<std::string> paths = {"title/background.jpg", "title/title.png", "ui/panel.png", "ui/chest_open.png",
                                       "ui/chest_closed.png", "ui/button_green.png", "ui/button_blue.png", "ui/button_grey.png",
                                       "ui/arrow_left.png", "ui/arrow_right.png", "ui/close.png"};
-    for (int n = 1; n <= kArtWorlds; ++n) {
-        paths.push_back("title/world" + std::to_string(n) + ".png");
-        paths.push_back("maps/map" + std::to_string(n) + ".jpg");
+    for (int s = 0; s < EditionWorldCount(edition); ++s) {
+        std::string n = std::to_string(ArtWorldOfSet(edition, s) + 1);
+        paths.push_back("title/world" + n + ".png");
+        paths.push_back("maps/map" + n + ".jpg");
     }
     for (int k = 0; k < kMascotFrames; ++k) paths.push_back("mascot/frame" + std::to_string(k) + ".png");
     return paths;
@@ -106,8 +110,6 @@ void BuildGameScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
 
 void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) {
     eng::Engine& engine = scene.engine();
-    AddEventSystem(scene);
-    if (auto* house = dynamic_cast<eng::HouseAds*>(&engine.ads())) house->SetEngine(&engine);
 
     eng::GameObject* cameraObject = scene.CreateObject("cameraMenu");
     cameraObject->tag = "MainCamera";
@@ -118,7 +120,7 @@ void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) 
     cameraMenu->backgroundColor = eng::Color::Hex(0x2E2219);
 
     eng::GameObject* configObject = scene.CreateObject("gameConfig");
-    BaseGameConfig* config = AddBuiltEditionConfig(*configObject);
+    BaseGameConfig* config = AddEditionConfig(*configObject, EditionOf(settings));
     if (config) FillEditionArt(*config, engine.audio(), art, settings.resourceDir);
 
     eng::GameObject* background = scene.CreateObject("background");
@@ -151,6 +153,7 @@ void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) 
     BuildGameScreen(scene, *core, art);
 
     eng::Debug::Log("Main scene built with " + std::to_string(art.textures.size()) + " pictures");
+    StartOnlyIfWired(scene);
 }
 }  // namespace
 
@@ -162,7 +165,7 @@ eng::SceneRecipe MainSceneRecipe(const AppSettings& settings) {
         for (const char* font : kFontFiles)
             if (!fs::exists(font)) eng::Debug::Log(std::string("Fonts: warning: ") + font + " is missing; text uses a fallback face");
     });
-    for (const std::string& path : MenuPictures()) {
+    for (const std::string& path : MenuPictures(EditionOf(settings))) {
         fs::path file = settings.resourceDir / path;
         recipe.assetJobs.push_back([art, file, path] {
             std::error_code ec;

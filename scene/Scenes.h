@@ -14,7 +14,10 @@ constexpr int kMainSceneIndex = 1;
 // Registers both scenes with the engine's scene loader.
 void RegisterScenes(eng::Engine& engine, const AppSettings& settings);
 
-// The object that answers GameSettings::IsPointerOverUIObject with the UI's
-// pointer ray-cast for as long as its scene lives. Every scene whose taps
-// must tell UI from world adds one.
-eng::GameObject* AddEventSystem(eng::Scene& scene);
+// Checks the references of every controller in a scene just built (see
+// engine/Wiring.h). A missing one is a fault of this wiring, which the tests
+// find in every edition; should one slip through, the scene is switched off
+// and the engine asked to quit, so a player never plays a game that would
+// fail halfway, and the log names each missing reference. Returns whether
+// the scene is whole.
+bool StartOnlyIfWired(eng::Scene& scene);

@@ -38,7 +38,7 @@ void Analytics::LogLevelStart(int levelIndex, int mastery) {
     LevelCompletionLogItem* item = LogItem(levelIndex);
     if (!item || !ValidMastery(mastery) || item->masteriesStarted[static_cast<size_t>(mastery)]) return;
     item->masteriesStarted[static_cast<size_t>(mastery)] = true;
-    SaveLoad::Save();
+    SaveLoad::Save(*context_.prefs);
 }
 
 void Analytics::LogLevelEnd(int levelIndex, int mastery, int, int) {
@@ -46,7 +46,7 @@ void Analytics::LogLevelEnd(int levelIndex, int mastery, int, int) {
     if (!item || !ValidMastery(mastery) || item->masteriesComplete[static_cast<size_t>(mastery)]) return;
     LogCustomEvent("level_end_" + std::to_string(levelIndex));
     item->masteriesComplete[static_cast<size_t>(mastery)] = true;
-    SaveLoad::Save();
+    SaveLoad::Save(*context_.prefs);
 }
 
 void Analytics::LogFunnelOnce(int logVarIndex, const std::string& eventName) {
@@ -55,7 +55,7 @@ void Analytics::LogFunnelOnce(int logVarIndex, const std::string& eventName) {
     if (p->logVars[static_cast<size_t>(logVarIndex)]) return;
     LogCustomEvent(eventName);
     p->logVars[static_cast<size_t>(logVarIndex)] = true;
-    SaveLoad::Save();
+    SaveLoad::Save(*context_.prefs);
 }
 
 // Hooks for coin sources and sinks and for purchases; no back end listens.

@@ -17,6 +17,7 @@
 namespace eng {
 class IAdsSdk;
 class IWebClient;
+class IPreferences;
 }  // namespace eng
 
 class Analytics {
@@ -24,6 +25,8 @@ public:
     struct Context {
         eng::IAdsSdk* ads = nullptr;
         eng::IWebClient* web = nullptr;
+        // The store the one-time flags are saved to with the record.
+        eng::IPreferences* prefs = nullptr;
         // Base address of the postback service ("http://host:port" or an
         // HTTPS root); empty: postbacks are logged and not sent.
         std::string postbackRoot;

@@ -10,6 +10,7 @@
 #include "content/LiveEffects.h"
 #include "content/ArtManager.h"
 #include "headless/Headless.h"
+#include "engine/Engine.h"
 #include "engine/Pack.h"
 
 namespace fs = std::filesystem;
@@ -121,6 +122,34 @@ TEST(Editions, ThornwickLeavesItsLastTwoWorldsBare) {
     EXPECT_EQ(cfg->LiveEffectOf(-1), "");
 }
 
+// Art set s shows painted world s; a set past the edition's last world, or
+// any set of an unknown edition, has no painted world.
+TEST(Editions, ArtWorldOfASetStopsAtTheEditionsLastWorld) {
+    struct Case {
+        const char* edition;
+        int set, world;
+    } cases[] = {
+        {"Glimmerdell", 0, 0}, {"Glimmerdell", 4, 4}, {"Glimmerdell", 5, -1}, {"Glimmerdell", -1, -1},
+        {"Thornwick", 5, 5},   {"Thornwick", 6, 6},   {"Thornwick", 7, -1},   {"Halvane", 6, 6},
+        {"Corrowen", 5, -1},   {"Zindlebury", 4, 4},  {"Nowhere", 0, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ArtWorldOfSet(c.edition, c.set), c.world) << c.edition << " set " << c.set;
+    for (const std::string& e : EditionNames()) {
+        auto cfg = MakeEditionConfig(e);
+        EXPECT_EQ(cfg->TOTAL_ART_SETS, EditionWorldCount(e)) << e;
+        EXPECT_GE(ArtWorldOfSet(e, cfg->TOTAL_ART_SETS - 1), 0) << e;
+        EXPECT_LT(ArtWorldOfSet(e, cfg->TOTAL_ART_SETS - 1), kArtWorldCount) << e;
+    }
+}
+
+// The build painted and packed exactly the worlds its edition has: the
+// configure step and the game read the same edition table.
+TEST(Editions, TheBuildPaintedTheBuiltEditionsWorlds) {
+    EXPECT_EQ(built_content::ArtWorldCount(), EditionWorldCount(BuiltEditionName()));
+    EXPECT_EQ(Init(BuiltEditionName())->TOTAL_ART_SETS, built_content::ArtWorldCount());
+}
+
 TEST(Editions, PackNamesFollowEachEditionsScheme) {
     EXPECT_EQ(Init("Glimmerdell")->ASSET_BUNDLE_SET_NAMES[0], "glimmerdellset1");
     EXPECT_EQ(Init("Glimmerdell")->ASSET_BUNDLE_ICON_NAMES[4], "glimmerdellicons5");
@@ -222,6 +251,17 @@ TEST(ParticleTextures, ShapesHaveSoftVisibleContent) {
         EXPECT_GT(clear, 200) << shape;  // corners fade out: no hard square
     }
     EXPECT_FALSE(MakeParticleTexture("square"));
+}
+
+// Live effects share one picture per shape within an engine; a second engine
+// (another test, a tool) paints its own and never draws the first one's.
+TEST(ParticleTextures, EachEngineKeepsItsOwnSharedPictures) {
+    eng::Engine first{eng::EngineDesc{.randomSeed = 1}}, second{eng::EngineDesc{.randomSeed = 1}};
+    eng::TexturePtr leaf = ParticleTexture(first, "leaf");
+    ASSERT_TRUE(leaf);
+    EXPECT_EQ(ParticleTexture(first, "leaf"), leaf);
+    EXPECT_NE(ParticleTexture(second, "leaf"), leaf);
+    EXPECT_FALSE(ParticleTexture(first, "square"));
 }
 
 TEST(LiveEffects, MalformedDescriptionsAreRefused) {

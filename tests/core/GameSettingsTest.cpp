@@ -62,14 +62,3 @@ TEST(GameSettings, EnumerationsAreTheirIntegers) {
     EXPECT_EQ(static_cast<int32_t>(GameSize::Insane), 3);
     EXPECT_EQ(sizeof(GameSize), 4u);
 }
-
-TEST(GameSettings, PointerHitTestAsksTheHook) {
-    GameSettings::pointerHitTest = nullptr;
-    EXPECT_FALSE(GameSettings::IsPointerOverUIObject());
-    int asked = 0;
-    GameSettings::pointerHitTest = [&] { return ++asked > 0; };
-    EXPECT_TRUE(GameSettings::IsPointerOverUIObject());
-    EXPECT_TRUE(GameSettings::IsPointerOverUIObject());
-    EXPECT_EQ(asked, 2);
-    GameSettings::pointerHitTest = nullptr;
-}

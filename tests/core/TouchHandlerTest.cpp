@@ -26,9 +26,6 @@ class TouchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Scene& scene = engine.scene();
-        GameSettings::pointerHitTest = [this] {
-            return engine.ui().IsPointerOverUIObject(engine.scene(), engine.input().mousePosition());
-        };
         // The core is made with its touch handler, but not started: its
         // start-up would bring up the whole game. The test steps the handler.
         eng::GameObject* coreObject = scene.CreateObject("GameCore");
@@ -58,8 +55,6 @@ protected:
         core->gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
         Frame();
     }
-
-    void TearDown() override { GameSettings::pointerHitTest = nullptr; }
 
     void Frame() {
         engine.Step(kFrame);

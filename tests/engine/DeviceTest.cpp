@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "desktop/DesktopDevice.h"
+#include "engine/Engine.h"
 #include "headless/Headless.h"
 
 using namespace eng;
@@ -72,4 +73,17 @@ TEST(DesktopDevice, AdvertisingIdIsStablePerInstallAndArrivesLater) {
     EXPECT_EQ(first.size(), 36u);
     EXPECT_EQ(first[14], '4');
     EXPECT_EQ(first, second);
+}
+
+TEST(DesktopDevice, QuitReachesOnlyTheEngineItIsAttachedTo) {
+    auto data = MakeTempDataDir();
+    DesktopDevice loose(data, {});
+    loose.Quit();  // no engine yet: nothing to ask
+
+    Backends b;
+    b.device = std::make_unique<DesktopDevice>(data, std::filesystem::path{});
+    Engine engine{EngineDesc{.dataDir = data, .randomSeed = 1}, std::move(b)};
+    EXPECT_FALSE(engine.quitRequested());
+    engine.device().Quit();
+    EXPECT_TRUE(engine.quitRequested());
 }

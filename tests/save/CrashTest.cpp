@@ -34,13 +34,12 @@ std::shared_ptr<GamePersistence> RecordFor(int n) {
 
 [[noreturn]] void SaveForever(const fs::path& dir, int pipeOut) {
     eng::FilePreferences store(dir, "Crash");
-    SaveLoad::SetStore(&store);
     GamePersistence::current = RecordFor(0);
-    SaveLoad::Save();
+    SaveLoad::Save(store);
     store.FlushSync();
     for (int n = 1;; ++n) {
         GamePersistence::current = RecordFor(n);
-        SaveLoad::Save();
+        SaveLoad::Save(store);
         char byte = 1;
         if (::write(pipeOut, &byte, 1) != 1) _exit(1);
     }

@@ -14,11 +14,7 @@ namespace {
 
 class SaveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SaveLoad::SetStore(&store);
-        GamePersistence::current.reset();
-    }
-    void TearDown() override { SaveLoad::SetStore(nullptr); }
+    void SetUp() override { GamePersistence::current.reset(); }
     GamePersistence& Current() { return *GamePersistence::current; }
     std::string Stored() { return store.GetString(SaveLoad::kSaveKey).value_or(""); }
 
@@ -26,7 +22,7 @@ protected:
 };
 
 TEST_F(SaveTest, FirstRunWritesTheNewRecord) {
-    SaveLoad::Load(5);
+    SaveLoad::Load(store, 5);
     ASSERT_TRUE(store.HasKey("GameSave"));
     EXPECT_EQ(store.flushes, 1);
     GamePersistence stored;
@@ -126,7 +122,7 @@ TEST_F(SaveTest, ThreeWorldRecordGrowsToFiveWorlds) {
     store.SetString("GameSave", SaveLoad::ToText(*old));
     eng::LogCapture log;
 
-    SaveLoad::Load(5);
+    SaveLoad::Load(store, 5);
 
     GamePersistence& p = Current();
     ASSERT_EQ(p.levels.size(), 100u);
@@ -153,7 +149,7 @@ TEST_F(SaveTest, MatchingRecordIsNotSavedByTheLoad) {
     record->totalCoins = 77;
     store.SetString("GameSave", SaveLoad::ToText(*record));
     eng::LogCapture log;
-    SaveLoad::Load(5);
+    SaveLoad::Load(store, 5);
     EXPECT_EQ(store.flushes, 0);
     EXPECT_FALSE(log.Contains("Game was Fixed"));
     EXPECT_FALSE(Current().firstSession);
@@ -170,11 +166,10 @@ TEST_F(SaveTest, AbsentListsAreCreated) {
     for (Case c : {Case{"logVars", true}, Case{"charactersFound", false}, Case{"logLevelCompletion", false}}) {
         SCOPED_TRACE(c.drop);
         eng::MemoryPreferences local;
-        SaveLoad::SetStore(&local);
         auto json = nlohmann::ordered_json::parse(SaveLoad::ToText(*SaveLoad::NewRecord(2)));
         json.erase(c.drop);
         local.SetString("GameSave", json.dump());
-        SaveLoad::Load(2);
+        SaveLoad::Load(local, 2);
         EXPECT_EQ(Current().logVars, std::vector<bool>(50, false));
         EXPECT_EQ(Current().charactersFound, std::vector<bool>(2, false));
         EXPECT_EQ(Current().logLevelCompletion.size(), 40u);
@@ -212,12 +207,12 @@ TEST_F(SaveTest, UnreadableRecordIsKeptAsideAndTheBackupUsed) {
     auto good = SaveLoad::NewRecord(5);
     good->totalCoins = 5000;
     store.SetString("GameSave", SaveLoad::ToText(*good));
-    SaveLoad::Load(5);
+    SaveLoad::Load(store, 5);
     ASSERT_TRUE(store.HasKey(SaveLoad::kBackupKey));
     store.SetString("GameSave", R"({"totalCoins": "oops")");
     eng::LogCapture log;
 
-    SaveLoad::Load(5);
+    SaveLoad::Load(store, 5);
 
     EXPECT_EQ(Current().totalCoins, 5000);
     EXPECT_TRUE(log.Contains("SaveLoad: error: the saved record is unreadable"));
@@ -238,7 +233,7 @@ TEST_F(SaveTest, UnreadableRecordIsKeptAsideAndTheBackupUsed) {
 TEST_F(SaveTest, UnreadableRecordWithoutBackupStartsNew) {
     store.SetString("GameSave", "[]");
     eng::LogCapture log;
-    SaveLoad::Load(3);
+    SaveLoad::Load(store, 3);
     EXPECT_TRUE(Current().firstSession);
     EXPECT_EQ(Current().levels.size(), 60u);
     EXPECT_TRUE(log.Contains("starting a new record"));

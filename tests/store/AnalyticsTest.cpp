@@ -38,11 +38,9 @@ TEST(Analytics, PaddedNumbersAndProgressionNames) {
 class AnalyticsFlags : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveLoad::SetStore(&store);
-        SaveLoad::CreateNewGame(5);
+        SaveLoad::CreateNewGame(store, 5);
         store.flushes = 0;
     }
-    void TearDown() override { SaveLoad::SetStore(nullptr); }
     std::vector<std::string> Events() const {
         std::vector<std::string> names;
         for (auto& e : ads.events) names.push_back(e.name);
@@ -50,7 +48,7 @@ protected:
     }
     eng::MemoryPreferences store;
     eng::ScriptedAds ads;
-    Analytics analytics{{.ads = &ads}};
+    Analytics analytics{{.ads = &ads, .prefs = &store}};
 };
 
 TEST_F(AnalyticsFlags, LevelEndIsLoggedOncePerMode) {

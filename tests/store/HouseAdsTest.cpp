@@ -21,7 +21,6 @@ protected:
         ads = sdk.get();
         b.ads = std::move(sdk);
         engine = std::make_unique<eng::Engine>(eng::EngineDesc{.dataDir = dir, .randomSeed = 1}, std::move(b));
-        ads->SetEngine(engine.get());
     }
     ~HouseAdsTest() override {
         engine.reset();
@@ -73,12 +72,12 @@ TEST_F(HouseAdsTest, ClosingEarlyDeclinesOnce) {
 }
 
 TEST_F(HouseAdsTest, WithoutAnEngineVideosAreUnavailable) {
-    ads->SetEngine(nullptr);
+    eng::HouseAds loose(dir);  // never handed to an engine, so never attached
     std::vector<eng::VideoResult> results;
-    EXPECT_FALSE(ads->IsRewardedVideoReady("HELPER"));
-    ads->ShowRewardedVideo("HELPER", [&](eng::VideoResult r) { results.push_back(r); });
+    EXPECT_FALSE(loose.IsRewardedVideoReady("HELPER"));
+    loose.ShowRewardedVideo("HELPER", [&](eng::VideoResult r) { results.push_back(r); });
     EXPECT_TRUE(results.empty()) << "answered between frames, not inside the call";
-    engine->Step(1.0f / 60);
+    loose.Poll();
     EXPECT_EQ(results, std::vector<eng::VideoResult>{eng::VideoResult::Unavailable});
 }
 

@@ -22,10 +22,8 @@ struct PuzzleHarness {
     static constexpr float kFrame = 1.0f / 60;
 
     explicit PuzzleHarness(eng::Engine& e) : engine(e) {
-        SaveLoad::SetStore(&engine.prefs());
         GamePersistence::current = SaveLoad::NewRecord(5);
         eng::Scene& scene = engine.scene();
-        AddEventSystem(scene);
         // The core is made (cameras measured, handlers created) but its
         // start-up and frame step are left out: they would start the whole
         // game. The harness runs the touch step in its place.
@@ -55,7 +53,6 @@ struct PuzzleHarness {
         Step();
     }
     ~PuzzleHarness() {
-        SaveLoad::SetStore(nullptr);
         GamePersistence::current.reset();
     }
 

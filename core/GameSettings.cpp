@@ -1,3 +1,0 @@
-#include "core/GameSettings.h"
-
-bool GameSettings::IsPointerOverUIObject() { return pointerHitTest ? pointerHitTest() : false; }

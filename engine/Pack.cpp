@@ -6,7 +6,6 @@
 // to exhaust memory (entry count, declared and actual inflated sizes, picture
 // dimensions) is checked against PackLimits before the work is done.
 
-#include <fcntl.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 #include <zip.h>
@@ -19,6 +18,7 @@
 #include <set>
 
 #include "engine/Debug.h"
+#include "platform/DurableFile.h"
 
 namespace eng {
 namespace {
@@ -434,8 +434,7 @@ bool WritePackFile(const std::filesystem::path& out, std::vector<PackEntryData> 
         std::filesystem::remove(temp, ec);
         return fail("cannot write " + out.string() + ": " + msg);
     }
-    std::filesystem::rename(temp, out, ec);
-    if (ec) return fail("cannot write " + out.string() + ": " + ec.message());
+    if (Result<void> placed = ReplaceFileDurably(temp, out); !placed) return fail(placed.error());
     return true;
 }
 
@@ -455,30 +454,6 @@ bool IsPlainFileName(const std::string& name) {
     return std::all_of(name.begin(), name.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
     });
-}
-
-bool WriteDurably(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-void SyncFolder(const std::filesystem::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 }  // namespace
@@ -571,16 +546,8 @@ void PackStore::Finish(Pending& p) {
     std::filesystem::path target = CachePath(f.url, f.version);
     std::filesystem::path temp =
         cacheDir_ / (".download-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
-    if (!WriteDurably(temp, r.body)) {
-        std::filesystem::remove(temp, ec);
-        return done("cannot write to the pack cache " + cacheDir_.string());
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return done("cannot store the pack in the cache: " + ec.message());
-    }
-    SyncFolder(cacheDir_);
+    if (Result<void> stored = WriteFileDurably(target, r.body, {.temp = temp}); !stored)
+        return done("cannot store the pack in the cache: " + stored.error());
     r.body.clear();
     r.body.shrink_to_fit();
 

@@ -64,7 +64,9 @@ struct Gles : ::testing::Test {
         engine->Step(1.0f / 60);
         auto path = MakeTempDataDir() / "frame.png";
         EXPECT_TRUE(engine->renderer().Screenshot(path.string()));
-        return LoadImageFile(path);
+        auto frame = LoadImageFile(path);
+        EXPECT_TRUE(frame) << frame.error();
+        return frame ? *frame : nullptr;
     }
     static Pixel At(const TexturePtr& t, float fx, float fy) {
         return t->GetPixel(static_cast<int>(fx * static_cast<float>(t->width())),

@@ -203,11 +203,10 @@ TEST(PlayThrough, FirstLaunchToLevelZeroAndContinue) {
 
     eng::TexturePtr picture = game.core()->GetSceneTexture(0);
     ASSERT_TRUE(picture);
-    std::string why;
-    auto load = [&](const char* name) {
-        eng::TexturePtr t = eng::LoadImageFile(game.dir / name, &why);
-        EXPECT_TRUE(t) << name << ": " << why;
-        return t;
+    auto load = [&](const char* name) -> eng::TexturePtr {
+        auto t = eng::LoadImageFile(game.dir / name);
+        EXPECT_TRUE(t) << name << ": " << t.error();
+        return t ? *t : nullptr;
     };
     eng::TexturePtr ready = load("level-ready.png"), selected = load("piece-selected.png"),
                     mid = load("mid-swap.png"), done = load("all-matched.png");
@@ -271,9 +270,9 @@ TEST_P(Boards, SolvedByScriptedTaps) {
     ASSERT_TRUE(game.Run("wait 3\nscreenshot " + std::string(c.name) + ".png\n")) << game.error;
     EXPECT_TRUE(logic->goContinuePanel->activeSelf());
     for (int id = 1; id <= c.pieces; ++id) EXPECT_TRUE(PuzzleLogic::IsMatchedReady(*logic->PieceAt(id))) << id;
-    std::string why;
-    eng::TexturePtr done = eng::LoadImageFile(game.dir / (std::string(c.name) + ".png"), &why);
-    ASSERT_TRUE(done) << why;
+    auto shot = eng::LoadImageFile(game.dir / (std::string(c.name) + ".png"));
+    ASSERT_TRUE(shot) << shot.error();
+    eng::TexturePtr done = *shot;
     eng::TexturePtr picture = game.core()->GetSceneTexture(c.scene);
     ASSERT_TRUE(picture);
     double match = PictureMatch(*done, *picture);

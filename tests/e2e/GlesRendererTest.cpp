@@ -36,10 +36,9 @@ struct Gles : ::testing::Test {
         SdlOptions o;
         o.headless = true;
         o.audio = false;
-        std::string error;
-        Backends b = MakeSdlBackends(o, &error);
-        if (!b.renderer) GTEST_SKIP() << error;
-        engine = std::make_unique<Engine>(EngineDesc{.randomSeed = 1}, std::move(b));
+        auto b = MakeSdlBackends(o);
+        if (!b) GTEST_SKIP() << b.error();
+        engine = std::make_unique<Engine>(EngineDesc{.randomSeed = 1}, std::move(*b));
     }
     Camera* MakeCamera(Vec3 pos, Color bg) {
         GameObject* go = engine->scene().CreateObject("Camera");

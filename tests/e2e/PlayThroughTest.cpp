@@ -46,8 +46,12 @@ struct Game {
         o.width = width;
         o.height = height;
         o.audio = false;
-        eng::Backends b = eng::MakeSdlBackends(o, &error);
-        if (!b.renderer) return;
+        auto made = eng::MakeSdlBackends(o);
+        if (!made) {
+            error = made.error();
+            return;
+        }
+        eng::Backends b = std::move(*made);
         b.audio = std::make_unique<eng::HeadlessAudio>();  // records every sound played
         auto ads_ = std::make_unique<eng::ScriptedAds>();
         ads = ads_.get();
@@ -66,8 +70,11 @@ struct Game {
 
     // Plays a script to its end; false (with the reason in `error`) when a line fails.
     bool Run(const std::string& text) {
-        auto script = eng::Script::Parse(text, &error);
-        if (!script) return false;
+        auto script = eng::Script::Parse(text);
+        if (!script) {
+            error = script.error();
+            return false;
+        }
         eng::ScriptPlayer player(std::move(*script), dir);
         for (int frame = 0; !player.finished() && frame < 60 * 600; ++frame) {
             player.BeforeFrame(*engine);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 #include "headless/Headless.h"
 #include "platform/DurableFile.h"
@@ -12,9 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Durable : ::testing::Test {

@@ -29,16 +29,16 @@ int Usage() {
     return 2;
 }
 
-std::vector<uint8_t> ReadFile(const fs::path& p, bool* ok) {
+eng::Result<std::vector<uint8_t>> ReadFile(const fs::path& p) {
     std::vector<uint8_t> bytes;
     FILE* f = std::fopen(p.c_str(), "rb");
-    *ok = f != nullptr;
-    if (!f) return bytes;
+    if (!f) return eng::Error("cannot read " + p.string());
     uint8_t buf[1 << 16];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    *ok = !std::ferror(f);
+    bool failed = std::ferror(f) != 0;
     std::fclose(f);
+    if (failed) return eng::Error("cannot read " + p.string());
     return bytes;
 }
 
@@ -61,13 +61,12 @@ int Build(const fs::path& dir, const fs::path& out) {
         }
         if (!it->is_regular_file()) continue;
         std::string name = fs::relative(p, dir).generic_string();
-        bool ok = false;
-        auto bytes = ReadFile(p, &ok);
-        if (!ok) {
-            std::cerr << "packtool: cannot read " << p.string() << "\n";
+        auto bytes = ReadFile(p);
+        if (!bytes) {
+            std::cerr << "packtool: " << bytes.error() << "\n";
             return 1;
         }
-        entries.push_back({name, std::move(bytes)});
+        entries.push_back({name, std::move(*bytes)});
     }
     if (ec) {
         std::cerr << "packtool: cannot list " << dir.string() << ": " << ec.message() << "\n";

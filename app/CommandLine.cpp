@@ -86,24 +86,22 @@ std::string Usage() {
            "  --help                this text\n";
 }
 
-CommandLineResult ParseCommandLine(const std::vector<std::string>& args,
-                                   const std::function<const char*(const char*)>& getenv) {
-    CommandLineResult r;
+eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                          const std::function<const char*(const char*)>& getenv) {
+    CommandLine r;
     AppSettings& s = r.settings;
     s.dataDir = DefaultDataDir(getenv);
     if (const char* v = getenv("AMBERTILES_DATA_DIR"); v && *v) s.dataDir = v;
     if (const char* v = getenv("AMBERTILES_CONTENT_ROOT"); v && *v) {
-        if (!ParseRoot(v)) {
-            r.error = std::string("AMBERTILES_CONTENT_ROOT: '") + v + "' is not an https:// address (http:// only on loopback)";
-            return r;
-        }
+        if (!ParseRoot(v))
+            return eng::Error(std::string("AMBERTILES_CONTENT_ROOT: '") + v +
+                              "' is not an https:// address (http:// only on loopback)");
         s.contentRoot = v;
     }
     if (const char* v = getenv("AMBERTILES_POSTBACK_ROOT"); v && *v) {
-        if (!ParseRoot(v)) {
-            r.error = std::string("AMBERTILES_POSTBACK_ROOT: '") + v + "' is not an https:// address (http:// only on loopback)";
-            return r;
-        }
+        if (!ParseRoot(v))
+            return eng::Error(std::string("AMBERTILES_POSTBACK_ROOT: '") + v +
+                              "' is not an https:// address (http:// only on loopback)");
         s.postbackRoot = v;
     }
 
@@ -116,10 +114,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args,
             flag = flag.substr(0, eq);
             inlineValue = true;
         }
-        auto bad = [&](const std::string& why) {
-            r.error = flag + ": " + why;
-            return r;
-        };
+        auto bad = [&](const std::string& why) { return eng::Error(flag + ": " + why); };
         if (flag == "--help" || flag == "-h") {
             r.help = true;
             continue;
@@ -134,10 +129,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args,
                                                  "--clock",    "--seed"};
         bool known = false;
         for (const char* k : kWithValue) known = known || flag == k;
-        if (!known) {
-            r.error = "unknown option '" + args[i] + "'";
-            return r;
-        }
+        if (!known) return eng::Error("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return bad("needs a value");
             value = args[++i];

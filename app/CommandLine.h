@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
 #include "scene/AppSettings.h"
 
-struct CommandLineResult {
+struct CommandLine {
     AppSettings settings;
     bool help = false;
-    std::string error;  // empty when the line was good
 };
 
-// getenv is the environment lookup (null for an unset variable).
-CommandLineResult ParseCommandLine(const std::vector<std::string>& args,
-                                   const std::function<const char*(const char*)>& getenv);
+// getenv is the environment lookup (null for an unset variable). A bad value
+// or an unknown option is an error that names it.
+eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                          const std::function<const char*(const char*)>& getenv);
 
 std::string Usage();

@@ -49,15 +49,16 @@ private:
 };
 
 // The window (or, with --headless, SDL's offscreen driver), input and sound;
-// empty with a message when there is no display to draw on.
-eng::Backends MakeBackends(const AppSettings& settings, std::string* error) {
+// an error when there is no display to draw on.
+eng::Result<eng::Backends> MakeBackends(const AppSettings& settings) {
     eng::SdlOptions sdl;
     sdl.headless = settings.headless;
     sdl.width = settings.windowWidth;
     sdl.height = settings.windowHeight;
     sdl.fontDir = settings.resourceDir / "fonts";
-    eng::Backends b = eng::MakeSdlBackends(sdl, error);
-    if (!b.renderer) return b;
+    auto made = eng::MakeSdlBackends(sdl);
+    if (!made) return made;
+    eng::Backends b = std::move(*made);
     b.prefs = std::make_unique<eng::FilePreferences>(settings.dataDir, AMBERTILES_EDITION_NAME);
     b.device = std::make_unique<eng::DesktopDevice>(settings.dataDir, settings.resourceDir, settings.clock);
     b.ads = std::make_unique<eng::HouseAds>(settings.dataDir);
@@ -87,16 +88,16 @@ int RunFrames(eng::Engine& engine, const AppSettings& settings, eng::ScriptPlaye
 }  // namespace
 
 int main(int argc, char** argv) {
-    CommandLineResult cl = ParseCommandLine({argv + 1, argv + argc}, [](const char* name) { return std::getenv(name); });
-    if (!cl.error.empty()) {
-        std::fprintf(stderr, "ambertiles: %s\n%s", cl.error.c_str(), Usage().c_str());
+    auto cl = ParseCommandLine({argv + 1, argv + argc}, [](const char* name) { return std::getenv(name); });
+    if (!cl) {
+        std::fprintf(stderr, "ambertiles: %s\n%s", cl.error().c_str(), Usage().c_str());
         return 2;
     }
-    if (cl.help) {
+    if (cl->help) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
-    AppSettings& settings = cl.settings;
+    AppSettings& settings = cl->settings;
     settings.resourceDir = AMBERTILES_RESOURCE_DIR;
 
     LogFile log;
@@ -114,10 +115,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, [](int) { g_stop = true; });
     std::optional<eng::ScriptPlayer> script;
     if (!settings.script.empty()) {
-        std::string why;
-        auto parsed = eng::Script::Load(settings.script, &why);
+        auto parsed = eng::Script::Load(settings.script);
         if (!parsed) {
-            std::fprintf(stderr, "ambertiles: %s\n", why.c_str());
+            std::fprintf(stderr, "ambertiles: %s\n", parsed.error().c_str());
             return 2;
         }
         // Screenshots land in the current folder, under the names the script gives.
@@ -130,14 +130,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::string backendError;
-    eng::Backends backends = MakeBackends(settings, &backendError);
-    if (!backends.renderer) {
-        std::fprintf(stderr, "ambertiles: %s\n", backendError.c_str());
+    auto backends = MakeBackends(settings);
+    if (!backends) {
+        std::fprintf(stderr, "ambertiles: %s\n", backends.error().c_str());
         return 1;
     }
     eng::Engine engine({.dataDir = settings.dataDir, .resourceDir = settings.resourceDir, .randomSeed = settings.seed},
-                       std::move(backends));
+                       std::move(*backends));
     RegisterScenes(engine, settings);
     if (settings.demo == "render") engine.SetScene(MakeDemoRenderScene(engine));
     else if (settings.demo == "layouts") engine.SetScene(MakeDemoLayoutsScene(engine));

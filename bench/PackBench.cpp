@@ -18,6 +18,12 @@ std::filesystem::path SetPack() {
     return std::filesystem::path(AMBERTILES_DATA_DIR) / c->ASSET_BUNDLE_SET_NAMES[0];
 }
 
+// World 1's set pack, or null when the build has none.
+eng::ContentPackPtr OpenSetPack() {
+    auto pack = eng::OpenPackFile(SetPack());
+    return pack ? *pack : nullptr;
+}
+
 void BM_OpenSetPack(benchmark::State& state) {
     auto file = SetPack();
     for (auto _ : state) {
@@ -32,7 +38,7 @@ void BM_OpenSetPack(benchmark::State& state) {
 BENCHMARK(BM_OpenSetPack)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSceneTexture(benchmark::State& state) {
-    auto pack = eng::OpenPackFile(SetPack());
+    auto pack = OpenSetPack();
     int k = 0;
     for (auto _ : state) {
         // A different scene each time, so nothing cached is returned.
@@ -41,8 +47,8 @@ void BM_LoadSceneTexture(benchmark::State& state) {
             state.SkipWithError("no scene texture");
             break;
         }
-        state.counters["width"] = static_cast<double>(tex->width());
-        state.counters["height"] = static_cast<double>(tex->height());
+        state.counters["width"] = static_cast<double>((*tex)->width());
+        state.counters["height"] = static_cast<double>((*tex)->height());
         benchmark::DoNotOptimize(tex);
     }
 }
@@ -56,9 +62,9 @@ void BM_OpenPackAndLoadOneScene(benchmark::State& state) {
             state.SkipWithError("world 1's set pack does not open");
             break;
         }
-        auto tex = ArtManager::GetSceneTexture(pack.get(), 7);
+        auto tex = ArtManager::GetSceneTexture(pack->get(), 7);
         benchmark::DoNotOptimize(tex);
-        pack->Close();
+        (*pack)->Close();
     }
 }
 BENCHMARK(BM_OpenPackAndLoadOneScene)->Unit(benchmark::kMillisecond);
@@ -66,8 +72,8 @@ BENCHMARK(BM_OpenPackAndLoadOneScene)->Unit(benchmark::kMillisecond);
 void BM_LiveMaterial(benchmark::State& state) {
     eng::Engine engine(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 1});
     ArtManager art(engine);
-    auto pack = eng::OpenPackFile(SetPack());
-    auto tex = ArtManager::GetSceneTexture(pack.get(), 9);
+    auto pack = OpenSetPack();
+    auto tex = ArtManager::GetSceneTexture(pack.get(), 9).value();
     for (auto _ : state) {
         auto m = art.GetSceneMaterial(tex, 9, "LiveFireflies", MaterialType::Live);
         benchmark::DoNotOptimize(m);

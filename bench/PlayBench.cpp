@@ -60,16 +60,15 @@ void BM_PlayFrameHeadless(benchmark::State& state) {
 BENCHMARK(BM_PlayFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_PlayFrameGles(benchmark::State& state) {
-    std::string error;
     eng::SdlOptions o;
     o.headless = true;
     o.audio = false;
-    eng::Backends b = eng::MakeSdlBackends(o, &error);
-    if (!b.renderer) {
-        state.SkipWithError(("no offscreen GLES: " + error).c_str());
+    auto b = eng::MakeSdlBackends(o);
+    if (!b) {
+        state.SkipWithError(("no offscreen GLES: " + b.error()).c_str());
         return;
     }
-    eng::Engine engine(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 1}, std::move(b));
+    eng::Engine engine(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 1}, std::move(*b));
     PuzzleHarness h(engine);
     PlayFrames(state, h);
 }

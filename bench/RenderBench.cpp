@@ -33,17 +33,16 @@ GameObject* Rect(Scene& s, GameObject* parent, Vec2 pos, Vec2 size) {
 }
 
 World* MakeWorld() {
-    std::string error;
     SdlOptions o;
     o.headless = true;
     o.audio = false;
-    Backends b = MakeSdlBackends(o, &error);
-    if (!b.renderer) {
-        std::fprintf(stderr, "render bench: %s\n", error.c_str());
+    auto b = MakeSdlBackends(o);
+    if (!b) {
+        std::fprintf(stderr, "render bench: %s\n", b.error().c_str());
         return nullptr;
     }
     auto* w = new World;
-    w->engine = std::make_unique<Engine>(EngineDesc{.randomSeed = 1}, std::move(b));
+    w->engine = std::make_unique<Engine>(EngineDesc{.randomSeed = 1}, std::move(*b));
     Scene& s = w->engine->scene();
     GameObject* camObj = s.CreateObject("Camera");
     auto* cam = camObj->AddComponent<Camera>();

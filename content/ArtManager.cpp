@@ -23,15 +23,11 @@ void CheckSceneId(int sceneId) {
 constexpr float kQuadDistance = 10;
 constexpr float kLiveFieldOfView = 90;
 
-eng::TexturePtr LoadFromPack(eng::ContentPack* pack, int levelIndex, std::string* error, const char* what) {
-    auto fail = [&](std::string msg) -> eng::TexturePtr {
-        if (error) *error = std::move(msg);
-        return nullptr;
-    };
-    if (!pack) return fail(std::string("no ") + what + " pack is open");
+eng::Result<eng::TexturePtr> LoadFromPack(eng::ContentPack* pack, int levelIndex, const char* what) {
+    if (!pack) return eng::Error(std::string("no ") + what + " pack is open");
     auto entry = ArtManager::FindSceneEntry(pack->EntryNames(), levelIndex);
-    if (!entry) return fail("pack " + pack->name() + " holds no pictures");
-    return pack->LoadTexture(*entry, error);
+    if (!entry) return eng::Error("pack " + pack->name() + " holds no pictures");
+    return pack->LoadTexture(*entry);
 }
 
 }  // namespace
@@ -47,12 +43,11 @@ const ArtSetDefinitionFile& ArtManager::definitionFile() {
     if (!definition_) {
         definition_.emplace();
         if (auto bytes = LoadResource("set/definition", {"", ".txt"})) {
-            try {
-                definition_ = ArtSetDefinitionFile(std::string(bytes->begin(), bytes->end()));
-            } catch (const ArtSetDefinitionFile::ParsingException& e) {
-                // The art set still works without its title; say why it is missing.
-                eng::Debug::Log(std::string("set/definition: ") + e.what());
-            }
+            auto parsed = ArtSetDefinitionFile::Parse(std::string(bytes->begin(), bytes->end()));
+            if (parsed)
+                definition_ = std::move(*parsed);
+            else  // the art set still works without its title; say why it is missing
+                eng::Debug::Log("set/definition: " + parsed.error());
         }
     }
     return *definition_;
@@ -62,10 +57,13 @@ eng::TexturePtr ArtManager::LoadResourceTexture(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
     eng::TexturePtr tex;
     if (auto bytes = LoadResource(path, {"", ".png", ".jpg"})) {
-        std::string err;
-        tex = eng::DecodeImage(*bytes, &err);
-        if (tex) tex->name = path;
-        else eng::Debug::Log("Built-in picture " + path + " does not load: " + err);
+        auto decoded = eng::DecodeImage(*bytes);
+        if (decoded) {
+            tex = *decoded;
+            tex->name = path;
+        } else {
+            eng::Debug::Log("Built-in picture " + path + " does not load: " + decoded.error());
+        }
     }
     textures_[path] = tex;
     return tex;
@@ -91,9 +89,11 @@ const LiveEffectDefinition* ArtManager::LiveEffect(const std::string& name) {
         bool plain = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
         if (plain)
             if (auto bytes = LoadResource("Live/" + name, {"", ".txt"})) {
-                std::string err;
-                def = ParseLiveEffect(std::string(bytes->begin(), bytes->end()), &err);
-                if (!def) eng::Debug::Log("Live/" + name + ": " + err);
+                auto parsed = ParseLiveEffect(std::string(bytes->begin(), bytes->end()));
+                if (parsed)
+                    def = std::move(*parsed);
+                else
+                    eng::Debug::Log("Live/" + name + ": " + parsed.error());
             }
         it = effects_.emplace(name, std::move(def)).first;
     }
@@ -155,17 +155,17 @@ ArtMaterialPtr ArtManager::GetLiveMaterial(const eng::TexturePtr& baseTexture, i
     auto target = std::make_shared<eng::RenderTexture>(w, h, true);
     target->name = "Live" + tag;
 
-    eng::GameObject* rig = scene.CreateObject("Live Camera" + tag);
-    rig->tag = "LivePIM";
-    rig->layer = kLiveLayer;
-    auto* cam = rig->AddComponent<eng::Camera>();
-    cam->orthographic = false;
-    cam->fieldOfView = kLiveFieldOfView;
-    cam->targetTexture = target;
-    cam->clearColor = true;
-    cam->backgroundColor = eng::Color::Hex(0x1E1A16);
-    cam->cullingMask = 1u << kLiveLayer;
-    cam->depth = -10;  // film the rigs before the screen cameras draw
+    eng::GameObject* rig = &eng::CreateCamera(scene, "Live Camera" + tag,
+                                              {.tag = "LivePIM",
+                                               .layer = kLiveLayer,
+                                               .settings = {.orthographic = false,
+                                                            .fieldOfView = kLiveFieldOfView,
+                                                            .cullingMask = 1u << kLiveLayer,
+                                                            .backgroundColor = eng::Color::Hex(0x1E1A16),
+                                                            .clearColor = true,
+                                                            .depth = -10,  // film the rigs before the screen cameras draw
+                                                            .targetTexture = target}})
+                                 ->gameObject();
 
     eng::GameObject* fx = InstantiateLiveEffect(scene, effect, rig, kLiveLayer);
     (void)fx;
@@ -203,12 +203,12 @@ std::optional<std::string> ArtManager::FindSceneEntry(const std::vector<std::str
     return entryNames.front();
 }
 
-eng::TexturePtr ArtManager::GetSceneTexture(eng::ContentPack* setBundle, int levelIndex, std::string* error) {
-    return LoadFromPack(setBundle, levelIndex, error, "set");
+eng::Result<eng::TexturePtr> ArtManager::GetSceneTexture(eng::ContentPack* setBundle, int levelIndex) {
+    return LoadFromPack(setBundle, levelIndex, "set");
 }
 
-eng::TexturePtr ArtManager::GetIconTexture(eng::ContentPack* iconBundle, int levelIndex, std::string* error) {
-    return LoadFromPack(iconBundle, levelIndex, error, "icons");
+eng::Result<eng::TexturePtr> ArtManager::GetIconTexture(eng::ContentPack* iconBundle, int levelIndex) {
+    return LoadFromPack(iconBundle, levelIndex, "icons");
 }
 
 void ArtManager::RemoveLiveCameras(eng::Scene& scene) {

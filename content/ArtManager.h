@@ -54,8 +54,8 @@ public:
     // ".png"/".jpg", else the pack's first entry. The game core forwards its
     // GetSceneTexture and GetIconTexture here with its current packs.
     static std::optional<std::string> FindSceneEntry(const std::vector<std::string>& entryNames, int levelIndex);
-    static eng::TexturePtr GetSceneTexture(eng::ContentPack* setBundle, int levelIndex, std::string* error = nullptr);
-    static eng::TexturePtr GetIconTexture(eng::ContentPack* iconBundle, int levelIndex, std::string* error = nullptr);
+    static eng::Result<eng::TexturePtr> GetSceneTexture(eng::ContentPack* setBundle, int levelIndex);
+    static eng::Result<eng::TexturePtr> GetIconTexture(eng::ContentPack* iconBundle, int levelIndex);
 
     // Destroys every live camera rig (objects tagged "LivePIM") in the scene.
     static void RemoveLiveCameras(eng::Scene& scene);

@@ -32,17 +32,17 @@ bool IsIndented(const std::string& line) {
 
 }  // namespace
 
-ArtSetDefinitionFile::ParsingException::ParsingException(int l, const std::string& message)
-    : std::runtime_error("Error parsing on line " + std::to_string(l) + " (" + message + ")"), line(l) {}
-
-ArtSetDefinitionFile::ArtSetDefinitionFile(const std::string& text) { Parse(text); }
 
 std::string ArtSetDefinitionFile::GetValue(const std::string& key) const {
     auto it = fileData.find(Lower(key));
     return it == fileData.end() ? std::string() : it->second;
 }
 
-void ArtSetDefinitionFile::Parse(const std::string& text) {
+eng::Result<ArtSetDefinitionFile> ArtSetDefinitionFile::Parse(const std::string& text) {
+    auto fail = [](int line, const std::string& message) {
+        return eng::Error("Error parsing on line " + std::to_string(line) + " (" + message + ")");
+    };
+    ArtSetDefinitionFile file;
     std::string prefix;
     int number = 0;
     size_t start = 0;
@@ -57,14 +57,14 @@ void ArtSetDefinitionFile::Parse(const std::string& text) {
         std::string trimmed = Trim(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
         size_t colon = line.find(':');
-        if (colon == std::string::npos) throw ParsingException(number, "Malformed line, colon expected");
+        if (colon == std::string::npos) return fail(number, "Malformed line, colon expected");
         std::string key = Trim(line.substr(0, colon));
         std::string value = Trim(line.substr(colon + 1));
 
         std::string effective = indented ? prefix : std::string();
         if (!effective.empty()) key = effective + "." + key;
-        if (!fileData.emplace(Lower(key), value).second)
-            throw ParsingException(number, "Duplicate key " + key);
+        if (!file.fileData.emplace(Lower(key), value).second) return fail(number, "Duplicate key " + key);
         prefix = value.empty() ? key : effective;
     }
+    return file;
 }

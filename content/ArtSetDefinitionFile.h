@@ -5,26 +5,18 @@
 // keys in lower case ("effects.sub.mode"); values keep their case.
 
 #include <map>
-#include <stdexcept>
 #include <string>
+
+#include "platform/Result.h"
 
 class ArtSetDefinitionFile {
 public:
-    class ParsingException : public std::runtime_error {
-    public:
-        ParsingException(int line, const std::string& message);
-        int line;
-    };
-
-    ArtSetDefinitionFile() = default;
-    // Parses text; throws ParsingException on a malformed line or a repeated key.
-    explicit ArtSetDefinitionFile(const std::string& text);
+    // Parses text. A malformed line or a repeated key is an error naming its
+    // line: "Error parsing on line 4 (Malformed line, colon expected)".
+    static eng::Result<ArtSetDefinitionFile> Parse(const std::string& text);
 
     // The value stored under key (any case), or "" when there is none.
     std::string GetValue(const std::string& key) const;
 
     std::map<std::string, std::string> fileData;
-
-private:
-    void Parse(const std::string& text);
 };

@@ -214,17 +214,10 @@ eng::TexturePtr ParticleTexture(eng::Engine& engine, const std::string& shape) {
     return engine.textureCache().GetOrMake("Particle " + shape, [&] { return MakeParticleTexture(shape); });
 }
 
-std::optional<LiveEffectDefinition> ParseLiveEffect(const std::string& text, std::string* error) {
-    auto fail = [&](std::string msg) -> std::optional<LiveEffectDefinition> {
-        if (error) *error = std::move(msg);
-        return std::nullopt;
-    };
-    ArtSetDefinitionFile file;
-    try {
-        file = ArtSetDefinitionFile(text);
-    } catch (const ArtSetDefinitionFile::ParsingException& e) {
-        return fail(e.what());
-    }
+eng::Result<LiveEffectDefinition> ParseLiveEffect(const std::string& text) {
+    auto parsed = ArtSetDefinitionFile::Parse(text);
+    if (!parsed) return eng::Error(parsed.error());
+    const ArtSetDefinitionFile& file = *parsed;
     LiveEffectDefinition def;
     std::map<std::string, LiveEmitter> emitters;
     std::map<std::string, LiveBeam> beams;
@@ -236,21 +229,21 @@ std::optional<LiveEffectDefinition> ParseLiveEffect(const std::string& text, std
             if (key == "title") def.title = value;
             else if (key == "prewarm") def.prewarm = std::strtof(value.c_str(), nullptr);
             else if (header && (key.rfind("emitter", 0) == 0 || key.rfind("beam", 0) == 0)) continue;
-            else if (header) return fail("unknown section \"" + key + "\"");
-            else return fail("unknown setting \"" + key + "\"");
+            else if (header) return eng::Error("unknown section \"" + key + "\"");
+            else return eng::Error("unknown setting \"" + key + "\"");
             continue;
         }
         std::string field = key.substr(dot + 1);
         if (section.rfind("emitter", 0) == 0) {
             auto& e = emitters[section];
             e.name = section;
-            if (!ApplyEmitterField(e, field, value)) return fail("bad value \"" + value + "\" for " + key);
+            if (!ApplyEmitterField(e, field, value)) return eng::Error("bad value \"" + value + "\" for " + key);
         } else if (section.rfind("beam", 0) == 0) {
             auto& b = beams[section];
             b.name = section;
-            if (!ApplyBeamField(b, field, value)) return fail("bad value \"" + value + "\" for " + key);
+            if (!ApplyBeamField(b, field, value)) return eng::Error("bad value \"" + value + "\" for " + key);
         } else {
-            return fail("unknown section \"" + section + "\"");
+            return eng::Error("unknown section \"" + section + "\"");
         }
     }
     for (auto& [n, e] : emitters) {
@@ -260,7 +253,7 @@ std::optional<LiveEffectDefinition> ParseLiveEffect(const std::string& text, std
         def.emitters.push_back(e);
     }
     for (auto& [n, b] : beams) def.beams.push_back(b);
-    if (def.emitters.empty() && def.beams.empty()) return fail("no emitter or beam");
+    if (def.emitters.empty() && def.beams.empty()) return eng::Error("no emitter or beam");
     return def;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/Mesh.h"
 #include "engine/Particles.h"
 #include "engine/Texture.h"
+#include "platform/Result.h"
 
 struct LiveEmitter {
     std::string name;   // the section ("emitter1")
@@ -48,8 +49,8 @@ struct LiveEffectDefinition {
     std::vector<LiveBeam> beams;
 };
 
-// Parses an effect text; nullopt and *error when it is malformed.
-std::optional<LiveEffectDefinition> ParseLiveEffect(const std::string& text, std::string* error);
+// Parses an effect text; an error saying what is wrong when it is malformed.
+eng::Result<LiveEffectDefinition> ParseLiveEffect(const std::string& text);
 
 // Procedural particle pictures by shape name: "dot", "glow", "leaf", "flake",
 // "star", "bubble", "dust", "ray". MakeParticleTexture paints a new one (null

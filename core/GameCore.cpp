@@ -104,18 +104,22 @@ void GameCore::InitializeCore() {
     SetFXVolume(Save().volumeFX);
 
     bundleState.assign(gameConfig->ASSET_BUNDLE_SET_NAMES.size(), GameSettings::BUNDLE_STATE_NOT_LOADED);
-    std::string error;
+    // The first world's packs ship in the data folder; why one does not open is logged.
+    auto openShipped = [this](const std::string& packName) -> eng::ContentPackPtr {
+        auto pack = engine().packs().OpenFromData(packName);
+        if (pack) return *pack;
+        eng::Debug::Log("GameCore: " + pack.error());
+        return nullptr;
+    };
     if (!gameConfig->ASSET_BUNDLE_ICON_NAMES.empty())
-        currentIconBundle = engine().packs().OpenFromData(gameConfig->ASSET_BUNDLE_ICON_NAMES[0], &error);
+        currentIconBundle = openShipped(gameConfig->ASSET_BUNDLE_ICON_NAMES[0]);
     if (!currentIconBundle) {
-        if (!error.empty()) eng::Debug::Log("GameCore: " + error);
         LogError("error", "Unable to load initial icons");
         return;
     }
     if (!gameConfig->ASSET_BUNDLE_SET_NAMES.empty())
-        currentSetBundle = engine().packs().OpenFromData(gameConfig->ASSET_BUNDLE_SET_NAMES[0], &error);
+        currentSetBundle = openShipped(gameConfig->ASSET_BUNDLE_SET_NAMES[0]);
     if (!currentSetBundle) {
-        if (!error.empty()) eng::Debug::Log("GameCore: " + error);
         LogError("error", "Unable to load initial set");
         return;
     }
@@ -460,18 +464,22 @@ void GameCore::DailyChestReceived() { localNotificationHandler->LoadDailyNotific
 
 eng::TexturePtr GameCore::GetSceneTexture(int levelIndex) {
     if (!currentSetBundle) return nullptr;
-    std::string error;
-    eng::TexturePtr texture = ArtManager::GetSceneTexture(currentSetBundle.get(), levelIndex, &error);
-    if (!texture) LogError("error", "No picture for scene " + std::to_string(levelIndex) + ": " + error);
-    return texture;
+    auto texture = ArtManager::GetSceneTexture(currentSetBundle.get(), levelIndex);
+    if (!texture) {
+        LogError("error", "No picture for scene " + std::to_string(levelIndex) + ": " + texture.error());
+        return nullptr;
+    }
+    return *texture;
 }
 
 eng::TexturePtr GameCore::GetIconTexture(int levelIndex) {
     if (!currentIconBundle) return nullptr;
-    std::string error;
-    eng::TexturePtr texture = ArtManager::GetIconTexture(currentIconBundle.get(), levelIndex, &error);
-    if (!texture) LogError("error", "No icon for scene " + std::to_string(levelIndex) + ": " + error);
-    return texture;
+    auto texture = ArtManager::GetIconTexture(currentIconBundle.get(), levelIndex);
+    if (!texture) {
+        LogError("error", "No icon for scene " + std::to_string(levelIndex) + ": " + texture.error());
+        return nullptr;
+    }
+    return *texture;
 }
 
 eng::MaterialPtr GameCore::GetSceneMaterialForLevel(int levelIndex) {

@@ -1,40 +1,18 @@
 #include "desktop/FilePreferences.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/Debug.h"
+#include "platform/DurableFile.h"
 
 namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
-std::string Errno(const std::string& what, const fs::path& p) {
-    return what + " " + p.string() + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 fs::path WithSuffix(const fs::path& p, const std::string& suffix) { return fs::path(p.string() + suffix); }
 }  // namespace
 
@@ -57,7 +35,7 @@ FilePreferences::~FilePreferences() {
     writer_.join();
 }
 
-fs::path FilePreferences::backupPath() const { return WithSuffix(path_, ".bak"); }
+fs::path FilePreferences::backupPath() const { return BackupPathOf(path_); }
 
 std::optional<std::string> FilePreferences::GetString(const std::string& key) const {
     auto it = values_.find(key);
@@ -74,22 +52,20 @@ void FilePreferences::DeleteKey(const std::string& key) {
     if (values_.erase(key)) dirty_ = true;
 }
 
-std::optional<std::string> FilePreferences::Read(const fs::path& file,
-                                                 std::map<std::string, std::string>& out) const {
+Result<std::map<std::string, std::string>> FilePreferences::Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot open it";
+    if (!in) return Error("cannot open it");
     std::stringstream buf;
     buf << in.rdbuf();
     nlohmann::json j = nlohmann::json::parse(buf.str(), nullptr, false);
-    if (j.is_discarded()) return "it is not JSON";
-    if (!j.is_object()) return "it is not a JSON object";
+    if (j.is_discarded()) return Error("it is not JSON");
+    if (!j.is_object()) return Error("it is not a JSON object");
     std::map<std::string, std::string> values;
     for (auto& [k, v] : j.items()) {
-        if (!v.is_string()) return "the value of \"" + k + "\" is not a string";
+        if (!v.is_string()) return Error("the value of \"" + k + "\" is not a string");
         values[k] = v.get<std::string>();
     }
-    out = std::move(values);
-    return std::nullopt;
+    return values;
 }
 
 void FilePreferences::KeepAside(const fs::path& file) {
@@ -112,8 +88,11 @@ void FilePreferences::Load() {
     const fs::path bak = backupPath();
     bool tryBackup = false;
     if (fs::exists(path_)) {
-        if (auto error = Read(path_, values_)) {
-            Debug::Log("Preferences: error: " + path_.string() + " is unreadable: " + *error);
+        auto read = Read(path_);
+        if (read) {
+            values_ = std::move(*read);
+        } else {
+            Debug::Log("Preferences: error: " + path_.string() + " is unreadable: " + read.error());
             KeepAside(path_);
             tryBackup = true;
         }
@@ -126,12 +105,14 @@ void FilePreferences::Load() {
         Debug::Log("Preferences: no backup; starting empty");
         return;
     }
-    if (auto error = Read(bak, values_)) {
-        Debug::Log("Preferences: error: the backup " + bak.string() + " is unreadable too: " + *error);
+    auto read = Read(bak);
+    if (!read) {
+        Debug::Log("Preferences: error: the backup " + bak.string() + " is unreadable too: " + read.error());
         KeepAside(bak);
         values_.clear();
         return;
     }
+    values_ = std::move(*read);
     Debug::Log("Preferences: starting from the backup " + bak.string());
     dirty_ = true;  // the next flush puts the restored contents back under the file's name
 }
@@ -191,44 +172,9 @@ void FilePreferences::WriterLoop() {
 }
 
 bool FilePreferences::WriteDurably(const std::string& text) {
-    const fs::path tmp = WithSuffix(path_, ".tmp");
-    const fs::path bak = backupPath();
-    auto fail = [](const std::string& message) {
-        Debug::Log("Preferences: error: " + message);
-        return false;
-    };
-
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(Errno("cannot create", tmp));
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    ::close(fd);
-    if (!ok) {
-        errno = savedErrno;
-        std::string message = Errno("cannot write", tmp);
-        ::unlink(tmp.c_str());
-        return fail(message);
-    }
-
-    if (::access(path_.c_str(), F_OK) == 0) {
-        // Keep the current file as the backup. A hard link keeps the file's
-        // name filled at every instant; without links, move it.
-        const fs::path bakNew = WithSuffix(bak, ".tmp");
-        ::unlink(bakNew.c_str());
-        if (::link(path_.c_str(), bakNew.c_str()) == 0) {
-            if (::rename(bakNew.c_str(), bak.c_str()) != 0) return fail(Errno("cannot replace", bak));
-        } else if (::rename(path_.c_str(), bak.c_str()) != 0) {
-            return fail(Errno("cannot back up", path_));
-        }
-    }
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail(Errno("cannot replace", path_));
-
-    int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return fail(Errno("cannot open", dir_));
-    ok = ::fsync(dfd) == 0;
-    ::close(dfd);
-    if (!ok) return fail(Errno("cannot sync", dir_));
-    return true;
+    Result<void> written = WriteFileDurably(path_, text, {.keepBackup = true});
+    if (!written) Debug::Log("Preferences: error: " + written.error());
+    return written.ok();
 }
 
 }  // namespace eng

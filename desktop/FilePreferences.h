@@ -2,11 +2,11 @@
 // The preferences store on disk: one JSON file per edition in the data
 // folder, an object of string keys to string values.
 //
-// Crash safety: a write goes to "<file>.tmp", is fsynced, the current file
-// is kept as "<file>.bak", the temporary file is renamed over the current
-// one and the folder is fsynced. A crash at any instant leaves the old or
-// the new contents under the file's name (or, in the instant between the two
-// renames on a file system without hard links, under the backup's name).
+// Crash safety: every write is a WriteFileDurably (platform/DurableFile.h)
+// that keeps the current file as "<file>.bak". A crash at any instant leaves
+// the old or the new contents under the file's name (or, in the instant
+// between the two renames on a file system without hard links, under the
+// backup's name).
 //
 // Frames never wait for the disk: Flush hands a copy of the values to a
 // writer thread, which turns it into text and writes it; it always writes
@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "platform/Preferences.h"
+#include "platform/Result.h"
 
 namespace eng {
 
@@ -54,7 +55,7 @@ public:
 private:
     void Load();
     // Reads one file as an object of strings; an error message when it is not one.
-    std::optional<std::string> Read(const std::filesystem::path& file, std::map<std::string, std::string>& out) const;
+    static Result<std::map<std::string, std::string>> Read(const std::filesystem::path& file);
     void KeepAside(const std::filesystem::path& file);
     static std::string Serialise(const std::map<std::string, std::string>& values);
     void WriterLoop();

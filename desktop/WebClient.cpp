@@ -71,9 +71,8 @@ public:
     WebRequestPtr Get(const std::string& url, size_t maxBytes) override {
         auto req = std::make_shared<WebRequest>();
         req->url = url;
-        std::string why;
-        if (!IsPermittedUrl(url, &why)) {
-            req->error = why;
+        if (Result<void> permitted = IsPermittedUrl(url); !permitted) {
+            req->error = permitted.error();
             req->isDone = true;
             return req;
         }

@@ -6,7 +6,6 @@
 // to exhaust memory (entry count, declared and actual inflated sizes, picture
 // dimensions) is checked against PackLimits before the work is done.
 
-#include <fcntl.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 #include <zip.h>
@@ -19,6 +18,7 @@
 #include <set>
 
 #include "engine/Debug.h"
+#include "platform/DurableFile.h"
 
 namespace eng {
 namespace {
@@ -97,7 +97,7 @@ private:
 // Picture size from the first bytes of a PNG or JPEG stream, read through
 // `next` (which returns false at the end or on an error). The scan reads at
 // most `cap` bytes.
-std::optional<std::pair<int, int>> ScanPictureHeader(EntryStream& in, uint64_t cap, std::string* why) {
+Result<std::pair<int, int>> ScanPictureHeader(EntryStream& in, uint64_t cap) {
     uint64_t used = 0;
     auto get = [&](uint8_t* out, size_t n) -> bool {
         if (used + n > cap) return false;
@@ -116,21 +116,12 @@ std::optional<std::pair<int, int>> ScanPictureHeader(EntryStream& in, uint64_t c
                (static_cast<uint32_t>(p[2]) << 8) | p[3];
     };
     uint8_t head[2];
-    if (!get(head, 2)) {
-        *why = "picture is empty or truncated";
-        return std::nullopt;
-    }
+    if (!get(head, 2)) return Error("picture is empty or truncated");
     if (head[0] == 0x89 && head[1] == 'P') {
         uint8_t rest[22];  // signature tail (6), IHDR length and type (8), width and height (8)
-        if (!get(rest, sizeof rest) || std::memcmp(rest + 10, "IHDR", 4) != 0) {
-            *why = "PNG header is damaged";
-            return std::nullopt;
-        }
+        if (!get(rest, sizeof rest) || std::memcmp(rest + 10, "IHDR", 4) != 0) return Error("PNG header is damaged");
         uint32_t w = be32(rest + 14), h = be32(rest + 18);
-        if (w > INT32_MAX || h > INT32_MAX) {
-            *why = "PNG header gives an impossible size";
-            return std::nullopt;
-        }
+        if (w > INT32_MAX || h > INT32_MAX) return Error("PNG header gives an impossible size");
         return std::pair{static_cast<int>(w), static_cast<int>(h)};
     }
     if (head[0] == 0xFF && head[1] == 0xD8) {
@@ -153,11 +144,9 @@ std::optional<std::pair<int, int>> ScanPictureHeader(EntryStream& in, uint64_t c
                 return std::pair{be16(seg.data() + 3), be16(seg.data() + 1)};
             }
         }
-        *why = "JPEG frame header not found";
-        return std::nullopt;
+        return Error("JPEG frame header not found");
     }
-    *why = "not a PNG or JPEG picture";
-    return std::nullopt;
+    return Error("not a PNG or JPEG picture");
 }
 
 struct Entry {
@@ -198,22 +187,17 @@ public:
         return std::pair{e->width, e->height};
     }
 
-    TexturePtr LoadTexture(const std::string& assetName, std::string* error) override {
-        auto fail = [&](std::string msg) -> TexturePtr {
-            if (error) *error = "pack " + name_ + ": " + std::move(msg);
-            return nullptr;
-        };
+    Result<TexturePtr> LoadTexture(const std::string& assetName) override {
+        auto fail = [&](std::string msg) { return Error("pack " + name_ + ": " + std::move(msg)); };
         if (!zip_) return fail("the pack is closed");
         const Entry* e = Find(assetName);
         if (!e) return fail("no asset named \"" + assetName + "\"");
         if (!e->picture) return fail("entry \"" + e->name + "\" is not a picture");
-        std::vector<uint8_t> bytes;
-        std::string why;
-        if (!ReadEntry(*e, bytes, &why)) return fail(why);
-        std::string decodeError;
-        TexturePtr tex = DecodeImage(bytes, &decodeError, limits_.maxImageSide);
-        if (!tex) return fail("entry \"" + e->name + "\": " + decodeError);
-        tex->name = e->stem;
+        Result<std::vector<uint8_t>> bytes = ReadEntry(*e);
+        if (!bytes) return fail(bytes.error());
+        Result<TexturePtr> tex = DecodeImage(*bytes, limits_.maxImageSide);
+        if (!tex) return fail("entry \"" + e->name + "\": " + tex.error());
+        (*tex)->name = e->stem;
         return tex;
     }
 
@@ -223,29 +207,21 @@ public:
     }
 
     // Inflates an entry, refusing one that inflates past its declared size.
-    bool ReadEntry(const Entry& e, std::vector<uint8_t>& out, std::string* why) const {
+    Result<std::vector<uint8_t>> ReadEntry(const Entry& e) const {
         EntryStream in(zip_, e.index);
-        if (!in.ok()) {
-            *why = "entry \"" + e.name + "\" cannot be opened";
-            return false;
-        }
-        out.resize(static_cast<size_t>(e.size));
+        if (!in.ok()) return Error("entry \"" + e.name + "\" cannot be opened");
+        std::vector<uint8_t> out(static_cast<size_t>(e.size));
         size_t got = 0;
         while (got < out.size()) {
             zip_int64_t r = in.Read(out.data() + got, out.size() - got);
-            if (r < 0) {
-                *why = "entry \"" + e.name + "\" is damaged: " + in.error();
-                return false;
-            }
+            if (r < 0) return Error("entry \"" + e.name + "\" is damaged: " + in.error());
             if (r == 0) break;
             got += static_cast<size_t>(r);
         }
         uint8_t extra;
-        if (got != out.size() || in.Read(&extra, 1) != 0) {
-            *why = "entry \"" + e.name + "\" does not inflate to its declared size";
-            return false;
-        }
-        return true;
+        if (got != out.size() || in.Read(&extra, 1) != 0)
+            return Error("entry \"" + e.name + "\" does not inflate to its declared size");
+        return out;
     }
 
 private:
@@ -294,31 +270,22 @@ std::string PackVersion(std::span<const uint8_t> bytes) {
     return sha.HexDigest().substr(0, 32);
 }
 
-std::optional<std::string> PackVersionOfFile(const std::filesystem::path& file, std::string* error) {
+Result<std::string> PackVersionOfFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + file.string();
-        return std::nullopt;
-    }
+    if (!in) return Error("cannot open " + file.string());
     Sha256 sha;
     std::vector<char> buf(1 << 16);
     while (in) {
         in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
         if (in.gcount() > 0) sha.Update(buf.data(), static_cast<size_t>(in.gcount()));
     }
-    if (in.bad()) {
-        if (error) *error = "cannot read " + file.string();
-        return std::nullopt;
-    }
+    if (in.bad()) return Error("cannot read " + file.string());
     return sha.HexDigest().substr(0, 32);
 }
 
-ContentPackPtr OpenPackFile(const std::filesystem::path& file, std::string* error, PackLimits limits) {
+Result<ContentPackPtr> OpenPackFile(const std::filesystem::path& file, PackLimits limits) {
     std::string packName = file.filename().string();
-    auto fail = [&](std::string msg) -> ContentPackPtr {
-        if (error) *error = "pack " + packName + ": " + std::move(msg);
-        return nullptr;
-    };
+    auto fail = [&](std::string msg) { return Error("pack " + packName + ": " + std::move(msg)); };
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return fail("no such file: " + file.string());
 
@@ -376,9 +343,8 @@ ContentPackPtr OpenPackFile(const std::filesystem::path& file, std::string* erro
         if (e.picture) {
             EntryStream in(zip, i);
             if (!in.ok()) return refuse("entry \"" + name + "\" cannot be opened");
-            std::string why;
-            auto size = ScanPictureHeader(in, std::min<uint64_t>(kHeaderScanCap, st.size), &why);
-            if (!size) return refuse("entry \"" + name + "\": " + why);
+            auto size = ScanPictureHeader(in, std::min<uint64_t>(kHeaderScanCap, st.size));
+            if (!size) return refuse("entry \"" + name + "\": " + size.error());
             auto [w, h] = *size;
             if (w <= 0 || h <= 0 || w > limits.maxImageSide || h > limits.maxImageSide)
                 return refuse("entry \"" + name + "\" is a picture of " + std::to_string(w) + " x " +
@@ -389,20 +355,16 @@ ContentPackPtr OpenPackFile(const std::filesystem::path& file, std::string* erro
         }
         entries.push_back(std::move(e));
     }
-    return std::make_shared<ZipPack>(packName, zip, std::move(entries), limits);
+    return ContentPackPtr(std::make_shared<ZipPack>(packName, zip, std::move(entries), limits));
 }
 
-bool WritePackFile(const std::filesystem::path& out, std::vector<PackEntryData> entries, std::string* error) {
-    auto fail = [&](std::string msg) {
-        if (error) *error = std::move(msg);
-        return false;
-    };
-    if (entries.empty()) return fail("a pack needs at least one entry");
+Result<void> WritePackFile(const std::filesystem::path& out, std::vector<PackEntryData> entries) {
+    if (entries.empty()) return Error("a pack needs at least one entry");
     std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.name < b.name; });
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!IsSafeEntryName(entries[i].name) || entries[i].name.back() == '/')
-            return fail("\"" + entries[i].name + "\" is not a safe entry name");
-        if (i > 0 && entries[i].name == entries[i - 1].name) return fail("\"" + entries[i].name + "\" appears twice");
+            return Error("\"" + entries[i].name + "\" is not a safe entry name");
+        if (i > 0 && entries[i].name == entries[i - 1].name) return Error("\"" + entries[i].name + "\" appears twice");
     }
     std::filesystem::path temp = out;
     temp += ".partial";
@@ -410,7 +372,7 @@ bool WritePackFile(const std::filesystem::path& out, std::vector<PackEntryData> 
     std::filesystem::remove(temp, ec);
     int zerr = 0;
     zip_t* zip = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
-    if (!zip) return fail("cannot create " + temp.string());
+    if (!zip) return Error("cannot create " + temp.string());
     // 2020-01-01 00:00 in MS-DOS form, independent of the local time zone.
     constexpr zip_uint16_t kDosDate = ((2020 - 1980) << 9) | (1 << 5) | 1, kDosTime = 0;
     for (auto& e : entries) {
@@ -421,7 +383,7 @@ bool WritePackFile(const std::filesystem::path& out, std::vector<PackEntryData> 
             std::string msg = zip_strerror(zip);
             zip_discard(zip);
             std::filesystem::remove(temp, ec);
-            return fail("cannot add \"" + e.name + "\": " + msg);
+            return Error("cannot add \"" + e.name + "\": " + msg);
         }
         auto i = static_cast<zip_uint64_t>(idx);
         zip_set_file_compression(zip, i, IsPictureName(e.name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9);
@@ -432,11 +394,9 @@ bool WritePackFile(const std::filesystem::path& out, std::vector<PackEntryData> 
         std::string msg = zip_strerror(zip);
         zip_discard(zip);
         std::filesystem::remove(temp, ec);
-        return fail("cannot write " + out.string() + ": " + msg);
+        return Error("cannot write " + out.string() + ": " + msg);
     }
-    std::filesystem::rename(temp, out, ec);
-    if (ec) return fail("cannot write " + out.string() + ": " + ec.message());
-    return true;
+    return ReplaceFileDurably(temp, out);
 }
 
 // ---------------------------------------------------------------------------
@@ -457,41 +417,14 @@ bool IsPlainFileName(const std::string& name) {
     });
 }
 
-bool WriteDurably(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-void SyncFolder(const std::filesystem::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 PackStore::PackStore(IWebClient* web, std::filesystem::path resourceDir, std::filesystem::path cacheDir)
     : web_(web), resourceDir_(std::move(resourceDir)), cacheDir_(std::move(cacheDir)) {}
 
-ContentPackPtr PackStore::OpenFromData(const std::string& packName, std::string* error) {
-    if (!IsPlainFileName(packName)) {
-        if (error) *error = "pack name \"" + packName + "\" is not a plain file name";
-        return nullptr;
-    }
-    return OpenPackFile(resourceDir_ / packName, error, limits);
+Result<ContentPackPtr> PackStore::OpenFromData(const std::string& packName) {
+    if (!IsPlainFileName(packName)) return Error("pack name \"" + packName + "\" is not a plain file name");
+    return OpenPackFile(resourceDir_ / packName, limits);
 }
 
 std::filesystem::path PackStore::CachePath(const std::string& url, const std::string& version) const {
@@ -516,20 +449,19 @@ PackFetchPtr PackStore::Fetch(const std::string& url, const std::string& version
         return fetch;
     };
     if (!IsPackVersion(version)) return fail("version \"" + version + "\" is not 32 hexadecimal digits");
-    std::string why;
-    if (!IsPermittedUrl(url, &why)) return fail(why);
+    if (Result<void> permitted = IsPermittedUrl(url); !permitted) return fail(permitted.error());
 
     std::filesystem::path cached = CachePath(url, fetch->version);
     std::error_code ec;
     if (std::filesystem::is_regular_file(cached, ec)) {
-        std::string err;
-        if (auto pack = OpenPackFile(cached, &err, limits)) {
-            fetch->pack = std::move(pack);
+        if (auto pack = OpenPackFile(cached, limits)) {
+            fetch->pack = std::move(*pack);
             fetch->progress = 1;
             fetch->isDone = true;
             return fetch;
+        } else {
+            Debug::Log("Dropping unreadable cached pack " + cached.filename().string() + ": " + pack.error());
         }
-        Debug::Log("Dropping unreadable cached pack " + cached.filename().string() + ": " + err);
         std::filesystem::remove(cached, ec);
     }
     if (!web_) return fail("no web client");
@@ -571,27 +503,19 @@ void PackStore::Finish(Pending& p) {
     std::filesystem::path target = CachePath(f.url, f.version);
     std::filesystem::path temp =
         cacheDir_ / (".download-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
-    if (!WriteDurably(temp, r.body)) {
-        std::filesystem::remove(temp, ec);
-        return done("cannot write to the pack cache " + cacheDir_.string());
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return done("cannot store the pack in the cache: " + ec.message());
-    }
-    SyncFolder(cacheDir_);
+    if (Result<void> stored = WriteFileDurably(target, r.body, {.temp = temp}); !stored)
+        return done("cannot store the pack in the cache: " + stored.error());
     r.body.clear();
     r.body.shrink_to_fit();
 
-    std::string err;
-    f.pack = OpenPackFile(target, &err, limits);
-    if (!f.pack) {
+    Result<ContentPackPtr> pack = OpenPackFile(target, limits);
+    if (!pack) {
         // The bytes are what was asked for but the pack is refused: keeping
         // it would only make the next fetch fail the same way from the cache.
         std::filesystem::remove(target, ec);
-        return done(err);
+        return done(pack.error());
     }
+    f.pack = std::move(*pack);
     f.progress = 1;
     f.isDone = true;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Texture.h"
+#include "platform/Result.h"
 #include "platform/Web.h"
 
 namespace eng {
@@ -35,8 +36,8 @@ public:
     // True for an asset name or a full entry name.
     virtual bool Contains(const std::string& assetName) const = 0;
     // Decodes a picture entry, named by asset name or full entry name, into a
-    // new texture; null and *error on failure.
-    virtual TexturePtr LoadTexture(const std::string& assetName, std::string* error = nullptr) = 0;
+    // new texture.
+    virtual Result<TexturePtr> LoadTexture(const std::string& assetName) = 0;
     // Pixel size read from the entry's picture header (no decoding).
     virtual std::optional<std::pair<int, int>> ImageSize(const std::string& assetName) const = 0;
     // Releases the archive. The pack keeps no texture it decoded: each load
@@ -46,8 +47,8 @@ public:
 };
 using ContentPackPtr = std::shared_ptr<ContentPack>;
 
-// Opens a pack file; null and *error when it is missing, damaged or over a limit.
-ContentPackPtr OpenPackFile(const std::filesystem::path& file, std::string* error = nullptr, PackLimits limits = {});
+// Opens a pack file; an error when it is missing, damaged or over a limit.
+Result<ContentPackPtr> OpenPackFile(const std::filesystem::path& file, PackLimits limits = {});
 
 // Writes a pack the same way every time: entries sorted by name, fixed
 // timestamps and attributes, pictures stored (they are compressed already),
@@ -56,11 +57,11 @@ struct PackEntryData {
     std::string name;
     std::vector<uint8_t> bytes;
 };
-bool WritePackFile(const std::filesystem::path& out, std::vector<PackEntryData> entries, std::string* error = nullptr);
+Result<void> WritePackFile(const std::filesystem::path& out, std::vector<PackEntryData> entries);
 
 // A pack's version: the first 32 hex digits (lower case) of its SHA-256.
 std::string PackVersion(std::span<const uint8_t> bytes);
-std::optional<std::string> PackVersionOfFile(const std::filesystem::path& file, std::string* error = nullptr);
+Result<std::string> PackVersionOfFile(const std::filesystem::path& file);
 // 32 hexadecimal digits.
 bool IsPackVersion(const std::string& version);
 // Whether an entry name may appear in a pack: relative, no "..", no
@@ -82,7 +83,7 @@ class PackStore {
 public:
     PackStore(IWebClient* web, std::filesystem::path resourceDir, std::filesystem::path cacheDir);
     // A pack shipped in the application's read-only data folder.
-    ContentPackPtr OpenFromData(const std::string& packName, std::string* error = nullptr);
+    Result<ContentPackPtr> OpenFromData(const std::string& packName);
     // Fetches url at version (32 hex digits): from the cache when there, else
     // downloaded, checked against the version and cached.
     PackFetchPtr Fetch(const std::string& url, const std::string& version);

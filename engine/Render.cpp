@@ -63,6 +63,21 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
     return {nearPoint, (nearPoint - transform().position()).Normalized()};
 }
 
+void SetUpCamera(Camera& camera, const CameraDesc& desc) {
+    GameObject& go = camera.gameObject();
+    if (!desc.tag.empty()) go.tag = desc.tag;
+    go.layer = desc.layer;
+    go.transform().localPosition = desc.position;
+    go.transform().localRotation = desc.rotation;
+    static_cast<CameraSettings&>(camera) = desc.settings;
+}
+
+Camera* CreateCamera(Scene& scene, std::string name, const CameraDesc& desc, GameObject* parent) {
+    Camera* camera = scene.CreateObject(std::move(name), parent)->AddComponent<Camera>();
+    SetUpCamera(*camera, desc);
+    return camera;
+}
+
 std::vector<Camera*> Camera::AllCameras(const Scene& scene) {
     auto cams = scene.FindObjectsOfType<Camera>();
     std::erase_if(cams, [](Camera* c) { return !c->enabled(); });

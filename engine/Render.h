@@ -44,8 +44,8 @@ public:
 };
 using MaterialPtr = std::shared_ptr<Material>;
 
-class Camera : public Cloneable<Camera> {
-public:
+// How a camera sees and where it draws; a Camera holds these as its fields.
+struct CameraSettings {
     bool orthographic = true;
     float orthographicSize = 5;  // half the view height in world units
     float fieldOfView = 60;      // vertical, degrees
@@ -57,7 +57,10 @@ public:
     float depth = 0;         // lower draws first
     RenderTexturePtr targetTexture;
     Rect viewport{0, 0, 1, 1};  // normalised
+};
 
+class Camera : public Cloneable<Camera>, public CameraSettings {
+public:
     // Pixel size of what the camera draws into: its target texture, or the screen.
     Vec2 PixelSize() const;
     float aspect() const;
@@ -76,6 +79,23 @@ public:
     // cameras can show their results; then by depth.
     static bool DrawsBefore(const Camera* a, const Camera* b);
 };
+
+// A camera object as a scene puts it up, written with designated
+// initialisers; whatever is left out keeps its default:
+//     CreateCamera(scene, "cameraMenu", {.tag = "MainCamera", .position = {0, 0, -10},
+//                                        .settings = {.orthographicSize = 9.6f}});
+struct CameraDesc {
+    std::string tag;  // the object's tag; left as it is when empty
+    int layer = 0;
+    Vec3 position;  // local to the parent
+    Quat rotation = Quat::Identity();
+    CameraSettings settings;
+};
+
+// Sets a camera and its object up as described.
+void SetUpCamera(Camera& camera, const CameraDesc& desc);
+// A new object holding a camera set up as described.
+Camera* CreateCamera(Scene& scene, std::string name, const CameraDesc& desc, GameObject* parent = nullptr);
 
 class MeshRenderer : public Cloneable<MeshRenderer> {
 public:

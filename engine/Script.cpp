@@ -43,13 +43,10 @@ bool PlainPngName(std::string_view n) {
 
 }  // namespace
 
-std::optional<Script> Script::Parse(std::string_view text, std::string* error) {
+Result<Script> Script::Parse(std::string_view text) {
     Script script;
     int lineNo = 0;
-    auto fail = [&](const std::string& why) -> std::optional<Script> {
-        if (error) *error = "script line " + std::to_string(lineNo) + ": " + why;
-        return std::nullopt;
-    };
+    auto fail = [&](const std::string& why) { return Error("script line " + std::to_string(lineNo) + ": " + why); };
     auto point = [&](std::string_view x, std::string_view y, Vec2& out) -> bool {
         auto px = Number(x), py = Number(y);
         if (!px || !py) return false;
@@ -118,15 +115,12 @@ std::optional<Script> Script::Parse(std::string_view text, std::string* error) {
     return script;
 }
 
-std::optional<Script> Script::Load(const std::filesystem::path& path, std::string* error) {
+Result<Script> Script::Load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read script " + path.string();
-        return std::nullopt;
-    }
+    if (!in) return Error("cannot read script " + path.string());
     std::stringstream ss;
     ss << in.rdbuf();
-    return Parse(ss.str(), error);
+    return Parse(ss.str());
 }
 
 Vec2 ReferenceToScreen(Vec2 r, Vec2 screen) {

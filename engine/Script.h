@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "platform/Result.h"
 
 namespace eng {
 
@@ -38,10 +39,9 @@ struct ScriptCommand {
 
 class Script {
 public:
-    // The commands of a script text; on a bad line, nothing and a message
-    // naming the line in *error.
-    static std::optional<Script> Parse(std::string_view text, std::string* error);
-    static std::optional<Script> Load(const std::filesystem::path& path, std::string* error);
+    // The commands of a script text; on a bad line, an error naming the line.
+    static Result<Script> Parse(std::string_view text);
+    static Result<Script> Load(const std::filesystem::path& path);
     const std::vector<ScriptCommand>& commands() const { return commands_; }
 
 private:

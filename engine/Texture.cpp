@@ -56,36 +56,29 @@ void Texture::SetPixel(int x, int y, Color c) {
 
 void Texture::Fill(Pixel p) { std::fill(pixels_.begin(), pixels_.end(), p); }
 
-TexturePtr DecodeImage(std::span<const uint8_t> bytes, std::string* error, int maxSide) {
-    auto fail = [&](std::string msg) -> TexturePtr {
-        if (error) *error = std::move(msg);
-        return nullptr;
-    };
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("empty or oversized image data");
+Result<TexturePtr> DecodeImage(std::span<const uint8_t> bytes, int maxSide) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return Error("empty or oversized image data");
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp))
-        return fail(std::string("not a PNG or JPEG image: ") + stbi_failure_reason());
+        return Error(std::string("not a PNG or JPEG image: ") + stbi_failure_reason());
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
-        return fail("image of " + std::to_string(w) + " x " + std::to_string(h) + " exceeds the limit of " +
-                    std::to_string(maxSide) + " pixels a side");
+        return Error("image of " + std::to_string(w) + " x " + std::to_string(h) + " exceeds the limit of " +
+                     std::to_string(maxSide) + " pixels a side");
     stbi_set_flip_vertically_on_load_thread(1);  // row 0 at the bottom, as UV v = 0
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
-    if (!data) return fail(std::string("image does not decode: ") + stbi_failure_reason());
+    if (!data) return Error(std::string("image does not decode: ") + stbi_failure_reason());
     auto tex = std::make_shared<Texture>(w, h);
     std::memcpy(tex->pixels().data(), data, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(data);
     return tex;
 }
 
-TexturePtr LoadImageFile(const std::filesystem::path& path, std::string* error, int maxSide) {
+Result<TexturePtr> LoadImageFile(const std::filesystem::path& path, int maxSide) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path.string();
-        return nullptr;
-    }
+    if (!in) return Error("cannot open " + path.string());
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto t = DecodeImage(bytes, error, maxSide);
-    if (t) t->name = path.stem().string();
+    auto t = DecodeImage(bytes, maxSide);
+    if (t) (*t)->name = path.stem().string();
     return t;
 }
 

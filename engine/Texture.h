@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "platform/Result.h"
 
 namespace eng {
 
@@ -85,10 +86,9 @@ private:
 };
 
 // Decoding and encoding (PNG and JPEG in; PNG out). Decoding refuses images
-// over maxSide pixels on either side. Errors come back as an empty pointer and
-// a message in *error.
-TexturePtr DecodeImage(std::span<const uint8_t> bytes, std::string* error = nullptr, int maxSide = 4096);
-TexturePtr LoadImageFile(const std::filesystem::path& path, std::string* error = nullptr, int maxSide = 4096);
+// over maxSide pixels on either side. A decoded texture is never null.
+Result<TexturePtr> DecodeImage(std::span<const uint8_t> bytes, int maxSide = 4096);
+Result<TexturePtr> LoadImageFile(const std::filesystem::path& path, int maxSide = 4096);
 bool WritePng(const Texture& tex, const std::filesystem::path& path);
 // Writes raw RGBA rows given top row first (a screenshot).
 bool WritePngTopDown(int w, int h, std::span<const uint8_t> rgba, const std::filesystem::path& path);

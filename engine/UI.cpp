@@ -147,9 +147,7 @@ bool Selectable::IsInteractable() const {
 void Selectable::OnDisable() { engine().ui().Forget(this); }
 
 void Button::Click() {
-    auto listeners = onClick;  // a listener may replace the list
-    for (auto& fn : listeners)
-        if (fn) fn();
+    onClick.Invoke();
 }
 
 void Button::OnPointerUp(Vec2, bool inside) {
@@ -161,9 +159,7 @@ void Slider::SetValue(float v) {
     if (v == value_) return;
     value_ = v;
     UpdateVisuals();
-    auto listeners = onValueChanged;
-    for (auto& fn : listeners)
-        if (fn) fn(value_);
+    onValueChanged.Invoke(value_);
 }
 
 void Slider::SetValueWithoutNotify(float v) {
@@ -213,9 +209,7 @@ void InputField::Type(const std::string& utf8) {
     }
     if (text == before) return;
     ShowFieldText(*this);
-    auto listeners = onValueChanged;
-    for (auto& fn : listeners)
-        if (fn) fn(text);
+    onValueChanged.Invoke(text);
 }
 
 void InputField::Backspace() {
@@ -224,16 +218,12 @@ void InputField::Backspace() {
     while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
     text.erase(i);
     ShowFieldText(*this);
-    auto listeners = onValueChanged;
-    for (auto& fn : listeners)
-        if (fn) fn(text);
+    onValueChanged.Invoke(text);
 }
 
 void InputField::Submit() {
     focused = false;
-    auto listeners = onEndEdit;
-    for (auto& fn : listeners)
-        if (fn) fn(text);
+    onEndEdit.Invoke(text);
 }
 
 // ---------- pointer handling ----------

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 
@@ -120,9 +121,9 @@ protected:
 
 class Button : public Cloneable<Button, Selectable> {
 public:
-    std::vector<std::function<void()>> onClick;
-    void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
-    void RemoveAllListeners() { onClick.clear(); }
+    Event<> onClick;
+    void AddListener(std::function<void()> fn) { onClick.Add(std::move(fn)); }
+    void RemoveAllListeners() { onClick.RemoveAll(); }
     // Runs the listeners as a click would (scripts and tests).
     void Click();
     // Scale the button's object shows while pressed.
@@ -139,7 +140,7 @@ public:
     // Sets the value (clamped) and notifies listeners when it changed.
     void SetValue(float v);
     void SetValueWithoutNotify(float v);
-    std::vector<std::function<void(float)>> onValueChanged;
+    Event<float> onValueChanged;
     GameObject* fillRect = nullptr;    // stretched to the value
     GameObject* handleRect = nullptr;  // placed at the value
 
@@ -157,8 +158,8 @@ public:
     int characterLimit = 0;  // 0 = none
     bool focused = false;
     GameObject* textComponent = nullptr;  // the Text showing `text`
-    std::vector<std::function<void(const std::string&)>> onValueChanged;
-    std::vector<std::function<void(const std::string&)>> onEndEdit;
+    Event<const std::string&> onValueChanged;
+    Event<const std::string&> onEndEdit;
     // Text typed while focused (the input system delivers it).
     void Type(const std::string& utf8);
     void Backspace();

@@ -37,11 +37,7 @@ bool IsLoopbackHost(const std::string& host) {
 
 }  // namespace
 
-bool IsPermittedUrl(const std::string& url, std::string* error) {
-    auto fail = [&](std::string msg) {
-        if (error) *error = std::move(msg);
-        return false;
-    };
+Result<void> IsPermittedUrl(const std::string& url) {
     GlobalInit();
     CURLU* u = curl_url();
     bool parsed = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
@@ -55,12 +51,12 @@ bool IsPermittedUrl(const std::string& url, std::string* error) {
     curl_free(scheme);
     curl_free(host);
     curl_url_cleanup(u);
-    if (!parsed) return fail("\"" + url + "\" is not a web address");
-    if (s != "https" && s != "http") return fail("scheme \"" + s + "\" is refused: " + url);
-    if (h.empty()) return fail("\"" + url + "\" has no host");
+    if (!parsed) return Error("\"" + url + "\" is not a web address");
+    if (s != "https" && s != "http") return Error("scheme \"" + s + "\" is refused: " + url);
+    if (h.empty()) return Error("\"" + url + "\" has no host");
     if (s == "http" && !IsLoopbackHost(h))
-        return fail("plain HTTP is refused for " + h + " (only loopback hosts may use it): " + url);
-    return true;
+        return Error("plain HTTP is refused for " + h + " (only loopback hosts may use it): " + url);
+    return {};
 }
 
 std::string UrlEncode(const std::string& value) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace eng {
 
 class WebRequest {
@@ -49,8 +51,8 @@ public:
 };
 
 // HTTPS anywhere; plain HTTP only to a loopback host (127.0.0.0/8,
-// localhost, ::1). False and *error for anything else.
-bool IsPermittedUrl(const std::string& url, std::string* error = nullptr);
+// localhost, ::1). An error saying why for anything else.
+Result<void> IsPermittedUrl(const std::string& url);
 
 // Percent-encodes a query value (RFC 3986 unreserved characters stay).
 std::string UrlEncode(const std::string& value);

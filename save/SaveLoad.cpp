@@ -185,15 +185,15 @@ std::string DateTimeStamp() {
 
 std::string SaveLoad::ToText(GamePersistence& record) { return Write(record).dump(); }
 
-std::optional<std::string> SaveLoad::FromText(const std::string& text, GamePersistence& out) {
+eng::Result<void> SaveLoad::FromText(const std::string& text, GamePersistence& out) {
     json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) return std::string("the text is not JSON");
+    if (parsed.is_discarded()) return eng::Error("the text is not JSON");
     try {
         Read(parsed, out, "");
     } catch (const ShapeError& e) {
-        return std::string(e.what());
+        return eng::Error(e.what());
     }
-    return std::nullopt;
+    return {};
 }
 
 void SaveLoad::Save(eng::IPreferences& store) {
@@ -244,14 +244,13 @@ void SaveLoad::Load(eng::IPreferences& store, int totalArtSets) {
         return;
     }
     auto record = std::make_shared<GamePersistence>();
-    if (auto error = FromText(*text, *record)) {
-        KeepAside(store, *text, *error);
+    if (eng::Result<void> read = FromText(*text, *record); !read) {
+        KeepAside(store, *text, read.error());
         record = std::make_shared<GamePersistence>();
         std::optional<std::string> backup = store.GetString(kBackupKey);
-        std::optional<std::string> backupError =
-            backup ? FromText(*backup, *record) : std::optional<std::string>("there is none");
-        if (backupError) {
-            eng::Debug::Log("SaveLoad: the backup record cannot be used (" + *backupError + "); starting a new record");
+        eng::Result<void> backupRead = backup ? FromText(*backup, *record) : eng::Error("there is none");
+        if (!backupRead) {
+            eng::Debug::Log("SaveLoad: the backup record cannot be used (" + backupRead.error() + "); starting a new record");
             CreateNewGame(store, totalArtSets);
             return;
         }

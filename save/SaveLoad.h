@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Result.h"
 #include "save/GamePersistence.h"
 
 namespace eng {
@@ -47,10 +48,10 @@ public:
     static bool CheckMapsAddedFix(eng::IPreferences& store, int totalArtSets);
 
     // The stored form. FromText fills `out` (whose fields keep their values
-    // where the text has none) and returns an error message when the text is
-    // not a record.
+    // where the text has none) and fails with a message when the text is not
+    // a record.
     static std::string ToText(GamePersistence& record);
-    static std::optional<std::string> FromText(const std::string& text, GamePersistence& out);
+    static eng::Result<void> FromText(const std::string& text, GamePersistence& out);
     // A fresh record for totalArtSets worlds (not made current, not saved).
     static std::shared_ptr<GamePersistence> NewRecord(int totalArtSets);
 

@@ -24,14 +24,14 @@ public:
 protected:
     void Start() override {
         art_ = std::make_unique<ArtManager>(engine());
-        std::string err;
         const std::string& packName = config->ASSET_BUNDLE_SET_NAMES.at(0);
-        pack_ = engine().packs().OpenFromData(packName, &err);
-        if (!pack_) {
-            Debug::Log("gallery-preview: " + err);
-            caption->text = "No pictures: " + err;
+        auto opened = engine().packs().OpenFromData(packName);
+        if (!opened) {
+            Debug::Log("gallery-preview: " + opened.error());
+            caption->text = "No pictures: " + opened.error();
             return;
         }
+        pack_ = *opened;
         Show(0);
     }
 
@@ -51,13 +51,13 @@ private:
         scene_ = k;
         shownFor_ = 0;
         ArtManager::RemoveLiveCameras(scene());
-        std::string err;
-        TexturePtr tex = ArtManager::GetSceneTexture(pack_.get(), k, &err);
-        if (!tex) {
-            Debug::Log("gallery-preview: scene " + std::to_string(k) + ": " + err);
-            caption->text = "Scene " + std::to_string(k + 1) + ": " + err;
+        auto loaded = ArtManager::GetSceneTexture(pack_.get(), k);
+        if (!loaded) {
+            Debug::Log("gallery-preview: scene " + std::to_string(k) + ": " + loaded.error());
+            caption->text = "Scene " + std::to_string(k + 1) + ": " + loaded.error();
             return;
         }
+        TexturePtr tex = *loaded;
         std::string effect = config->LiveEffectOf(k);
         auto material = art_->GetSceneMaterial(tex, k, effect, MaterialType::Live);
         picture->GetComponent<MeshRenderer>()->SetMaterial(material);
@@ -87,13 +87,12 @@ std::unique_ptr<Scene> MakeDemoGalleryScene(Engine& engine) {
     auto scene = std::make_unique<Scene>(engine, "DemoGallery");
     Scene& s = *scene;
 
-    GameObject* camObj = s.CreateObject("Main Camera");
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = kViewHalfHeight;
-    cam->backgroundColor = Color::Hex(0x2B2118);
-    cam->cullingMask = ~(1u << ArtManager::kLiveLayer);
-    camObj->transform().localPosition = {0, 0, -10};
+    CreateCamera(s, "Main Camera",
+                 {.position = {0, 0, -10},
+                  .settings = {.orthographic = true,
+                               .orthographicSize = kViewHalfHeight,
+                               .cullingMask = ~(1u << ArtManager::kLiveLayer),
+                               .backgroundColor = Color::Hex(0x2B2118)}});
 
     GameObject* configObj = s.CreateObject("gameConfig");
     BaseGameConfig* config = AddBuiltEditionConfig(*configObj);

@@ -120,14 +120,13 @@ std::unique_ptr<Scene> MakeDemoLayoutsScene(Engine& engine) {
     auto scene = std::make_unique<Scene>(engine, "DemoLayouts");
     Scene& s = *scene;
 
-    GameObject* camObj = s.CreateObject("Main Camera");
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographic = false;
-    cam->fieldOfView = 60;
-    cam->nearClipPlane = 0.3f;
-    cam->farClipPlane = 100;
-    cam->backgroundColor = Color::Hex(0x202838);
-    camObj->transform().localPosition = {0, 0, -10};
+    Camera* cam = CreateCamera(s, "Main Camera",
+                               {.position = {0, 0, -10},
+                                .settings = {.orthographic = false,
+                                             .fieldOfView = 60,
+                                             .nearClipPlane = 0.3f,
+                                             .farClipPlane = 100,
+                                             .backgroundColor = Color::Hex(0x202838)}});
 
     auto picture = std::make_shared<Material>("Shaders/Diffuse");
     picture->name = "Picture";

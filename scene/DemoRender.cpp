@@ -145,12 +145,9 @@ std::unique_ptr<Scene> MakeDemoRenderScene(Engine& engine) {
     auto scene = std::make_unique<Scene>(engine, "DemoRender");
     Scene& s = *scene;
 
-    GameObject* camObj = s.CreateObject("Main Camera");
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographic = false;
-    cam->fieldOfView = 40;
-    cam->backgroundColor = Color::Hex(0x2A3A5C);
-    camObj->transform().localPosition = {0, 0, -7};
+    CreateCamera(s, "Main Camera",
+                 {.position = {0, 0, -7},
+                  .settings = {.orthographic = false, .fieldOfView = 40, .backgroundColor = Color::Hex(0x2A3A5C)}});
 
     GameObject* box = s.CreateObject("goBox");
     box->transform().localPosition = {0, 0.35f, 0};

@@ -17,9 +17,7 @@ eng::GameObject* UiObject(eng::Scene& scene, const char* name, eng::GameObject* 
 }
 
 void Build(eng::Scene& scene) {
-    eng::GameObject* cameraObject = scene.CreateObject("Main Camera");
-    cameraObject->tag = "MainCamera";
-    cameraObject->AddComponent<eng::Camera>()->backgroundColor = kBackdrop;
+    eng::CreateCamera(scene, "Main Camera", {.tag = "MainCamera", .settings = {.backgroundColor = kBackdrop}});
 
     eng::GameObject* canvas = scene.CreateObject("Canvas");
     canvas->AddComponent<eng::Canvas>();

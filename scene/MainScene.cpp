@@ -111,13 +111,11 @@ void BuildGameScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
 void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) {
     eng::Engine& engine = scene.engine();
 
-    eng::GameObject* cameraObject = scene.CreateObject("cameraMenu");
-    cameraObject->tag = "MainCamera";
-    cameraObject->transform().localPosition = {0, 0, -10};
-    auto* cameraMenu = cameraObject->AddComponent<eng::Camera>();
-    cameraMenu->orthographic = true;
-    cameraMenu->orthographicSize = 9.6f;
-    cameraMenu->backgroundColor = eng::Color::Hex(0x2E2219);
+    eng::Camera* cameraMenu = eng::CreateCamera(
+        scene, "cameraMenu",
+        {.tag = "MainCamera",
+         .position = {0, 0, -10},
+         .settings = {.orthographic = true, .orthographicSize = 9.6f, .backgroundColor = eng::Color::Hex(0x2E2219)}});
 
     eng::GameObject* configObject = scene.CreateObject("gameConfig");
     BaseGameConfig* config = AddEditionConfig(*configObject, EditionOf(settings));
@@ -173,15 +171,14 @@ eng::SceneRecipe MainSceneRecipe(const AppSettings& settings) {
                 eng::Debug::Log("Main scene: warning: " + file.string() + " is missing");
                 return;
             }
-            std::string error;
-            eng::TexturePtr picture = eng::LoadImageFile(file, &error);
+            auto picture = eng::LoadImageFile(file);
             if (!picture) {
-                eng::Debug::Log("Main scene: error: " + file.string() + ": " + error);
+                eng::Debug::Log("Main scene: error: " + file.string() + ": " + picture.error());
                 return;
             }
-            picture->name = path;
+            (*picture)->name = path;
             std::lock_guard lock(art->mutex);
-            art->textures[path] = std::move(picture);
+            art->textures[path] = std::move(*picture);
         });
     }
     recipe.build = [art, settings](eng::Scene& scene) { Build(scene, *art, settings); };

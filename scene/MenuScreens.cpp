@@ -9,6 +9,20 @@
 
 using namespace widgets;
 
+namespace {
+// The button in a screen's top left corner that leaves it.
+void CornerButton(eng::Scene& scene, const std::string& name, eng::GameObject* canvas, eng::SpritePtr face,
+                  std::function<void()> onClick) {
+    MakeButton(scene, {.name = name,
+                       .parent = canvas,
+                       .anchor = {0, 1},
+                       .position = {130, -110},
+                       .size = {200, 140},
+                       .face = std::move(face),
+                       .onClick = std::move(onClick)});
+}
+}  // namespace
+
 void BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
     eng::GameObject* canvas = ScreenCanvas(scene, "goMapCanvas", 2, false);
     auto* map = canvas->AddComponent<GameMapModel>();
@@ -31,11 +45,10 @@ void BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
     map->HideMap();
 
     map->worldTitle = Picture(scene, "worldTitle", canvas, {0.5f, 1}, {0, -150}, {760, 228}, nullptr);
-    MakeButton(scene, "buttonBackToMenu", canvas, {0, 1}, {130, -110}, {200, 140}, "", art.Sprite("ui/arrow_left.png"),
-               [&core] {
-                   core.PlaySound(GameCore::SOUND_TAP1);
-                   core.BackToTitleScreen(false);
-               });
+    CornerButton(scene, "buttonBackToMenu", canvas, art.Sprite("ui/arrow_left.png"), [&core] {
+        core.PlaySound(GameCore::SOUND_TAP1);
+        core.BackToTitleScreen(false);
+    });
     core.goMapCanvas = canvas;
     core.modelMap = map;
 }
@@ -45,8 +58,8 @@ void BuildClassicScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) 
     auto* classic = canvas->AddComponent<ClassicModeModel>();
     classic->gameCore = &core;
     classic->worldTitle = Picture(scene, "worldTitle", canvas, {0.5f, 1}, {0, -150}, {760, 228}, nullptr);
-    MakeButton(scene, "buttonBackToMenu", canvas, {0, 1}, {130, -110}, {200, 140}, "", art.Sprite("ui/arrow_left.png"),
-               [classic] { classic->ClickBackToMenu(); });
+    CornerButton(scene, "buttonBackToMenu", canvas, art.Sprite("ui/arrow_left.png"),
+                 [classic] { classic->ClickBackToMenu(); });
 
     // The backdrop of the classic and gallery grids, below every screen canvas.
     eng::GameObject* backdrop = ScreenCanvas(scene, "goGalleryBackground", 0, false);
@@ -63,12 +76,21 @@ void BuildGalleryScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) 
     auto* gallery = canvas->AddComponent<GalleryModel>();
     gallery->gameCore = &core;
     gallery->levelImage = Picture(scene, "levelImage", canvas, {0.5f, 0.5f}, {0, 60}, {980, 1400}, nullptr);
-    MakeButton(scene, "buttonLeft", canvas, {0.5f, 0}, {-300, 180}, {200, 160}, "", art.Sprite("ui/arrow_left.png"),
-               [gallery] { gallery->ClickLeft(); });
-    MakeButton(scene, "buttonRight", canvas, {0.5f, 0}, {300, 180}, {200, 160}, "", art.Sprite("ui/arrow_right.png"),
-               [gallery] { gallery->ClickRight(); });
-    MakeButton(scene, "buttonBackToMap", canvas, {0, 1}, {130, -110}, {200, 140}, "", art.Sprite("ui/close.png"),
-               [gallery] { gallery->ClickBackToMap(); });
+    MakeButton(scene, {.name = "buttonLeft",
+                       .parent = canvas,
+                       .anchor = {0.5f, 0},
+                       .position = {-300, 180},
+                       .size = {200, 160},
+                       .face = art.Sprite("ui/arrow_left.png"),
+                       .onClick = [gallery] { gallery->ClickLeft(); }});
+    MakeButton(scene, {.name = "buttonRight",
+                       .parent = canvas,
+                       .anchor = {0.5f, 0},
+                       .position = {300, 180},
+                       .size = {200, 160},
+                       .face = art.Sprite("ui/arrow_right.png"),
+                       .onClick = [gallery] { gallery->ClickRight(); }});
+    CornerButton(scene, "buttonBackToMap", canvas, art.Sprite("ui/close.png"), [gallery] { gallery->ClickBackToMap(); });
     core.goGalleryCanvas = canvas;
     core.modelGallery = gallery;
 }

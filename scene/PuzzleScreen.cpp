@@ -131,8 +131,15 @@ void BuildDeveloperPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject*
     for (int i = 0; i < 10; ++i) {
         float x = i % 2 == 0 ? -90.0f : 90.0f;
         float y = -150.0f - 95.0f * static_cast<float>(i / 2);
-        MakeButton(scene, "buttonDebug" + std::to_string(i), panel, {0.5f, 1}, {x, y}, {170, 80}, kCaptions[i],
-                   art.Sprite("ui/button_grey.png"), [&logic, i] { logic.DebugThing(i); }, 30);
+        MakeButton(scene, {.name = "buttonDebug" + std::to_string(i),
+                           .parent = panel,
+                           .anchor = {0.5f, 1},
+                           .position = {x, y},
+                           .size = {170, 80},
+                           .caption = kCaptions[i],
+                           .face = art.Sprite("ui/button_grey.png"),
+                           .onClick = [&logic, i] { logic.DebugThing(i); },
+                           .fontSize = 30});
     }
     panel->SetActive(false);
 }
@@ -140,20 +147,18 @@ void BuildDeveloperPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject*
 }  // namespace
 
 PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenParts& parts, const SceneArt& art) {
-    if (!parts.camera) {
-        eng::GameObject* camObject = scene.CreateObject("cameraEngine");
-        parts.camera = camObject->AddComponent<eng::Camera>();
-    }
     // The puzzle is seen in perspective, so lifted and turning pieces read as
     // solid tiles; the picture plane z = 0 lies 10 units in front.
-    eng::Camera& camera = *parts.camera;
-    camera.orthographic = false;
-    camera.fieldOfView = 60;
-    camera.nearClipPlane = 0.3f;
-    camera.farClipPlane = 100;
-    camera.backgroundColor = eng::Color::Hex(0x2E2219);
-    camera.transform().localPosition = {0, 0, -10};
-    camera.transform().localRotation = eng::Quat::Identity();
+    const eng::CameraDesc puzzleView{.position = {0, 0, -10},
+                                     .settings = {.orthographic = false,
+                                                  .fieldOfView = 60,
+                                                  .nearClipPlane = 0.3f,
+                                                  .farClipPlane = 100,
+                                                  .backgroundColor = eng::Color::Hex(0x2E2219)}};
+    if (parts.camera)
+        eng::SetUpCamera(*parts.camera, puzzleView);
+    else
+        parts.camera = eng::CreateCamera(scene, "cameraEngine", puzzleView);
 
     if (!parts.gameHolder) parts.gameHolder = scene.CreateObject("goGameHolder");
     if (!parts.gameCanvas) {
@@ -203,8 +208,15 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
     fader->SetActive(false);
     logic->textFaderTemplate = fader;
 
-    eng::Button* play = MakeButton(scene, "buttonPlay", canvas, {0.5f, 0}, {0, 260}, {520, 200}, "PLAY", art.Sprite("ui/button_green.png"),
-                                   [logic] { logic->PlayClicked(); }, 96);
+    eng::Button* play = MakeButton(scene, {.name = "buttonPlay",
+                                           .parent = canvas,
+                                           .anchor = {0.5f, 0},
+                                           .position = {0, 260},
+                                           .size = {520, 200},
+                                           .caption = "PLAY",
+                                           .face = art.Sprite("ui/button_green.png"),
+                                           .onClick = [logic] { logic->PlayClicked(); },
+                                           .fontSize = 96});
     play->gameObject().AddComponent<eng::CanvasGroup>();
     play->gameObject().AddComponent<BasicCanvasFader>();
     play->gameObject().SetActive(false);
@@ -219,8 +231,15 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
     logic->goCongratsPanel = bannerImage;
 
     eng::GameObject* cont = FadingPanel(scene, "goContinuePanel", canvas);
-    MakeButton(scene, "buttonContinue", cont, {0.5f, 0}, {0, 260}, {600, 200}, "CONTINUE", art.Sprite("ui/button_green.png"),
-               [logic] { logic->ContinueWin(); }, 88);
+    MakeButton(scene, {.name = "buttonContinue",
+                       .parent = cont,
+                       .anchor = {0.5f, 0},
+                       .position = {0, 260},
+                       .size = {600, 200},
+                       .caption = "CONTINUE",
+                       .face = art.Sprite("ui/button_green.png"),
+                       .onClick = [logic] { logic->ContinueWin(); },
+                       .fontSize = 88});
     cont->SetActive(false);
     logic->goContinuePanel = cont;
 

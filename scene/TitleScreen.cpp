@@ -37,12 +37,33 @@ TitleModel* BuildTitleScreen(eng::Scene& scene, GameCore& core, eng::GameObject&
     title->goChestAvailable = available;
     title->goChestUnavailable = unavailable;
 
-    eng::Button* play = MakeButton(scene, "goButtonPlay", &canvas, {0.5f, 0}, {0, 560}, {640, 250}, "PLAY",
-                                   art.Sprite("ui/button_green.png"), [title] { title->ClickPlay(); }, 110);
-    eng::Button* classic = MakeButton(scene, "goButtonClassicMode", &canvas, {0.5f, 0}, {0, 300}, {560, 200}, "CLASSIC",
-                                      art.Sprite("ui/button_blue.png"), [&core] { core.ClickClassicMode(); }, 80);
-    eng::Button* social = MakeButton(scene, "goButtonFacebookLogin", &canvas, {1, 0}, {-110, 110}, {150, 150}, "f",
-                                     art.Sprite("ui/button_blue.png"), [title] { title->ClickFacebook(); }, 90);
+    eng::Button* play = MakeButton(scene, {.name = "goButtonPlay",
+                                           .parent = &canvas,
+                                           .anchor = {0.5f, 0},
+                                           .position = {0, 560},
+                                           .size = {640, 250},
+                                           .caption = "PLAY",
+                                           .face = art.Sprite("ui/button_green.png"),
+                                           .onClick = [title] { title->ClickPlay(); },
+                                           .fontSize = 110});
+    eng::Button* classic = MakeButton(scene, {.name = "goButtonClassicMode",
+                                              .parent = &canvas,
+                                              .anchor = {0.5f, 0},
+                                              .position = {0, 300},
+                                              .size = {560, 200},
+                                              .caption = "CLASSIC",
+                                              .face = art.Sprite("ui/button_blue.png"),
+                                              .onClick = [&core] { core.ClickClassicMode(); },
+                                              .fontSize = 80});
+    eng::Button* social = MakeButton(scene, {.name = "goButtonFacebookLogin",
+                                             .parent = &canvas,
+                                             .anchor = {1, 0},
+                                             .position = {-110, 110},
+                                             .size = {150, 150},
+                                             .caption = "f",
+                                             .face = art.Sprite("ui/button_blue.png"),
+                                             .onClick = [title] { title->ClickFacebook(); },
+                                             .fontSize = 90});
     title->goButtonPlay = &play->gameObject();
     title->goButtonClassicMode = &classic->gameObject();
     title->goButtonFacebookLogin = &social->gameObject();

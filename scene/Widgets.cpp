@@ -37,17 +37,15 @@ eng::Image* Picture(eng::Scene& scene, const std::string& name, eng::GameObject*
     return image;
 }
 
-eng::Button* MakeButton(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
-                        eng::Vec2 position, eng::Vec2 size, const std::string& caption, eng::SpritePtr face,
-                        std::function<void()> onClick, int fontSize) {
-    eng::GameObject* go = Rect(scene, name, parent, anchor, position, size);
+eng::Button* MakeButton(eng::Scene& scene, ButtonDesc desc) {
+    eng::GameObject* go = Rect(scene, desc.name, desc.parent, desc.anchor, desc.position, desc.size);
     auto* image = go->AddComponent<eng::Image>();
-    image->sprite = std::move(face);
+    image->sprite = std::move(desc.face);
     if (!image->sprite) image->color = eng::Color::Hex(0x4FA36B);
     auto* b = go->AddComponent<eng::Button>();
-    b->AddListener(std::move(onClick));
-    if (!caption.empty()) {
-        eng::Text* label = Label(scene, name + "Label", go, caption, fontSize);
+    b->AddListener(std::move(desc.onClick));
+    if (!desc.caption.empty()) {
+        eng::Text* label = Label(scene, desc.name + "Label", go, desc.caption, desc.fontSize);
         label->gameObject().GetComponent<eng::RectTransform>()->Stretch(0, 12, 0, 0);  // above the button's lip
     }
     return b;

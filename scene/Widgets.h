@@ -21,9 +21,21 @@ eng::Text* Label(eng::Scene& scene, const std::string& name, eng::GameObject* pa
                  int fontSize, eng::Color color = kCream, const char* font = "Title");
 eng::Image* Picture(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
                     eng::Vec2 position, eng::Vec2 size, eng::SpritePtr sprite, bool preserveAspect = true);
-eng::Button* MakeButton(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
-                        eng::Vec2 position, eng::Vec2 size, const std::string& caption, eng::SpritePtr face,
-                        std::function<void()> onClick, int fontSize = 72);
+// A chunky button, written with designated initialisers:
+//     MakeButton(scene, {.name = "buttonPlay", .parent = canvas, .anchor = {0.5f, 0}, .position = {0, 260},
+//                        .size = {520, 200}, .caption = "PLAY", .face = green, .onClick = [] { ... }});
+struct ButtonDesc {
+    std::string name;
+    eng::GameObject* parent = nullptr;
+    eng::Vec2 anchor{0.5f, 0.5f};
+    eng::Vec2 position;
+    eng::Vec2 size{100, 100};
+    std::string caption;  // a label named "<name>Label" above the lip; none when empty
+    eng::SpritePtr face;  // a plain green face when null
+    std::function<void()> onClick;
+    int fontSize = 72;
+};
+eng::Button* MakeButton(eng::Scene& scene, ButtonDesc desc);
 // A full-screen canvas with a group and a fader, inactive unless `active`.
 eng::GameObject* ScreenCanvas(eng::Scene& scene, const std::string& name, int sortingOrder, bool active);
 

@@ -13,10 +13,11 @@
 
 namespace eng {
 
-Backends MakeSdlBackends(const SdlOptions& options, std::string* error) {
+Result<Backends> MakeSdlBackends(const SdlOptions& options) {
+    auto opened = SdlWindow::Open(options);
+    if (!opened) return Error(opened.error());
+    std::shared_ptr<SdlWindow> window = *opened;
     Backends b;
-    auto window = SdlWindow::Open(options, error);
-    if (!window) return b;
     std::filesystem::path fonts = options.fontDir;
     if (fonts.empty()) fonts = std::filesystem::path(AMBERTILES_BUILD_DATA_DIR) / "fonts";
     // Offscreen runs have no one to listen: mix into SDL's silent driver

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "platform/Result.h"
 
 namespace eng {
 
@@ -24,8 +25,8 @@ struct SdlOptions {
 };
 
 // Renderer, input source and audio device on SDL. When there is no display
-// (or no GLES 3.0 context), the result is empty and *error says why; a
-// missing sound device is not an error (the game plays silently).
-Backends MakeSdlBackends(const SdlOptions& options, std::string* error);
+// (or no GLES 3.0 context), an error says why; a missing sound device is not
+// an error (the game plays silently).
+Result<Backends> MakeSdlBackends(const SdlOptions& options);
 
 }  // namespace eng

@@ -6,16 +6,12 @@
 
 namespace eng {
 
-std::shared_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& o, std::string* error) {
-    auto fail = [&](const std::string& msg) -> std::shared_ptr<SdlWindow> {
-        if (error) *error = msg;
-        return nullptr;
-    };
+Result<std::shared_ptr<SdlWindow>> SdlWindow::Open(const SdlOptions& o) {
     // The offscreen driver must be chosen before the video system starts.
     if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::string why = SDL_GetError();
-        return fail(o.headless ? "cannot start SDL's offscreen video driver: " + why
+        return Error(o.headless ? "cannot start SDL's offscreen video driver: " + why
                                : "cannot open a window: no usable display (" + why +
                                      "); run with --headless to draw offscreen");
     }
@@ -23,7 +19,7 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& o, std::string* err
     // With no display SDL falls back to drawing nowhere; a windowed run must say so instead.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!o.headless && driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"))
-        return fail("cannot open a window: no display found (SDL chose its '" + std::string(driver) +
+        return Error("cannot open a window: no display found (SDL chose its '" + std::string(driver) +
                     "' driver); run with --headless to draw offscreen");
     w->headless_ = o.headless;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -38,10 +34,10 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& o, std::string* err
     if (!o.headless) flags |= SDL_WINDOW_RESIZABLE;
     int width = o.width > 0 ? o.width : 540, height = o.height > 0 ? o.height : 960;
     w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!w->window_) return fail(std::string("cannot create the game window: ") + SDL_GetError());
+    if (!w->window_) return Error(std::string("cannot create the game window: ") + SDL_GetError());
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_)
-        return fail(std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
+        return Error(std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(w->window_, w->context_);
     if (!o.headless && o.vsync && SDL_GL_SetSwapInterval(1) != 0) {
         Debug::Log(std::string("vsync unavailable (") + SDL_GetError() + "); pacing frames at 60 a second");

@@ -15,7 +15,7 @@ namespace eng {
 
 class SdlWindow {
 public:
-    static std::shared_ptr<SdlWindow> Open(const SdlOptions& options, std::string* error);
+    static Result<std::shared_ptr<SdlWindow>> Open(const SdlOptions& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -15,20 +15,20 @@ struct Env {
     }
 };
 
-CommandLineResult Parse(std::vector<std::string> args, const Env& env = {}) {
+eng::Result<CommandLine> Parse(std::vector<std::string> args, const Env& env = {}) {
     return ParseCommandLine(args, env.Lookup());
 }
 }  // namespace
 
 TEST(CommandLine, DefaultsWithoutArguments) {
     auto r = Parse({});
-    ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.settings.dataDir, "/home/player/.local/share/ambertiles");
-    EXPECT_EQ(r.settings.windowWidth, 540);
-    EXPECT_EQ(r.settings.windowHeight, 960);
-    EXPECT_FALSE(r.settings.headless);
-    EXPECT_EQ(r.settings.frames, 0);
-    EXPECT_FALSE(r.settings.clock.has_value());
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->settings.dataDir, "/home/player/.local/share/ambertiles");
+    EXPECT_EQ(r->settings.windowWidth, 540);
+    EXPECT_EQ(r->settings.windowHeight, 960);
+    EXPECT_FALSE(r->settings.headless);
+    EXPECT_EQ(r->settings.frames, 0);
+    EXPECT_FALSE(r->settings.clock.has_value());
 }
 
 TEST(CommandLine, EveryFlagIsRead) {
@@ -36,8 +36,8 @@ TEST(CommandLine, EveryFlagIsRead) {
                     "--postback-root", "http://127.0.0.1:8080", "--window", "720x1280", "--headless",
                     "--frames", "120", "--log", "/tmp/log.txt", "--demo", "world-2", "--clock",
                     "2024-02-29T23:59:58", "--seed", "18446744073709551615"});
-    ASSERT_EQ(r.error, "");
-    const AppSettings& s = r.settings;
+    ASSERT_TRUE(r) << r.error();
+    const AppSettings& s = r->settings;
     EXPECT_EQ(s.dataDir, "/tmp/d");
     EXPECT_EQ(s.contentRoot, "https://cdn.example/ambertiles-zips/");
     EXPECT_EQ(s.postbackRoot, "http://127.0.0.1:8080");
@@ -59,14 +59,14 @@ TEST(CommandLine, EnvironmentFillsInAndFlagsWin) {
     env.vars["AMBERTILES_CONTENT_ROOT"] = "http://localhost:9000/ambertiles-zips/";
     env.vars["AMBERTILES_POSTBACK_ROOT"] = "https://postbacks.example";
     auto r = Parse({}, env);
-    ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.settings.dataDir, "/env/data");
-    EXPECT_EQ(r.settings.contentRoot, "http://localhost:9000/ambertiles-zips/");
-    EXPECT_EQ(r.settings.postbackRoot, "https://postbacks.example");
-    EXPECT_EQ(Parse({"--data-dir", "/flag"}, env).settings.dataDir, "/flag");
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->settings.dataDir, "/env/data");
+    EXPECT_EQ(r->settings.contentRoot, "http://localhost:9000/ambertiles-zips/");
+    EXPECT_EQ(r->settings.postbackRoot, "https://postbacks.example");
+    EXPECT_EQ(Parse({"--data-dir", "/flag"}, env)->settings.dataDir, "/flag");
 
     env.vars["AMBERTILES_CONTENT_ROOT"] = "http://cdn.example/";
-    EXPECT_NE(Parse({}, env).error.find("AMBERTILES_CONTENT_ROOT"), std::string::npos);
+    EXPECT_NE(Parse({}, env).error().find("AMBERTILES_CONTENT_ROOT"), std::string::npos);
 }
 
 TEST(CommandLine, BadInputIsRefusedWithItsReason) {
@@ -97,6 +97,7 @@ TEST(CommandLine, BadInputIsRefusedWithItsReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
         auto r = Parse(c.args);
-        EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error().find(c.fragment), std::string::npos) << r.error();
     }
 }

@@ -248,24 +248,25 @@ TEST(SceneLookup, LoadsFromPacks) {
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
     };
     ASSERT_TRUE(eng::WritePackFile(dir / "set", {{"world/23.png", png(23)}, {"world/3.png", png(3)}}));
-    auto pack = eng::OpenPackFile(dir / "set");
-    ASSERT_TRUE(pack);
+    auto opened = eng::OpenPackFile(dir / "set");
+    ASSERT_TRUE(opened) << opened.error();
+    eng::ContentPackPtr pack = *opened;
     struct Case {
         int level;
         int red;
     } cases[] = {{23, 23}, {43, 3}, {44, 23}};
     for (auto& c : cases) {
-        std::string err;
-        auto t = ArtManager::GetSceneTexture(pack.get(), c.level, &err);
-        ASSERT_TRUE(t) << err;
-        EXPECT_EQ(t->GetPixel(0, 0).r, c.red) << c.level;
+        auto t = ArtManager::GetSceneTexture(pack.get(), c.level);
+        ASSERT_TRUE(t) << t.error();
+        EXPECT_EQ((*t)->GetPixel(0, 0).r, c.red) << c.level;
         EXPECT_TRUE(ArtManager::GetIconTexture(pack.get(), c.level));
     }
-    std::string err;
-    EXPECT_FALSE(ArtManager::GetSceneTexture(nullptr, 3, &err));
-    EXPECT_EQ(err, "no set pack is open");
-    EXPECT_FALSE(ArtManager::GetIconTexture(nullptr, 3, &err));
-    EXPECT_EQ(err, "no icons pack is open");
+    auto noSet = ArtManager::GetSceneTexture(nullptr, 3);
+    EXPECT_FALSE(noSet);
+    EXPECT_EQ(noSet.error(), "no set pack is open");
+    auto noIcons = ArtManager::GetIconTexture(nullptr, 3);
+    EXPECT_FALSE(noIcons);
+    EXPECT_EQ(noIcons.error(), "no icons pack is open");
     fs::remove_all(dir);
 }
 

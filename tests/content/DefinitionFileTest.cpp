@@ -5,7 +5,7 @@
 namespace {
 
 TEST(ArtSetDefinitionFile, WorkedExampleNestsIndentedLines) {
-    ArtSetDefinitionFile f(
+    auto f = ArtSetDefinitionFile::Parse(
         "# comment\n"
         "Title: Meadow\n"
         "Effects:\n"
@@ -13,7 +13,8 @@ TEST(ArtSetDefinitionFile, WorkedExampleNestsIndentedLines) {
         "\tSub:\n"
         "        Mode: a:b\n"
         "Author: X\n");
-    EXPECT_EQ(f.fileData, (std::map<std::string, std::string>{{"title", "Meadow"},
+    ASSERT_TRUE(f) << f.error();
+    EXPECT_EQ(f->fileData, (std::map<std::string, std::string>{{"title", "Meadow"},
                                                              {"effects", ""},
                                                              {"effects.speed", "2"},
                                                              {"effects.sub", ""},
@@ -44,8 +45,9 @@ TEST(ArtSetDefinitionFile, Lookups) {
         {"Key With Spaces :  Value Kept  ", "key with spaces", "Value Kept"},
     };
     for (auto& c : cases) {
-        ArtSetDefinitionFile f(c.text);
-        EXPECT_EQ(f.GetValue(c.key), c.value) << c.text << " / " << c.key;
+        auto f = ArtSetDefinitionFile::Parse(c.text);
+        ASSERT_TRUE(f) << c.text << ": " << f.error();
+        EXPECT_EQ(f->GetValue(c.key), c.value) << c.text << " / " << c.key;
     }
 }
 
@@ -60,12 +62,9 @@ TEST(ArtSetDefinitionFile, MalformedTextFailsWithItsLine) {
         {"S:\n    k: 1\nS.k: 2", "Error parsing on line 3 (Duplicate key S.k)"},
     };
     for (auto& c : cases) {
-        try {
-            ArtSetDefinitionFile f(c.text);
-            ADD_FAILURE() << "parsed: " << c.text;
-        } catch (const ArtSetDefinitionFile::ParsingException& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        auto f = ArtSetDefinitionFile::Parse(c.text);
+        EXPECT_FALSE(f) << "parsed: " << c.text;
+        EXPECT_EQ(f.error(), c.message);
     }
 }
 

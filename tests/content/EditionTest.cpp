@@ -197,9 +197,9 @@ TEST(Editions, EveryLiveEffectNameIsARealEffect) {
     for (auto& name : known) {
         std::ifstream in(fs::path(AMBERTILES_DATA_DIR) / "Live" / (name + ".txt"));
         ASSERT_TRUE(in) << name;
-        std::string text((std::istreambuf_iterator<char>(in)), {}), err;
-        auto def = ParseLiveEffect(text, &err);
-        ASSERT_TRUE(def) << name << ": " << err;
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        auto def = ParseLiveEffect(text);
+        ASSERT_TRUE(def) << name << ": " << def.error();
         EXPECT_FALSE(def->title.empty()) << name;
         EXPECT_GT(def->prewarm, 0) << name;
     }
@@ -279,13 +279,12 @@ TEST(LiveEffects, MalformedDescriptionsAreRefused) {
         {"Emitter1:\nrate 1\n", "Error parsing on line 2 (Malformed line, colon expected)"},
     };
     for (auto& c : cases) {
-        std::string err;
-        EXPECT_FALSE(ParseLiveEffect(c.text, &err)) << c.text;
-        EXPECT_EQ(err, c.error);
+        auto refused = ParseLiveEffect(c.text);
+        EXPECT_FALSE(refused) << c.text;
+        EXPECT_EQ(refused.error(), c.error);
     }
-    std::string err;
-    auto def = ParseLiveEffect("Emitter1:\n    color: #80FF0040\n    size: 0.5\n    endSize: 0.1\n", &err);
-    ASSERT_TRUE(def) << err;
+    auto def = ParseLiveEffect("Emitter1:\n    color: #80FF0040\n    size: 0.5\n    endSize: 0.1\n");
+    ASSERT_TRUE(def) << def.error();
     EXPECT_NEAR(def->emitters[0].desc.startColor.r, 128 / 255.0f, 1e-6);
     EXPECT_NEAR(def->emitters[0].desc.startColor.a, 64 / 255.0f, 1e-6);
     EXPECT_EQ(def->emitters[0].desc.endColor.a, 0);
@@ -304,12 +303,12 @@ TEST(BuiltPacks, MatchTheVersionsTheEditionCarries) {
                                      std::pair{cfg->ASSET_BUNDLE_ICON_NAMES[static_cast<size_t>(s)],
                                                cfg->ASSET_BUNDLE_ICON_HASH[static_cast<size_t>(s)]}}) {
             SCOPED_TRACE(name);
-            std::string err;
-            auto got = eng::PackVersionOfFile(folder / name, &err);
-            ASSERT_TRUE(got) << err;
+            auto got = eng::PackVersionOfFile(folder / name);
+            ASSERT_TRUE(got) << got.error();
             EXPECT_EQ(*got, version);
-            auto pack = eng::OpenPackFile(folder / name, &err);
-            ASSERT_TRUE(pack) << err;
+            auto opened = eng::OpenPackFile(folder / name);
+            ASSERT_TRUE(opened) << opened.error();
+            const eng::ContentPackPtr& pack = *opened;
             EXPECT_EQ(pack->EntryNames().size(), 20u);
             for (int k = 0; k < 20; ++k) {
                 auto entry = ArtManager::FindSceneEntry(pack->EntryNames(), s * 20 + k);

@@ -39,10 +39,9 @@ struct GalleryPreview : ::testing::Test {
     }
     static void TearDownTestSuite() { fs::remove_all(dir); }
     eng::TexturePtr Shot(const std::string& name) {
-        std::string err;
-        auto t = eng::LoadImageFile(dir / name, &err);
-        EXPECT_TRUE(t) << err;
-        return t;
+        auto t = eng::LoadImageFile(dir / name);
+        EXPECT_TRUE(t) << t.error();
+        return t ? *t : nullptr;
     }
     // Mean absolute difference and count of clearly changed pixels in the picture area.
     static std::pair<float, int> Diff(const eng::Texture& a, const eng::Texture& b) {
@@ -91,9 +90,9 @@ TEST_F(GalleryPreview, EachScreenshotShowsItsScenePicture) {
 
         // The screen shows the scene's own picture: coarse blocks of the
         // screenshot follow the same blocks of the picture file.
-        std::string err;
-        auto picture = eng::LoadImageFile(fs::path(AMBERTILES_DATA_DIR) / "set" / (std::to_string(k) + ".jpg"), &err);
-        ASSERT_TRUE(picture) << err;
+        auto loaded = eng::LoadImageFile(fs::path(AMBERTILES_DATA_DIR) / "set" / (std::to_string(k) + ".jpg"));
+        ASSERT_TRUE(loaded) << loaded.error();
+        eng::TexturePtr picture = *loaded;
         constexpr int kBlocks = 6;
         double total = 0;
         for (int by = 0; by < kBlocks; ++by)

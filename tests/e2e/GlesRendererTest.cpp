@@ -37,10 +37,9 @@ struct Gles : ::testing::Test {
         SdlOptions o;
         o.headless = true;
         o.audio = false;
-        std::string error;
-        Backends b = MakeSdlBackends(o, &error);
-        if (!b.renderer) GTEST_SKIP() << error;
-        engine = std::make_unique<Engine>(EngineDesc{.randomSeed = 1}, std::move(b));
+        auto b = MakeSdlBackends(o);
+        if (!b) GTEST_SKIP() << b.error();
+        engine = std::make_unique<Engine>(EngineDesc{.randomSeed = 1}, std::move(*b));
     }
     Camera* MakeCamera(Vec3 pos, Color bg) {
         GameObject* go = engine->scene().CreateObject("Camera");
@@ -65,7 +64,9 @@ struct Gles : ::testing::Test {
         engine->Step(1.0f / 60);
         auto path = MakeTempDataDir() / "frame.png";
         EXPECT_TRUE(engine->renderer().Screenshot(path.string()));
-        return LoadImageFile(path);
+        auto frame = LoadImageFile(path);
+        EXPECT_TRUE(frame) << frame.error();
+        return frame ? *frame : nullptr;
     }
     static Pixel At(const TexturePtr& t, float fx, float fy) {
         return t->GetPixel(static_cast<int>(fx * static_cast<float>(t->width())),

@@ -18,7 +18,7 @@ GamePersistence StoredRecord(const std::filesystem::path& dataDir) {
     auto text = prefs.GetString("GameSave");
     EXPECT_TRUE(text);
     if (text) {
-        EXPECT_FALSE(SaveLoad::FromText(*text, record));
+        EXPECT_TRUE(SaveLoad::FromText(*text, record));
     }
     return record;
 }

@@ -38,10 +38,9 @@ struct LayoutsCheck : ::testing::Test {
     static Shot Load(int k) {
         char name[32];
         std::snprintf(name, sizeof name, "layouts-%02d.png", k);
-        std::string error;
-        Shot s{eng::LoadImageFile(dir / name, &error)};
-        EXPECT_TRUE(s.tex) << name << ": " << error;
-        return s;
+        auto loaded = eng::LoadImageFile(dir / name);
+        EXPECT_TRUE(loaded) << name << ": " << loaded.error();
+        return Shot{loaded ? *loaded : nullptr};
     }
     // The camera's backdrop, which only the caption strip above the picture shows.
     static bool Backdrop(eng::Pixel p) {

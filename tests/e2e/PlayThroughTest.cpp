@@ -46,8 +46,12 @@ struct Game {
         o.width = width;
         o.height = height;
         o.audio = false;
-        eng::Backends b = eng::MakeSdlBackends(o, &error);
-        if (!b.renderer) return;
+        auto made = eng::MakeSdlBackends(o);
+        if (!made) {
+            error = made.error();
+            return;
+        }
+        eng::Backends b = std::move(*made);
         b.audio = std::make_unique<eng::HeadlessAudio>();  // records every sound played
         auto ads_ = std::make_unique<eng::ScriptedAds>();
         ads = ads_.get();
@@ -66,8 +70,11 @@ struct Game {
 
     // Plays a script to its end; false (with the reason in `error`) when a line fails.
     bool Run(const std::string& text) {
-        auto script = eng::Script::Parse(text, &error);
-        if (!script) return false;
+        auto script = eng::Script::Parse(text);
+        if (!script) {
+            error = script.error();
+            return false;
+        }
         eng::ScriptPlayer player(std::move(*script), dir);
         for (int frame = 0; !player.finished() && frame < 60 * 600; ++frame) {
             player.BeforeFrame(*engine);
@@ -203,11 +210,10 @@ TEST(PlayThrough, FirstLaunchToLevelZeroAndContinue) {
 
     eng::TexturePtr picture = game.core()->GetSceneTexture(0);
     ASSERT_TRUE(picture);
-    std::string why;
-    auto load = [&](const char* name) {
-        eng::TexturePtr t = eng::LoadImageFile(game.dir / name, &why);
-        EXPECT_TRUE(t) << name << ": " << why;
-        return t;
+    auto load = [&](const char* name) -> eng::TexturePtr {
+        auto t = eng::LoadImageFile(game.dir / name);
+        EXPECT_TRUE(t) << name << ": " << t.error();
+        return t ? *t : nullptr;
     };
     eng::TexturePtr ready = load("level-ready.png"), selected = load("piece-selected.png"),
                     mid = load("mid-swap.png"), done = load("all-matched.png");
@@ -271,9 +277,9 @@ TEST_P(Boards, SolvedByScriptedTaps) {
     ASSERT_TRUE(game.Run("wait 3\nscreenshot " + std::string(c.name) + ".png\n")) << game.error;
     EXPECT_TRUE(logic->goContinuePanel->activeSelf());
     for (int id = 1; id <= c.pieces; ++id) EXPECT_TRUE(PuzzleLogic::IsMatchedReady(*logic->PieceAt(id))) << id;
-    std::string why;
-    eng::TexturePtr done = eng::LoadImageFile(game.dir / (std::string(c.name) + ".png"), &why);
-    ASSERT_TRUE(done) << why;
+    auto shot = eng::LoadImageFile(game.dir / (std::string(c.name) + ".png"));
+    ASSERT_TRUE(shot) << shot.error();
+    eng::TexturePtr done = *shot;
     eng::TexturePtr picture = game.core()->GetSceneTexture(c.scene);
     ASSERT_TRUE(picture);
     double match = PictureMatch(*done, *picture);

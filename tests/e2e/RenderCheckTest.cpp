@@ -31,10 +31,9 @@ struct RenderCheck : ::testing::Test {
                                (dir / "game.log").string(), "--data-dir", (dir / "data").string()});
     }
     Shot Load(const std::string& name) {
-        std::string error;
-        Shot s{LoadImageFile(dir / name, &error)};
-        EXPECT_TRUE(s.tex) << error;
-        return s;
+        auto loaded = LoadImageFile(dir / name);
+        EXPECT_TRUE(loaded) << loaded.error();
+        return Shot{loaded ? *loaded : nullptr};
     }
 };
 

@@ -27,21 +27,18 @@ struct PackTest : ::testing::Test {
 
     std::filesystem::path GoodPack(const std::string& name = "pack") {
         auto p = made / name;
-        std::string err;
-        EXPECT_TRUE(WritePackFile(p,
-                                  {{"set/23.png", Png(8, 4, 23)},
-                                   {"set/3.jpg", Jpeg(16, 32, 3)},
-                                   {"notes.txt", {'h', 'i'}}},
-                                  &err))
-            << err;
+        Result<void> written = WritePackFile(p, {{"set/23.png", Png(8, 4, 23)},
+                                                  {"set/3.jpg", Jpeg(16, 32, 3)},
+                                                  {"notes.txt", {'h', 'i'}}});
+        EXPECT_TRUE(written) << written.error();
         return p;
     }
 };
 
 TEST_F(PackTest, OpensListsAndLoadsByAssetOrEntryName) {
-    std::string err;
-    auto pack = OpenPackFile(GoodPack(), &err);
-    ASSERT_TRUE(pack) << err;
+    auto opened = OpenPackFile(GoodPack());
+    ASSERT_TRUE(opened) << opened.error();
+    ContentPackPtr pack = *opened;
     EXPECT_EQ(pack->name(), "pack");
     // Entries are sorted by the writer; asset names drop folders and extensions.
     EXPECT_EQ(pack->EntryNames(), (std::vector<std::string>{"notes.txt", "set/23.png", "set/3.jpg"}));
@@ -51,23 +48,28 @@ TEST_F(PackTest, OpensListsAndLoadsByAssetOrEntryName) {
     EXPECT_FALSE(pack->Contains("4"));
     EXPECT_EQ(pack->ImageSize("3"), (std::pair{16, 32}));
 
-    auto tex = pack->LoadTexture("set/23.png", &err);
-    ASSERT_TRUE(tex) << err;
+    auto loaded = pack->LoadTexture("set/23.png");
+    ASSERT_TRUE(loaded) << loaded.error();
+    TexturePtr tex = *loaded;
     EXPECT_EQ(tex->width(), 8);
     EXPECT_EQ(tex->height(), 4);
     // Row 0 is the bottom row: the picture's last row, blue = 255.
     EXPECT_EQ(tex->GetPixel(7, 0), (Pixel{23, 255, 255, 255}));
     EXPECT_EQ(tex->GetPixel(0, 3), (Pixel{23, 0, 0, 255}));
-    ASSERT_TRUE(pack->LoadTexture("3", &err)) << err;
+    auto jpeg = pack->LoadTexture("3");
+    ASSERT_TRUE(jpeg) << jpeg.error();
 
-    EXPECT_FALSE(pack->LoadTexture("notes", &err));
-    EXPECT_NE(err.find("not a picture"), std::string::npos) << err;
-    EXPECT_FALSE(pack->LoadTexture("missing", &err));
-    EXPECT_NE(err.find("no asset named \"missing\""), std::string::npos) << err;
+    auto notes = pack->LoadTexture("notes");
+    EXPECT_FALSE(notes);
+    EXPECT_NE(notes.error().find("not a picture"), std::string::npos) << notes.error();
+    auto missing = pack->LoadTexture("missing");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error().find("no asset named \"missing\""), std::string::npos) << missing.error();
 
     pack->Close();
-    EXPECT_FALSE(pack->LoadTexture("23", &err));
-    EXPECT_NE(err.find("closed"), std::string::npos) << err;
+    auto closed = pack->LoadTexture("23");
+    EXPECT_FALSE(closed);
+    EXPECT_NE(closed.error().find("closed"), std::string::npos) << closed.error();
     EXPECT_EQ(tex->width(), 8);  // a caller's texture outlives the pack
 }
 
@@ -80,9 +82,8 @@ TEST_F(PackTest, WriterIsDeterministicAndVersionIsTruncatedSha256) {
     std::string abc = "abc";
     EXPECT_EQ(PackVersion({reinterpret_cast<const uint8_t*>(abc.data()), abc.size()}),
               "ba7816bf8f01cfea414140de5dae2223");
-    std::string err;
-    EXPECT_FALSE(WritePackFile(made / "bad", {{"../x.png", {1}}}, &err));
-    EXPECT_FALSE(WritePackFile(made / "dup", {{"a.png", {1}}, {"a.png", {2}}}, &err));
+    EXPECT_FALSE(WritePackFile(made / "bad", {{"../x.png", {1}}}));
+    EXPECT_FALSE(WritePackFile(made / "dup", {{"a.png", {1}}, {"a.png", {2}}}));
     EXPECT_FALSE(std::filesystem::exists(made / "bad"));
 }
 
@@ -134,27 +135,29 @@ TEST_F(PackTest, HostilePacksAreRefusedWithAClearError) {
         SCOPED_TRACE(c.label);
         auto file = made / "hostile";
         ASSERT_TRUE(RawZip(file, c.entries()));
-        std::string err;
-        EXPECT_FALSE(OpenPackFile(file, &err));
-        EXPECT_NE(err.find("pack hostile: "), std::string::npos) << err;
-        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+        auto refused = OpenPackFile(file);
+        EXPECT_FALSE(refused);
+        EXPECT_NE(refused.error().find("pack hostile: "), std::string::npos) << refused.error();
+        EXPECT_NE(refused.error().find(c.error), std::string::npos) << refused.error();
     }
-    std::string err;
     std::ofstream(made / "junk") << "not a zip at all";
-    EXPECT_FALSE(OpenPackFile(made / "junk", &err));
-    EXPECT_NE(err.find("not a readable zip archive"), std::string::npos) << err;
-    EXPECT_FALSE(OpenPackFile(made / "absent", &err));
-    EXPECT_NE(err.find("no such file"), std::string::npos) << err;
+    auto junk = OpenPackFile(made / "junk");
+    EXPECT_FALSE(junk);
+    EXPECT_NE(junk.error().find("not a readable zip archive"), std::string::npos) << junk.error();
+    auto absent = OpenPackFile(made / "absent");
+    EXPECT_FALSE(absent);
+    EXPECT_NE(absent.error().find("no such file"), std::string::npos) << absent.error();
 }
 
 TEST_F(PackTest, TotalInflatedSizeIsLimited) {
     auto file = made / "big";
     ASSERT_TRUE(RawZip(file, {{"a.bin", std::vector<uint8_t>(400)}, {"b.bin", std::vector<uint8_t>(400)},
                               {"c.bin", std::vector<uint8_t>(400)}}));
-    std::string err;
-    EXPECT_TRUE(OpenPackFile(file, &err, PackLimits{.maxTotalBytes = 1200}));
-    EXPECT_FALSE(OpenPackFile(file, &err, PackLimits{.maxTotalBytes = 1000}));
-    EXPECT_NE(err.find("entries inflate to more than the limit of 1000 bytes"), std::string::npos) << err;
+    EXPECT_TRUE(OpenPackFile(file, PackLimits{.maxTotalBytes = 1200}));
+    auto tooBig = OpenPackFile(file, PackLimits{.maxTotalBytes = 1000});
+    EXPECT_FALSE(tooBig);
+    EXPECT_NE(tooBig.error().find("entries inflate to more than the limit of 1000 bytes"), std::string::npos)
+        << tooBig.error();
 }
 
 // A pack whose central directory claims a smaller size than its data inflates to.
@@ -176,24 +179,26 @@ TEST_F(PackTest, EntryThatInflatesPastItsDeclaredSizeIsRefusedOnLoad) {
         }
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<std::streamsize>(bytes.size()));
-    std::string err;
-    auto pack = OpenPackFile(file, &err);
-    ASSERT_TRUE(pack) << err;  // the header is fine; the lie shows while inflating
-    EXPECT_FALSE(pack->LoadTexture("0", &err));
-    EXPECT_NE(err.find("does not inflate to its declared size"), std::string::npos) << err;
+    auto pack = OpenPackFile(file);
+    ASSERT_TRUE(pack) << pack.error();  // the header is fine; the lie shows while inflating
+    auto loaded = (*pack)->LoadTexture("0");
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(loaded.error().find("does not inflate to its declared size"), std::string::npos) << loaded.error();
 }
 
 TEST_F(PackTest, DataFolderPacksAreOpenedByPlainNameOnly) {
     std::filesystem::copy_file(GoodPack(), data / "glimmerdellset1");
     PackStore store(nullptr, data, cache);
-    std::string err;
-    EXPECT_TRUE(store.OpenFromData("glimmerdellset1", &err)) << err;
+    auto good = store.OpenFromData("glimmerdellset1");
+    EXPECT_TRUE(good) << good.error();
     for (const char* bad : {"../made/pack", "/etc/passwd", "sub/pack", "..", ""}) {
-        EXPECT_FALSE(store.OpenFromData(bad, &err)) << bad;
-        EXPECT_NE(err.find("not a plain file name"), std::string::npos) << err;
+        auto refused = store.OpenFromData(bad);
+        EXPECT_FALSE(refused) << bad;
+        EXPECT_NE(refused.error().find("not a plain file name"), std::string::npos) << refused.error();
     }
-    EXPECT_FALSE(store.OpenFromData("glimmerdellset9", &err));
-    EXPECT_NE(err.find("no such file"), std::string::npos) << err;
+    auto absent = store.OpenFromData("glimmerdellset9");
+    EXPECT_FALSE(absent);
+    EXPECT_NE(absent.error().find("no such file"), std::string::npos) << absent.error();
 }
 
 // Fetches through a real web client against the local server.
@@ -333,11 +338,11 @@ TEST_F(PackTest, PacktoolInspectRefusesWhatTheGameRefusesWithTheSameError) {
         SCOPED_TRACE(c.label);
         auto file = made / "hostile";
         ASSERT_TRUE(RawZip(file, c.entries()));
-        std::string gameError;
-        ASSERT_FALSE(OpenPackFile(file, &gameError));
+        auto refused = OpenPackFile(file);
+        ASSERT_FALSE(refused);
         auto run = RunPacktool(root, "inspect " + Quoted(file));
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, "packtool: " + gameError + "\n");
+        EXPECT_EQ(run.err, "packtool: " + refused.error() + "\n");
     }
     // A pack that opens but holds a picture that does not decode is refused too.
     auto broken = made / "broken";
@@ -393,14 +398,13 @@ namespace {
 // same picture must not see the first one's marks, and the pack must not
 // hold on to what it handed out.
 TEST_F(PackTest, EachLoadIsAFreshTextureThePackDoesNotKeep) {
-    auto pack = OpenPackFile(GoodPack());
-    ASSERT_TRUE(pack);
-    auto first = pack->LoadTexture("23");
-    ASSERT_TRUE(first);
+    auto opened = OpenPackFile(GoodPack());
+    ASSERT_TRUE(opened);
+    ContentPackPtr pack = *opened;
+    TexturePtr first = *pack->LoadTexture("23");
     first->SetPixel(0, 0, Pixel{1, 2, 3, 255});
     std::weak_ptr<Texture> watch = first;
-    auto second = pack->LoadTexture("23");
-    ASSERT_TRUE(second);
+    TexturePtr second = *pack->LoadTexture("23");
     EXPECT_NE(second->GetPixel(0, 0), (Pixel{1, 2, 3, 255}));
     first.reset();
     EXPECT_TRUE(watch.expired());

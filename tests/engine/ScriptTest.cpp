@@ -32,18 +32,16 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        std::string error;
-        EXPECT_FALSE(Script::Parse(c.text, &error));
-        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+        auto refused = Script::Parse(c.text);
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(refused.error().rfind(c.message, 0), 0u) << refused.error();
     }
 }
 
 TEST(ScriptParse, ReadsEveryCommand) {
-    std::string error;
     auto s = Script::Parse("# start\n  wait 1.5\ntap 540 960\ntap @goButtonPlay\r\ndrag 0 0 1080 1920 0.5\n"
-                           "key back\nscreenshot title-1.png\nquit",
-                           &error);
-    ASSERT_TRUE(s) << error;
+                           "key back\nscreenshot title-1.png\nquit");
+    ASSERT_TRUE(s) << s.error();
     using K = ScriptCommand::Kind;
     const auto& c = s->commands();
     ASSERT_EQ(c.size(), 7u);
@@ -103,9 +101,8 @@ struct ScriptRun : ::testing::Test {
     }
     // Plays to the end (or a failure) and returns the player.
     ScriptPlayer Play(const std::string& text) {
-        std::string error;
-        auto script = Script::Parse(text, &error);
-        EXPECT_TRUE(script) << error;
+        auto script = Script::Parse(text);
+        EXPECT_TRUE(script) << script.error();
         ScriptPlayer player(std::move(*script), MakeTempDataDir());
         for (frames = 0; frames < 1000 && !player.finished(); ++frames) {
             player.BeforeFrame(engine);
@@ -143,8 +140,7 @@ TEST_F(ScriptRun, DragsMoveOverTheirTime) {
 
 TEST_F(ScriptRun, BackKeyIsHeldForOneFrame) {
     bool sawBack = false;
-    std::string error;
-    ScriptPlayer player(*Script::Parse("key back\nwait 0.1\n", &error), MakeTempDataDir());
+    ScriptPlayer player(*Script::Parse("key back\nwait 0.1\n"), MakeTempDataDir());
     for (int i = 0; i < 10; ++i) {
         player.BeforeFrame(engine);
         engine.Step(1.0f / 60);

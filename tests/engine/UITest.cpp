@@ -259,7 +259,7 @@ TEST_F(Canvases, SliderFollowsTheDragAndMovesItsFill) {
     slider->maxValue = 20;
     slider->fillRect = fill;
     std::vector<float> seen;
-    slider->onValueChanged.push_back([&](float v) { seen.push_back(v); });
+    slider->onValueChanged.Add([&](float v) { seen.push_back(v); });
 
     Press({200, 120});  // a quarter of the way
     EXPECT_FLOAT_EQ(slider->value(), 12.5f);
@@ -282,7 +282,7 @@ TEST_F(Canvases, TextFieldTakesTypedTextWhileFocused) {
     field->textComponent = label;
     field->characterLimit = 4;
     std::vector<std::string> ended;
-    field->onEndEdit.push_back([&](const std::string& s) { ended.push_back(s); });
+    field->onEndEdit.Add([&](const std::string& s) { ended.push_back(s); });
 
     engine.input().TextTyped("ignored");  // not focused yet
     engine.Step(1.0f / 60);
@@ -306,4 +306,25 @@ TEST_F(Canvases, TextFieldTakesTypedTextWhileFocused) {
     engine.input().TextTyped("x");
     engine.Step(1.0f / 60);
     EXPECT_EQ(field->text, "h\xC3\xA9l");
+}
+
+// A click that rebuilds its own screen removes and adds listeners while the
+// click is being delivered: the click still reaches exactly the listeners it
+// started with, and the next click reaches the new ones.
+TEST(Events, ListenersChangedDuringACallWaitForTheNextCall) {
+    Event<int> event;
+    std::vector<std::string> calls;
+    event.Add([&](int n) {
+        calls.push_back("first " + std::to_string(n));
+        event.RemoveAll();
+        event.Add([&](int m) { calls.push_back("replacement " + std::to_string(m)); });
+    });
+    event.Add([&](int n) { calls.push_back("second " + std::to_string(n)); });
+    event.Add(nullptr);  // not a listener
+    EXPECT_EQ(event.size(), 2u);
+
+    event.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "second 1"}));
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "second 1", "replacement 2"}));
 }

@@ -114,10 +114,10 @@ TEST(WebUrls, OnlyHttpsOrLoopbackHttpIsPermitted) {
         {"not a url", false},
     };
     for (auto& c : cases) {
-        std::string err;
-        EXPECT_EQ(IsPermittedUrl(c.url, &err), c.ok) << c.url << ": " << err;
+        Result<void> permitted = IsPermittedUrl(c.url);
+        EXPECT_EQ(permitted.ok(), c.ok) << c.url << ": " << permitted.error();
         if (!c.ok) {
-            EXPECT_FALSE(err.empty());
+            EXPECT_FALSE(permitted.error().empty());
         }
     }
 }

@@ -2,6 +2,7 @@
 // it is refused with a parsing error naming a line that exists.
 
 #include <algorithm>
+#include <cstdio>
 
 #include "content/ArtSetDefinitionFile.h"
 #include "tests/fuzz/FuzzTarget.h"
@@ -15,13 +16,14 @@ std::vector<std::string> FuzzSeeds() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    try {
-        ArtSetDefinitionFile file(text);
-        for (const auto& [key, value] : file.fileData)
-            if (file.GetValue(key) != value) FuzzFail("a parsed key does not look up: " + key);
-    } catch (const ArtSetDefinitionFile::ParsingException& e) {
-        long lines = std::count(text.begin(), text.end(), '\n') + 1;
-        if (e.line < 1 || e.line > lines) FuzzFail("a parsing error names line " + std::to_string(e.line));
+    auto file = ArtSetDefinitionFile::Parse(text);
+    if (file) {
+        for (const auto& [key, value] : file->fileData)
+            if (file->GetValue(key) != value) FuzzFail("a parsed key does not look up: " + key);
+        return 0;
     }
+    long line = 0, lines = std::count(text.begin(), text.end(), '\n') + 1;
+    if (std::sscanf(file.error().c_str(), "Error parsing on line %ld (", &line) != 1 || line < 1 || line > lines)
+        FuzzFail("a parsing error names no line of the text: " + file.error());
     return 0;
 }

@@ -20,19 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    std::string error;
     eng::PackLimits limits;
     limits.maxImageSide = 512;  // keeps a mutated header from asking for a huge decode
-    auto pack = eng::OpenPackFile(file, &error, limits);
-    if (!pack) {
-        if (error.empty()) FuzzFail("a refused pack gave no reason");
+    auto opened = eng::OpenPackFile(file, limits);
+    if (!opened) {
+        if (opened.error().empty()) FuzzFail("a refused pack gave no reason");
         return 0;
     }
+    const eng::ContentPackPtr& pack = *opened;
     for (const auto& name : pack->AssetNames()) {
-        std::string why;
-        auto tex = pack->LoadTexture(name, &why);
-        if (!tex && why.empty()) FuzzFail("a picture that does not load gave no reason: " + name);
-        if (tex && (tex->width() > limits.maxImageSide || tex->height() > limits.maxImageSide))
+        auto tex = pack->LoadTexture(name);
+        if (!tex && tex.error().empty()) FuzzFail("a picture that does not load gave no reason: " + name);
+        if (tex && ((*tex)->width() > limits.maxImageSide || (*tex)->height() > limits.maxImageSide))
             FuzzFail("a picture over the size limit was decoded");
     }
     pack->Close();

@@ -13,10 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::LogCapture quiet;
     std::string text(reinterpret_cast<const char*>(data), size);
     GamePersistence record;
-    if (SaveLoad::FromText(text, record)) return 0;  // refused with a message: fine
+    if (!SaveLoad::FromText(text, record)) return 0;  // refused with a message: fine
     std::string once = SaveLoad::ToText(record);
     GamePersistence again;
-    if (auto err = SaveLoad::FromText(once, again)) FuzzFail("a written record does not read back: " + *err);
+    if (auto read = SaveLoad::FromText(once, again); !read)
+        FuzzFail("a written record does not read back: " + read.error());
     if (SaveLoad::ToText(again) != once) FuzzFail("a record changes when written and read again");
     return 0;
 }

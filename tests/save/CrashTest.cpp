@@ -81,8 +81,8 @@ TEST(SaveCrash, RecordSurvivesKillsAtRandomMoments) {
         auto text = reopened.GetString(SaveLoad::kSaveKey);
         ASSERT_TRUE(text) << "round " << round;
         GamePersistence stored;
-        auto error = SaveLoad::FromText(*text, stored);
-        ASSERT_FALSE(error) << "round " << round << ": " << *error;
+        auto read = SaveLoad::FromText(*text, stored);
+        ASSERT_TRUE(read) << "round " << round << ": " << read.error();
         EXPECT_EQ(stored, *RecordFor(stored.totalCoins)) << "round " << round;
         newestSeen = std::max(newestSeen, stored.totalCoins);
         ++intact;

@@ -26,7 +26,7 @@ TEST_F(SaveTest, FirstRunWritesTheNewRecord) {
     ASSERT_TRUE(store.HasKey("GameSave"));
     EXPECT_EQ(store.flushes, 1);
     GamePersistence stored;
-    ASSERT_FALSE(SaveLoad::FromText(Stored(), stored));
+    ASSERT_TRUE(SaveLoad::FromText(Stored(), stored));
     EXPECT_EQ(stored, Current());
     EXPECT_TRUE(stored.firstSession);
     ASSERT_EQ(stored.levels.size(), 100u);
@@ -91,16 +91,16 @@ TEST_F(SaveTest, EveryKindOfFieldReadsBackAsWritten) {
     record->logLevelCompletion[3].masteriesComplete[1] = true;
     record->logVars[17] = true;
     GamePersistence back;
-    ASSERT_FALSE(SaveLoad::FromText(SaveLoad::ToText(*record), back));
+    ASSERT_TRUE(SaveLoad::FromText(SaveLoad::ToText(*record), back));
     EXPECT_EQ(back, *record);
 }
 
 TEST_F(SaveTest, MissingFieldsKeepTheirConstructorValues) {
     GamePersistence fromEmpty;
-    ASSERT_FALSE(SaveLoad::FromText("{}", fromEmpty));
+    ASSERT_TRUE(SaveLoad::FromText("{}", fromEmpty));
     EXPECT_EQ(fromEmpty, GamePersistence{});
     GamePersistence partial;
-    ASSERT_FALSE(SaveLoad::FromText(R"({"totalCoins": 42, "levels": [{"levelIndex": 3}], "currentGuessWord": null})", partial));
+    ASSERT_TRUE(SaveLoad::FromText(R"({"totalCoins": 42, "levels": [{"levelIndex": 3}], "currentGuessWord": null})", partial));
     EXPECT_EQ(partial.totalCoins, 42);
     EXPECT_EQ(partial.boosterHints, 5);
     EXPECT_FLOAT_EQ(partial.volumeFX, 0.7f);
@@ -140,7 +140,7 @@ TEST_F(SaveTest, ThreeWorldRecordGrowsToFiveWorlds) {
     EXPECT_EQ(log.Count("Game was Fixed"), 1);
     EXPECT_EQ(store.flushes, 1) << "saved once";
     GamePersistence stored;
-    ASSERT_FALSE(SaveLoad::FromText(Stored(), stored));
+    ASSERT_TRUE(SaveLoad::FromText(Stored(), stored));
     EXPECT_EQ(stored.levels.size(), 100u);
 }
 
@@ -196,9 +196,9 @@ TEST_F(SaveTest, WrongShapesAreRefusedWithTheFieldNamed) {
     };
     for (const Case& c : cases) {
         GamePersistence p;
-        auto error = SaveLoad::FromText(c.text, p);
-        ASSERT_TRUE(error) << c.text;
-        EXPECT_NE(error->find(c.error), std::string::npos) << *error;
+        auto read = SaveLoad::FromText(c.text, p);
+        ASSERT_FALSE(read) << c.text;
+        EXPECT_NE(read.error().find(c.error), std::string::npos) << read.error();
     }
 }
 
@@ -218,7 +218,7 @@ TEST_F(SaveTest, UnreadableRecordIsKeptAsideAndTheBackupUsed) {
     EXPECT_TRUE(log.Contains("SaveLoad: error: the saved record is unreadable"));
     EXPECT_TRUE(log.Contains("starting from the backup record"));
     GamePersistence stored;
-    EXPECT_FALSE(SaveLoad::FromText(Stored(), stored)) << "a readable record is back under the key";
+    EXPECT_TRUE(SaveLoad::FromText(Stored(), stored)) << "a readable record is back under the key";
     // The bad text is kept under a dated key, unchanged.
     int kept = 0;
     for (const auto& line : log.Lines())

@@ -35,7 +35,8 @@ struct PuzzleHarness {
         core->gameConfig->LoadSceneValues();
         core->gameConfig->InitConfig();
         if (!core->gameConfig->ASSET_BUNDLE_SET_NAMES.empty())
-            core->currentSetBundle = engine.packs().OpenFromData(core->gameConfig->ASSET_BUNDLE_SET_NAMES[0]);
+            if (auto pack = engine.packs().OpenFromData(core->gameConfig->ASSET_BUNDLE_SET_NAMES[0]))
+                core->currentSetBundle = *pack;
         for (int i = 0; i < GameCore::SOUND_COUNT; ++i) {
             auto* source = scene.CreateObject("Sound " + std::to_string(i))->AddComponent<eng::AudioSource>();
             auto clip = std::make_shared<eng::AudioClip>();

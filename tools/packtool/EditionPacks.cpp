@@ -40,10 +40,9 @@ int main(int argc, char** argv) {
         for (auto& p : both) {
             fs::path from = packs / ("world" + std::to_string(world) + p.kind + ".pack");
             fs::path to = (s < config->SETS_INCLUDED_IN_GAME ? data : zips) / p.name;
-            std::string err;
-            auto version = eng::PackVersionOfFile(from, &err);
+            auto version = eng::PackVersionOfFile(from);
             if (!version) {
-                std::cerr << "editionpacks: " << err << "\n";
+                std::cerr << "editionpacks: " << version.error() << "\n";
                 return 1;
             }
             if (*version != p.version) {
@@ -51,7 +50,7 @@ int main(int argc, char** argv) {
                           << config->EditionName() << " carries " << p.version << " for " << p.name << "\n";
                 return 1;
             }
-            if (fs::exists(to) && eng::PackVersionOfFile(to) == version) continue;
+            if (auto there = eng::PackVersionOfFile(to); there && *there == *version) continue;
             fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
             if (ec) {
                 std::cerr << "editionpacks: cannot write " << to.string() << ": " << ec.message() << "\n";

@@ -29,16 +29,16 @@ int Usage() {
     return 2;
 }
 
-std::vector<uint8_t> ReadFile(const fs::path& p, bool* ok) {
+eng::Result<std::vector<uint8_t>> ReadFile(const fs::path& p) {
     std::vector<uint8_t> bytes;
     FILE* f = std::fopen(p.c_str(), "rb");
-    *ok = f != nullptr;
-    if (!f) return bytes;
+    if (!f) return eng::Error("cannot read " + p.string());
     uint8_t buf[1 << 16];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    *ok = !std::ferror(f);
+    bool failed = std::ferror(f) != 0;
     std::fclose(f);
+    if (failed) return eng::Error("cannot read " + p.string());
     return bytes;
 }
 
@@ -61,31 +61,29 @@ int Build(const fs::path& dir, const fs::path& out) {
         }
         if (!it->is_regular_file()) continue;
         std::string name = fs::relative(p, dir).generic_string();
-        bool ok = false;
-        auto bytes = ReadFile(p, &ok);
-        if (!ok) {
-            std::cerr << "packtool: cannot read " << p.string() << "\n";
+        auto bytes = ReadFile(p);
+        if (!bytes) {
+            std::cerr << "packtool: " << bytes.error() << "\n";
             return 1;
         }
-        entries.push_back({name, std::move(bytes)});
+        entries.push_back({name, std::move(*bytes)});
     }
     if (ec) {
         std::cerr << "packtool: cannot list " << dir.string() << ": " << ec.message() << "\n";
         return 1;
     }
-    std::string err;
-    if (!eng::WritePackFile(out, std::move(entries), &err)) {
-        std::cerr << "packtool: " << err << "\n";
+    if (auto written = eng::WritePackFile(out, std::move(entries)); !written) {
+        std::cerr << "packtool: " << written.error() << "\n";
         return 1;
     }
-    if (!eng::OpenPackFile(out, &err)) {
+    if (auto opened = eng::OpenPackFile(out); !opened) {
         fs::remove(out, ec);
-        std::cerr << "packtool: the game would refuse this pack: " << err << "\n";
+        std::cerr << "packtool: the game would refuse this pack: " << opened.error() << "\n";
         return 1;
     }
-    auto version = eng::PackVersionOfFile(out, &err);
+    auto version = eng::PackVersionOfFile(out);
     if (!version) {
-        std::cerr << "packtool: " << err << "\n";
+        std::cerr << "packtool: " << version.error() << "\n";
         return 1;
     }
     std::cout << *version << "\n";
@@ -98,10 +96,9 @@ int Verify(const fs::path& pack, std::string version) {
         std::cerr << "packtool: \"" << version << "\" is not 32 hexadecimal digits\n";
         return 2;
     }
-    std::string err;
-    auto got = eng::PackVersionOfFile(pack, &err);
+    auto got = eng::PackVersionOfFile(pack);
     if (!got) {
-        std::cerr << "packtool: " << err << "\n";
+        std::cerr << "packtool: " << got.error() << "\n";
         return 1;
     }
     if (*got != version) {
@@ -113,16 +110,16 @@ int Verify(const fs::path& pack, std::string version) {
 }
 
 int Inspect(const fs::path& pack) {
-    std::string err;
-    auto p = eng::OpenPackFile(pack, &err);
-    if (!p) {
-        std::cerr << "packtool: " << err << "\n";
+    auto opened = eng::OpenPackFile(pack);
+    if (!opened) {
+        std::cerr << "packtool: " << opened.error() << "\n";
         return 1;
     }
+    const eng::ContentPackPtr& p = *opened;
     for (const std::string& name : p->EntryNames()) {
         if (auto size = p->ImageSize(name)) {
-            if (!p->LoadTexture(name, &err)) {
-                std::cerr << "packtool: " << err << "\n";
+            if (auto loaded = p->LoadTexture(name); !loaded) {
+                std::cerr << "packtool: " << loaded.error() << "\n";
                 return 1;
             }
             std::cout << name << "  " << size->first << " x " << size->second << "\n";
@@ -130,8 +127,8 @@ int Inspect(const fs::path& pack) {
             std::cout << name << "\n";
         }
     }
-    auto version = eng::PackVersionOfFile(pack, &err);
-    std::cout << p->EntryNames().size() << " entries, version " << version.value_or("?") << "\n";
+    auto version = eng::PackVersionOfFile(pack);
+    std::cout << p->EntryNames().size() << " entries, version " << (version ? *version : "?") << "\n";
     return 0;
 }
 

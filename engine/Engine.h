@@ -77,6 +77,8 @@ public:
 
     const Time& time() const { return time_; }
     Scheduler& scheduler() { return scheduler_; }
+    // Where handles to objects and components are looked up.
+    HandleRegistry& handles() { return handles_; }
     Random& random() { return random_; }
     Input& input() { return *input_; }
     Physics& physics() { return *physics_; }
@@ -112,6 +114,7 @@ public:
 private:
     void Frame(float dt, float wall);
 
+    HandleRegistry handles_;  // first in, last out: everything else may hold handles
     EngineDesc desc_;
     Backends backends_;
     Time time_;

@@ -16,9 +16,10 @@
 //
 // GCC 12 copies the temporaries of a co_await expression bit for bit and
 // destroys both copies. A WaitUntil therefore keeps its condition in the
-// routine's promise, not in itself, and a condition written in place should
-// capture by reference only. A condition that owns something (captures a
-// shared_ptr by value, say) is made a named awaiter first, which the
+// routine's promise, not in itself, so the awaiter is safe to write in place.
+// The lambda written in place is such a temporary too: it captures only
+// references, pointers and numbers. A condition that owns something (captures
+// a shared_ptr by value, say) is made a named awaiter first, which the
 // compiler leaves alone:
 //   eng::WaitUntil done{[request] { return request->isDone; }};
 //   co_await done;

@@ -148,8 +148,10 @@ TEST_F(PendingWork, DiesWithItsObjectWhereverTheObjectIsDestroyed) {
     };
     for (When when : {When::Update, When::LateUpdate, When::BetweenFrames}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + " destroyed " +
-                         (when == When::Update ? "in a step" : when == When::LateUpdate ? "in a late step" : "between frames"));
+            const char* moment = when == When::Update       ? "in a step"
+                                 : when == When::LateUpdate ? "in a late step"
+                                                            : "between frames";
+            SCOPED_TRACE(std::string(c.what) + " destroyed " + moment);
             World w;
             c.start(w);
             w.engine.StepSeconds(0.25f, kDt);  // part-way

@@ -283,6 +283,7 @@ TEST_F(Fixture, ExceptionInARoutineIsLoggedWithItsOwnerAndEndsOnlyThatRoutine) {
     for (RoutineId id : {a, b, c}) EXPECT_FALSE(engine.scheduler().IsRunning(id));
     EXPECT_EQ(probe->log.back(), "done") << "the other routines went on";
     for (const char* what : {"the pack went missing", "a child failed", "a condition failed", "failed at once"})
-        EXPECT_TRUE(log.Contains(std::string("Routine of 'probe' (") + "(anonymous namespace)::Probe) ended by an exception: " + what))
+        EXPECT_TRUE(log.Contains(std::string("Routine of 'probe' ((anonymous namespace)::Probe) ended by an exception: ") +
+                                 what))
             << what;
 }

@@ -128,7 +128,8 @@ TEST_F(Tweens, AlphaFadesWhicheverAlphaTheObjectHas) {
 TEST_F(Tweens, ValueDrivesItsCallbackToTheEnd) {
     std::vector<float> seen;
     bool done = false;
-    tweens.Value(go, 10, 20, [&](float v) { seen.push_back(v); }, {.duration = 0.5f, .onComplete = [&] { done = true; }});
+    tweens.Value(go, 10, 20, [&](float v) { seen.push_back(v); },
+                 {.duration = 0.5f, .onComplete = [&] { done = true; }});
     engine.StepSeconds(0.75f, kDt);
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_NEAR(seen[0], 12.5f, 1e-4f);

@@ -391,10 +391,9 @@ const std::vector<Component*>& Scene::Collect() {
     // Nothing added, removed, moved or reordered since the last walk (the
     // usual case between a frame's steps and its late steps): same order.
     if (gathered_ == lastGathered_) return ordered_;
-    std::swap(gathered_, lastGathered_);
+    lastGathered_ = gathered_;
     // Ordered by updateOrder, then by position; the position makes every key
     // distinct, so a plain sort (no buffer) gives the stable order.
-    gathered_ = lastGathered_;
     std::sort(gathered_.begin(), gathered_.end(), [](const Stepping& a, const Stepping& b) {
         return a.order != b.order ? a.order < b.order : a.position < b.position;
     });

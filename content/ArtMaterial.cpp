@@ -3,19 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 
-std::shared_ptr<bool> DestroyNotifier::Watch(eng::GameObject& obj) {
-    auto* n = obj.GetComponent<DestroyNotifier>();
-    if (!n) n = obj.AddComponent<DestroyNotifier>();
-    auto flag = std::make_shared<bool>(!obj.destroyed());
-    n->flags.push_back(flag);
-    return flag;
-}
-
-void DestroyNotifier::Lower() {
-    for (auto& f : flags)
-        if (auto p = f.lock()) *p = false;
-}
-
 ArtMaterial::ArtMaterial(const ArtMaterial& other)
     : eng::Material(other), std::enable_shared_from_this<ArtMaterial>() {
     // A copy shows the same textures; it links to the accelerometer or
@@ -25,33 +12,29 @@ ArtMaterial::ArtMaterial(const ArtMaterial& other)
 ArtMaterial::~ArtMaterial() = default;
 
 bool ArtMaterial::IsDestroyed() const {
-    return isWatchingForNull && (!watcherAlive_ || !*watcherAlive_ || !nullWatcher || nullWatcher->destroyed());
+    return isWatchingForNull && !nullWatcher;
 }
 
 void ArtMaterial::SetNullWatcher(eng::GameObject* target) {
     nullWatcher = target;
     isWatchingForNull = true;
-    watcherAlive_ = target ? DestroyNotifier::Watch(*target) : nullptr;
 }
 
 void ArtMaterial::LinkToAccelerometer(eng::Scene& scene) {
-    if (accelerometerLinkController && controllerAlive_ && *controllerAlive_) return;
+    if (accelerometerLinkController) return;
     eng::GameObject* go = scene.CreateObject("_pimMaterialAccelerometerController");
     auto* c = go->AddComponent<ArtMaterialAccelerometerController>();
     c->Material = shared_from_this();
     accelerometerLinkController = go;
-    controllerAlive_ = DestroyNotifier::Watch(*go);
 }
 
 void ArtMaterial::UnlinkFromAccelerometer() {
-    if (accelerometerLinkController && controllerAlive_ && *controllerAlive_) {
+    if (eng::GameObject* go = accelerometerLinkController.get()) {
         // The controller holds this material; let it go before the object dies.
-        if (auto* c = accelerometerLinkController->GetComponent<ArtMaterialAccelerometerController>())
-            c->Material.reset();
-        accelerometerLinkController->scene().Destroy(accelerometerLinkController);
+        if (auto* c = go->GetComponent<ArtMaterialAccelerometerController>()) c->Material.reset();
+        go->scene().Destroy(go);
     }
-    accelerometerLinkController = nullptr;
-    controllerAlive_.reset();
+    accelerometerLinkController = {};
 }
 
 void ArtMaterial::ArtMaterialAccelerometerController::Track(eng::Vec3 acceleration) {

@@ -34,8 +34,9 @@ public:
         void Update() override;
     };
 
-    eng::GameObject* accelerometerLinkController = nullptr;
-    eng::GameObject* nullWatcher = nullptr;
+    // Held by handle: each reads null once its object is destroyed.
+    eng::Handle<eng::GameObject> accelerometerLinkController;
+    eng::Handle<eng::GameObject> nullWatcher;
     bool isWatchingForNull = false;
 
     // True once the watched object has been destroyed.
@@ -55,25 +56,6 @@ public:
         SetDisplacementX(d.x);
         SetDisplacementY(d.y);
     }
-
-private:
-    // Raised by a small component on the watched object when it is destroyed,
-    // so the material never follows a freed pointer.
-    std::shared_ptr<bool> watcherAlive_, controllerAlive_;
 };
 using ArtMaterialPtr = std::shared_ptr<ArtMaterial>;
 
-// Marks a flag when its object is destroyed.
-class DestroyNotifier : public eng::Component {
-public:
-    std::vector<std::weak_ptr<bool>> flags;
-    ~DestroyNotifier() override { Lower(); }
-    // The live flag of obj, attaching a notifier when it has none.
-    static std::shared_ptr<bool> Watch(eng::GameObject& obj);
-
-protected:
-    void OnDestroy() override { Lower(); }
-
-private:
-    void Lower();
-};

@@ -23,9 +23,7 @@ GamePersistence& Save() { return *GamePersistence::current; }
 }  // namespace
 
 GameCore::GameCore() { updateOrder = -100; }
-GameCore::~GameCore() {
-    if (self_) *self_ = nullptr;
-}
+GameCore::~GameCore() = default;
 
 float GameCore::Now() const { return engine().time().time; }
 
@@ -76,10 +74,8 @@ void GameCore::Awake() {
     context.advertisingId = [this] { return advertisingID; };
     analytics_ = std::make_unique<Analytics>(std::move(context));
 
-    self_ = std::make_shared<GameCore*>(this);
-    std::weak_ptr<GameCore*> weak = self_;
-    engine().device().RequestAdvertisingId([weak](std::string id, bool, std::string) {
-        if (auto self = weak.lock(); self && *self) (*self)->advertisingID = std::move(id);
+    engine().device().RequestAdvertisingId([self = eng::Handle<GameCore>(this)](std::string id, bool, std::string) {
+        if (GameCore* core = self.get()) core->advertisingID = std::move(id);
     });
 }
 

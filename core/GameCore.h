@@ -220,6 +220,4 @@ private:
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<ArtManager> artManager_;
     std::map<int, std::function<void()>> backKeyActions_;
-    // Lets late answers (the advertising identifier) see that the core is gone.
-    std::shared_ptr<GameCore*> self_;
 };

@@ -55,7 +55,6 @@ protected:
         if (collect && !collect->activeSelf()) collect->SetActive(true);
     }
     void OnDestroy() override {
-        if (sdk) sdk->CardGone(&gameObject());
         if (!answered_) {
             answered_ = true;
             if (done) done(VideoResult::Declined);
@@ -104,8 +103,8 @@ HouseAds::HouseAds(std::filesystem::path dataDir) : logPath_(dataDir / "ads-even
 }
 
 HouseAds::~HouseAds() {
-    if (card_)
-        if (auto* c = card_->GetComponent<SponsorCard>()) c->sdk = nullptr;
+    if (GameObject* card = card_.get())
+        if (auto* c = card->GetComponent<SponsorCard>()) c->sdk = nullptr;
 }
 
 void HouseAds::Append(const std::string& kind, const std::map<std::string, std::string>& params) {
@@ -118,8 +117,10 @@ void HouseAds::Append(const std::string& kind, const std::map<std::string, std::
     log_.flush();
 }
 
-bool HouseAds::IsRewardedVideoReady(const std::string&) { return engine_ != nullptr && card_ == nullptr; }
-bool HouseAds::IsInterstitialReady(const std::string&) { return engine_ != nullptr && card_ == nullptr; }
+GameObject* HouseAds::card() const { return card_.get(); }
+
+bool HouseAds::IsRewardedVideoReady(const std::string&) { return engine_ != nullptr && !card_; }
+bool HouseAds::IsInterstitialReady(const std::string&) { return engine_ != nullptr && !card_; }
 
 void HouseAds::ShowCard(const std::string& kind, const std::string& placement, float seconds, bool rewarded,
                         std::function<void(VideoResult)> done) {
@@ -157,7 +158,7 @@ void HouseAds::ShowCard(const std::string& kind, const std::string& placement, f
 
     GameObject* collect = AddBox(scene, panel, kCollectButton, Color::Hex(0x5BAA4A), {0, -380}, {520, 150});
     AddLabel(scene, collect, "HouseAdCollectLabel", rewarded ? "Collect reward" : "Continue", 56, "Title", {}, {500, 140});
-    collect->AddComponent<Button>()->AddListener([card, rewarded] {
+    collect->AddComponent<Button>()->AddListener(card, [card, rewarded] {
         card->Finish(rewarded ? VideoResult::Granted : VideoResult::Declined);
     });
     collect->SetActive(false);
@@ -165,7 +166,7 @@ void HouseAds::ShowCard(const std::string& kind, const std::string& placement, f
 
     GameObject* close = AddBox(scene, panel, kCloseButton, Color::Hex(0x9A8A7A), {380, 480}, {110, 110});
     AddLabel(scene, close, "HouseAdCloseLabel", "X", 64, "Title", {}, {100, 100});
-    close->AddComponent<Button>()->AddListener([card] { card->Finish(VideoResult::Declined); });
+    close->AddComponent<Button>()->AddListener(card, [card] { card->Finish(VideoResult::Declined); });
     card->closeButton = close;
     card_ = root;
 }

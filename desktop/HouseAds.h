@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Handle.h"
 #include "platform/Ads.h"
 
 namespace eng {
@@ -47,7 +48,7 @@ public:
     float rewardedSeconds = 5;
     float interstitialSeconds = 3;
     // The card on screen (null when none).
-    GameObject* card() const { return card_; }
+    GameObject* card() const;
 
     // Names of the card's objects (scripts tap them by name).
     static constexpr const char* kCardName = "HouseAdCard";
@@ -59,14 +60,11 @@ private:
     void Append(const std::string& kind, const std::map<std::string, std::string>& params);
     void ShowCard(const std::string& kind, const std::string& placement, float seconds, bool rewarded,
                   std::function<void(VideoResult)> done);
-    void CardGone(GameObject* card) {
-        if (card_ == card) card_ = nullptr;
-    }
 
     Engine* engine_ = nullptr;
     std::filesystem::path logPath_;
     std::ofstream log_;
-    GameObject* card_ = nullptr;
+    Handle<GameObject> card_;  // null once the card is destroyed
     std::vector<std::function<void()>> pending_;
 };
 

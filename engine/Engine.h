@@ -81,6 +81,8 @@ public:
 
     const Time& time() const { return time_; }
     Scheduler& scheduler() { return scheduler_; }
+    // Where handles to objects and components are looked up.
+    HandleRegistry& handles() { return handles_; }
     Random& random() { return random_; }
     Input& input() { return *input_; }
     Physics& physics() { return *physics_; }
@@ -120,6 +122,7 @@ public:
 private:
     void Frame(float dt, float wall);
 
+    HandleRegistry handles_;  // first in, last out: everything else may hold handles
     EngineDesc desc_;
     Backends backends_;
     Time time_;

@@ -219,6 +219,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     raw->owner_ = this;
     raw->awoken_ = raw->started_ = raw->live_ = raw->destroyed_ = false;
     components_.push_back(std::move(c));
+    engine().handles().Add(*raw);
     if (activeInHierarchy()) {
         raw->awoken_ = true;
         raw->Awake();
@@ -247,9 +248,12 @@ Scene::~Scene() {
                     c->OnDisable();
                 }
                 if (c->awoken_) c->OnDestroy();
-                engine_->scheduler().ForgetOwner(c.get());
+                HandleRegistry::Release(*c);
             }
+        HandleRegistry::Release(g);
     });
+    // Work whose owner is gone goes before the owners' memory does.
+    engine_->scheduler().DropOrphans();
     roots_.clear();
 }
 
@@ -262,6 +266,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     go->parent_ = parent;
     GameObject* raw = go.get();
     SiblingsOf(parent).push_back(std::move(go));
+    engine_->handles().Add(*raw);
     return raw;
 }
 
@@ -308,8 +313,9 @@ void Scene::Destroy(GameObject* go) {
             if (!c->destroyed_) {
                 c->destroyed_ = true;
                 if (c->awoken_) c->OnDestroy();
-                engine_->scheduler().ForgetOwner(c.get());
+                HandleRegistry::Release(*c);
             }
+        HandleRegistry::Release(*g);
         for (auto& ch : g->children_) mark(ch.get());
     };
     mark(go);
@@ -324,7 +330,7 @@ void Scene::Destroy(Component* c) {
     }
     c->destroyed_ = true;
     if (c->awoken_) c->OnDestroy();
-    engine_->scheduler().ForgetOwner(c);
+    HandleRegistry::Release(*c);
     anyDestroyed_ = true;
 }
 
@@ -371,20 +377,33 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
     return out;
 }
 
-void Scene::Collect(std::vector<Component*>& out) const {
-    ForEach(
-        [&](GameObject& g) {
-            for (auto& c : g.components_)
-                if (c->enabled_ && !c->destroyed_) out.push_back(c.get());
-        },
-        false);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Component* a, const Component* b) { return a->updateOrder < b->updateOrder; });
+void Scene::Gather(const GameObject& g) {
+    if (g.destroyed_ || !g.active_) return;
+    for (auto& c : g.components_)
+        if (c->enabled_ && !c->destroyed_)
+            gathered_.push_back({c.get(), c->updateOrder, static_cast<uint32_t>(gathered_.size())});
+    for (size_t i = 0; i < g.children_.size(); ++i) Gather(*g.children_[i]);
+}
+
+const std::vector<Component*>& Scene::Collect() {
+    gathered_.clear();
+    for (size_t i = 0; i < roots_.size(); ++i) Gather(*roots_[i]);
+    // Nothing added, removed, moved or reordered since the last walk (the
+    // usual case between a frame's steps and its late steps): same order.
+    if (gathered_ == lastGathered_) return ordered_;
+    lastGathered_ = gathered_;
+    // Ordered by updateOrder, then by position; the position makes every key
+    // distinct, so a plain sort (no buffer) gives the stable order.
+    std::sort(gathered_.begin(), gathered_.end(), [](const Stepping& a, const Stepping& b) {
+        return a.order != b.order ? a.order < b.order : a.position < b.position;
+    });
+    ordered_.clear();
+    for (const Stepping& s : gathered_) ordered_.push_back(s.component);
+    return ordered_;
 }
 
 void Scene::StepComponents() {
-    std::vector<Component*> list;
-    Collect(list);
+    const std::vector<Component*>& list = Collect();
     // Start for everything first (as of this frame), then the steps.
     for (Component* c : list)
         if (!c->started_ && c->isActiveAndEnabled()) {
@@ -396,8 +415,7 @@ void Scene::StepComponents() {
 }
 
 void Scene::LateStepComponents() {
-    std::vector<Component*> list;
-    Collect(list);
+    const std::vector<Component*>& list = Collect();
     for (Component* c : list)
         if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
 }
@@ -405,6 +423,8 @@ void Scene::LateStepComponents() {
 void Scene::RemoveDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
+    // Work whose owner is gone goes before the owners' memory does.
+    engine_->scheduler().DropOrphans();
     std::function<void(std::vector<std::unique_ptr<GameObject>>&)> sweep = [&](auto& list) {
         std::erase_if(list, [](auto& g) { return g->destroyed_; });
         for (auto& g : list) {

@@ -3,7 +3,8 @@
 // transform in a parent/child hierarchy, and components that get a
 // per-frame step. A Scene owns its root objects; an object owns its children
 // and its components. Destroying an object destroys its subtree at the end of
-// the frame, so pointers stay valid for the rest of the frame.
+// the frame, so pointers stay valid for the rest of the frame; anything kept
+// longer holds a Handle (engine/Handle.h), which reads null once it is destroyed.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Scheduler.h"
 
@@ -58,7 +60,7 @@ private:
     GameObject* owner_ = nullptr;
 };
 
-class Component {
+class Component : public HandleTarget {
 public:
     Component() = default;
     virtual ~Component() = default;
@@ -104,7 +106,7 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
 
-    Component(const Component& other) : updateOrder(other.updateOrder), enabled_(other.enabled_) {}
+    Component(const Component& other) : HandleTarget(other), updateOrder(other.updateOrder), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
 
 private:
@@ -128,7 +130,7 @@ public:
     }
 };
 
-class GameObject {
+class GameObject : public HandleTarget {
 public:
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -228,12 +230,23 @@ private:
     friend class GameObject;
     friend class Transform;
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject* parentOrNull);
-    void Collect(std::vector<Component*>& out) const;
+    // The enabled components of the active objects, lowest updateOrder first,
+    // then in hierarchy order; the storage is kept from frame to frame.
+    const std::vector<Component*>& Collect();
+    void Gather(const GameObject& g);
+    struct Stepping {
+        Component* component;
+        int order;
+        uint32_t position;  // in hierarchy order
+        bool operator==(const Stepping&) const = default;
+    };
 
     Engine* engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     bool anyDestroyed_ = false;
+    std::vector<Stepping> gathered_, lastGathered_;  // hierarchy order: this walk and the last one
+    std::vector<Component*> ordered_;               // the last walk in stepping order
 };
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

@@ -11,15 +11,26 @@
 //       co_await ChildRoutine();   // runs the child to its end first
 //   }
 //
-// Conditions capture by reference. GCC 12 may destroy temporaries of a
-// co_await expression twice, so a condition that owns something (captures a
-// shared_ptr by value, say) is made a named awaiter first:
+// A routine belongs to a component and ends with it. An exception that
+// escapes its body ends the routine; the scheduler logs it.
+//
+// GCC 12 copies the temporaries of a co_await expression bit for bit and
+// destroys both copies. A WaitUntil therefore keeps its condition in the
+// routine's promise, not in itself, so the awaiter is safe to write in place.
+// The lambda written in place is such a temporary too: it captures only
+// references, pointers and numbers. A condition that owns something (captures
+// a shared_ptr by value, say) is made a named awaiter first, which the
+// compiler leaves alone:
 //   eng::WaitUntil done{[request] { return request->isDone; }};
 //   co_await done;
 
 #include <coroutine>
+#include <cstdint>
+#include <exception>
 #include <functional>
-#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -31,17 +42,32 @@ public:
     struct promise_type {
         // What the routine waits for before its next resume.
         float resumeAt = 0;                 // engine time; 0 = no time wait
-        std::function<bool()> until;        // resume when true
+        uint32_t until = 0;                 // key of the condition to resume on; 0 = none
         bool waitFrame = false;             // skip to the next frame
         Handle child;                       // a nested routine that must finish first
         Handle parent;                      // who resumes when this one finishes
         float* clockNow = nullptr;          // engine time, set by the scheduler
+        std::exception_ptr error;           // what escaped the body, for the scheduler to log
+        // The conditions of this routine's live WaitUntil awaiters, by key:
+        // the frame owns them, so they go when the awaiter or the frame does.
+        std::vector<std::pair<uint32_t, std::function<bool()>>> conditions;
+        uint32_t nextCondition = 1;
+
+        // The routine whose body runs on this thread now (set by the scheduler around each resume).
+        static inline thread_local promise_type* running = nullptr;
+
+        // The condition the routine waits on: null when it has none (or its awaiter is gone).
+        const std::function<bool()>* Until() const {
+            for (auto& [key, fn] : conditions)
+                if (key == until) return &fn;
+            return nullptr;
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { throw; }
+        void unhandled_exception() { error = std::current_exception(); }
     };
 
     Routine() = default;
@@ -98,21 +124,35 @@ struct WaitForSeconds {
     void await_resume() const noexcept {}
 };
 
-// Wait (checked once per frame, first on the next frame) until a condition holds.
-// The awaiter is only a pointer to the condition, handed to the routine when
-// it suspends: GCC 12 may copy an awaiter bit for bit and destroy the copies
-// twice, which is harmless only for a trivially copyable one. Made to be
-// awaited at once, as `co_await WaitUntil{...}`.
-struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> c) : condition(new std::function<bool()>(std::move(c))) {}
-    std::function<bool()>* condition;
+// Wait (checked once per frame, first on the next frame) until a condition
+// holds. The condition moves into the running routine's promise when the
+// awaiter is made; the awaiter is only its key, so a bitwise copy of it is
+// harmless and destroying it twice removes the condition once. A named
+// awaiter may be awaited again; one never awaited frees its condition all the same.
+class WaitUntil {
+public:
+    template <class F> explicit WaitUntil(F&& condition) : routine_(Routine::promise_type::running) {
+        if (!routine_) throw std::logic_error("WaitUntil made outside a routine");
+        key_ = routine_->nextCondition++;
+        routine_->conditions.emplace_back(key_, std::function<bool()>(std::forward<F>(condition)));
+    }
+    ~WaitUntil() {
+        std::erase_if(routine_->conditions, [this](const auto& c) { return c.first == key_; });
+    }
+    WaitUntil(const WaitUntil&) = delete;
+    WaitUntil& operator=(const WaitUntil&) = delete;
+
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
-        h.promise().until = std::move(*condition);
-        delete condition;
+        if (&h.promise() != routine_) throw std::logic_error("WaitUntil awaited by another routine than its maker");
+        h.promise().until = key_;
         h.promise().waitFrame = true;
     }
     void await_resume() const noexcept {}
+
+private:
+    Routine::promise_type* routine_;
+    uint32_t key_ = 0;
 };
 
 }  // namespace eng

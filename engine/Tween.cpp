@@ -47,45 +47,38 @@ float Evaluate(Ease ease, float t) {
     return t;
 }
 
-// Rides on every tweened object (disabled, so it costs no frame step) and
-// drops the object's tweens when the object is freed: with the end of its
-// scene, or at the end of the frame it was destroyed in.
-class TweenTarget : public Cloneable<TweenTarget> {
-public:
-    explicit TweenTarget(std::shared_ptr<TweenSystem::Link> link) : link_(std::move(link)) { SetEnabled(false); }
-    TweenTarget(const TweenTarget& other) : Cloneable<TweenTarget>(other), link_(other.link_) {}
-    ~TweenTarget() override {
-        if (link_ && link_->system) link_->system->Forget(&gameObject());
-    }
-
-private:
-    std::shared_ptr<TweenSystem::Link> link_;
-};
-
-TweenSystem::TweenSystem() : link_(std::make_shared<Link>(Link{this})) {}
-
-TweenSystem::~TweenSystem() { link_->system = nullptr; }
-
 TweenId TweenSystem::MoveLocal(GameObject* go, Vec3 to, TweenDesc desc) {
-    return go ? Add(Kind::Move, go, to, std::move(desc)) : TweenId{};
+    return go ? Add(Kind::Move, go, to, std::move(desc)).id : TweenId{};
 }
 
 TweenId TweenSystem::Scale(GameObject* go, Vec3 to, TweenDesc desc) {
-    return go ? Add(Kind::Scale, go, to, std::move(desc)) : TweenId{};
+    return go ? Add(Kind::Scale, go, to, std::move(desc)).id : TweenId{};
 }
 
 TweenId TweenSystem::Alpha(GameObject* go, float to, TweenDesc desc) {
-    return go ? Add(Kind::Alpha, go, {to, 0, 0}, std::move(desc)) : TweenId{};
+    return go ? Add(Kind::Alpha, go, {to, 0, 0}, std::move(desc)).id : TweenId{};
 }
 
-TweenId TweenSystem::Value(float from, float to, std::function<void(float)> onUpdate, TweenDesc desc) {
-    TweenId id = Add(Kind::Value, nullptr, {to, 0, 0}, std::move(desc), std::move(onUpdate));
-    tweens_.back()->from = {from, 0, 0};
-    return id;
+TweenId TweenSystem::Value(GameObject* owner, float from, float to, std::function<void(float)> onUpdate,
+                           TweenDesc desc) {
+    if (!owner) return {};
+    Tween& tw = Add(Kind::Value, owner, {to, 0, 0}, std::move(desc), std::move(onUpdate));
+    tw.from = {from, 0, 0};
+    return tw.id;
 }
 
-TweenId TweenSystem::Add(Kind kind, GameObject* go, Vec3 to, TweenDesc desc, std::function<void(float)> onUpdate) {
-    if (go) Track(go);
+TweenId TweenSystem::Value(Component* owner, float from, float to, std::function<void(float)> onUpdate,
+                           TweenDesc desc) {
+    if (!owner) return {};
+    Tween& tw = Add(Kind::Value, &owner->gameObject(), {to, 0, 0}, std::move(desc), std::move(onUpdate));
+    tw.from = {from, 0, 0};
+    tw.component = owner;
+    tw.ownedByComponent = true;
+    return tw.id;
+}
+
+TweenSystem::Tween& TweenSystem::Add(Kind kind, GameObject* go, Vec3 to, TweenDesc desc,
+                                     std::function<void(float)> onUpdate) {
     auto tw = std::make_unique<Tween>();
     tw->id = TweenId{nextId_++};
     tw->kind = kind;
@@ -93,69 +86,54 @@ TweenId TweenSystem::Add(Kind kind, GameObject* go, Vec3 to, TweenDesc desc, std
     tw->to = to;
     tw->desc = std::move(desc);
     tw->onUpdate = std::move(onUpdate);
-    TweenId id = tw->id;
     tweens_.push_back(std::move(tw));
-    ++live_;
-    return id;
+    return *tweens_.back();
 }
 
-void TweenSystem::Track(GameObject* go) {
-    for (auto& c : go->components())
-        if (dynamic_cast<TweenTarget*>(c.get()) && !c->isDestroyed()) return;
-    go->AddComponent<TweenTarget>(link_);
-}
-
-void TweenSystem::Forget(const GameObject* go) {
-    for (auto& tw : tweens_)
-        if (!tw->dead && tw->target == go) {
-            tw->dead = true;
-            tw->target = nullptr;
-            --live_;
-        }
+GameObject* TweenSystem::Target(const Tween& tw) {
+    if (tw.ownedByComponent && !tw.component) return nullptr;
+    return tw.target.get();
 }
 
 void TweenSystem::Cancel(TweenId id) {
     for (auto& tw : tweens_)
-        if (!tw->dead && tw->id == id) {
+        if (tw->id == id) {
             tw->dead = true;
-            --live_;
             return;
         }
 }
 
 void TweenSystem::CancelAll(const GameObject* go) {
-    if (!go) return;
     for (auto& tw : tweens_)
-        if (!tw->dead && tw->target == go) {
-            tw->dead = true;
-            --live_;
-        }
+        if (tw->target.Names(go)) tw->dead = true;
 }
 
 bool TweenSystem::IsRunning(TweenId id) const {
     for (auto& tw : tweens_)
-        if (tw->id == id) return !tw->dead;
+        if (tw->id == id) return !tw->dead && Target(*tw);
     return false;
 }
 
-int TweenSystem::Count() const { return live_; }
+int TweenSystem::Count() const {
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& tw) { return !tw->dead && Target(*tw); }));
+}
 
-void TweenSystem::Capture(Tween& tw) {
-    GameObject* go = tw.target;
+void TweenSystem::Capture(Tween& tw, GameObject& go) {
     switch (tw.kind) {
         case Kind::Move:
-            if (auto* rt = go->GetComponent<RectTransform>())
+            if (auto* rt = go.GetComponent<RectTransform>())
                 tw.from = {rt->anchoredPosition, 0};
             else
-                tw.from = go->transform().localPosition;
+                tw.from = go.transform().localPosition;
             break;
-        case Kind::Scale: tw.from = go->transform().localScale; break;
+        case Kind::Scale: tw.from = go.transform().localScale; break;
         case Kind::Alpha:
-            if (auto* g = go->GetComponent<CanvasGroup>())
+            if (auto* g = go.GetComponent<CanvasGroup>())
                 tw.from.x = g->alpha;
-            else if (auto* gr = go->GetComponent<Graphic>())
+            else if (auto* gr = go.GetComponent<Graphic>())
                 tw.from.x = gr->color.a;
-            else if (auto* sr = go->GetComponent<SpriteRenderer>())
+            else if (auto* sr = go.GetComponent<SpriteRenderer>())
                 tw.from.x = sr->color.a;
             else
                 tw.from.x = tw.to.x;
@@ -164,24 +142,23 @@ void TweenSystem::Capture(Tween& tw) {
     }
 }
 
-void TweenSystem::Apply(Tween& tw, float k) {
-    GameObject* go = tw.target;
+void TweenSystem::Apply(Tween& tw, GameObject& go, float k) {
     Vec3 v = tw.from + (tw.to - tw.from) * k;
     if (k >= 1) v = tw.to;  // exact, whatever the rounding of the blend
     switch (tw.kind) {
         case Kind::Move:
-            if (auto* rt = go->GetComponent<RectTransform>())
+            if (auto* rt = go.GetComponent<RectTransform>())
                 rt->anchoredPosition = v.xy();
             else
-                go->transform().localPosition = v;
+                go.transform().localPosition = v;
             break;
-        case Kind::Scale: go->transform().localScale = v; break;
+        case Kind::Scale: go.transform().localScale = v; break;
         case Kind::Alpha:
-            if (auto* g = go->GetComponent<CanvasGroup>())
+            if (auto* g = go.GetComponent<CanvasGroup>())
                 g->alpha = v.x;
-            else if (auto* gr = go->GetComponent<Graphic>())
+            else if (auto* gr = go.GetComponent<Graphic>())
                 gr->color.a = v.x;
-            else if (auto* sr = go->GetComponent<SpriteRenderer>())
+            else if (auto* sr = go.GetComponent<SpriteRenderer>())
                 sr->color.a = v.x;
             break;
         case Kind::Value:
@@ -197,25 +174,24 @@ void TweenSystem::Step(float dt) {
     for (size_t i = 0; i < count; ++i) {
         Tween* tw = tweens_[i].get();
         if (tw->dead) continue;
-        if (tw->target && tw->target->destroyed()) {
+        GameObject* go = Target(*tw);
+        if (!go) {
             tw->dead = true;
-            --live_;
             continue;
         }
         tw->elapsed += dt;
         if (tw->elapsed < tw->desc.delay) continue;
         if (!tw->started) {
             tw->started = true;
-            Capture(*tw);
+            Capture(*tw, *go);
         }
         float run = tw->elapsed - tw->desc.delay;
         float t = tw->desc.duration > 0 ? run / tw->desc.duration : 1;
         bool finished = t >= 1;
-        Apply(*tw, finished ? 1 : Evaluate(tw->desc.ease, t));
-        // A value tween's update may have cancelled it.
-        if (!finished || tw->dead) continue;
+        Apply(*tw, *go, finished ? 1 : Evaluate(tw->desc.ease, t));
+        // A value tween's update may have cancelled it, or destroyed its owner.
+        if (!finished || tw->dead || !Target(*tw)) continue;
         tw->dead = true;
-        --live_;
         if (tw->desc.onComplete) {
             auto done = std::move(tw->desc.onComplete);
             done();

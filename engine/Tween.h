@@ -1,7 +1,10 @@
 #pragma once
 // Tweening: move objects and UI elements, fade alphas and drive values over
 // a time with an easing curve, a delay and a completion callback. Tweens are
-// stepped by the engine after the routines each frame.
+// stepped by the engine after the routines each frame. Every tween has an
+// owner object, held by handle (the object it moves, or the owner given to a
+// value tween): once the owner is destroyed the tween is gone, its update and
+// completion never called.
 
 #include <cstdint>
 #include <functional>
@@ -31,8 +34,7 @@ struct TweenId {
 
 class TweenSystem {
 public:
-    TweenSystem();
-    ~TweenSystem();
+    TweenSystem() = default;
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
 
@@ -42,11 +44,13 @@ public:
     TweenId Scale(GameObject* go, Vec3 to, TweenDesc desc);
     // Fades the alpha of a CanvasGroup, a Graphic or a SpriteRenderer on the object.
     TweenId Alpha(GameObject* go, float to, TweenDesc desc);
-    // Drives a value from `from` to `to`, calling onUpdate every frame.
-    TweenId Value(float from, float to, std::function<void(float)> onUpdate, TweenDesc desc);
+    // Drives a value from `from` to `to`, calling onUpdate every frame while
+    // the owner lives (a component owner: while it and its object live).
+    TweenId Value(GameObject* owner, float from, float to, std::function<void(float)> onUpdate, TweenDesc desc);
+    TweenId Value(Component* owner, float from, float to, std::function<void(float)> onUpdate, TweenDesc desc);
 
     void Cancel(TweenId id);
-    // Cancels every tween of an object (without calling completions).
+    // Cancels every tween of an object, moving it or owned by it (without calling completions).
     void CancelAll(const GameObject* go);
     bool IsRunning(TweenId id) const;
     int Count() const;
@@ -61,31 +65,24 @@ private:
     struct Tween {
         TweenId id;
         Kind kind;
-        GameObject* target = nullptr;  // null for value tweens
-        Vec3 from, to;                 // alpha and value use x
+        Handle<GameObject> target;      // the object moved, or the owner of a value tween
+        Handle<Component> component;    // a value tween's owner component, when it has one
+        bool ownedByComponent = false;
+        Vec3 from, to;                  // alpha and value use x
         float elapsed = 0;             // seconds since the tween was added
         bool started = false;          // `from` captured (the delay is over)
         bool dead = false;
         TweenDesc desc;
         std::function<void(float)> onUpdate;
     };
-    // Shared with the trackers on tweened objects, so that an object freed
-    // after the system is gone does not call into it.
-    struct Link {
-        TweenSystem* system;
-    };
-    friend class TweenTarget;
-
-    TweenId Add(Kind kind, GameObject* go, Vec3 to, TweenDesc desc, std::function<void(float)> onUpdate = {});
-    void Track(GameObject* go);
-    void Forget(const GameObject* go);  // the object is being freed
-    void Capture(Tween& tw);
-    void Apply(Tween& tw, float k);
+    Tween& Add(Kind kind, GameObject* go, Vec3 to, TweenDesc desc, std::function<void(float)> onUpdate = {});
+    // The object a tween works on; null once its owner is gone.
+    static GameObject* Target(const Tween& tw);
+    static void Capture(Tween& tw, GameObject& go);
+    static void Apply(Tween& tw, GameObject& go, float k);
 
     std::vector<std::unique_ptr<Tween>> tweens_;
-    std::shared_ptr<Link> link_;
     uint64_t nextId_ = 1;
-    int live_ = 0;
 };
 
 }  // namespace eng

@@ -144,7 +144,7 @@ bool Selectable::IsInteractable() const {
     return true;
 }
 
-void Selectable::OnDisable() { engine().ui().Forget(this); }
+void Selectable::OnDisable() { engine().ui().LetGo(this); }
 
 void Button::Click() {
     onClick.Invoke();
@@ -255,24 +255,25 @@ std::vector<GameObject*> UISystem::RaycastAll(Scene& scene, Vec2 screenPoint) co
     return hits;
 }
 
-void UISystem::Forget(const Selectable* s) {
-    if (pressed_ == s) {
-        if (dynamic_cast<const Button*>(s)) pressed_->transform().localScale = pressedRestoreScale_;
-        pressed_->pressed_ = false;
-        pressed_ = nullptr;
+void UISystem::LetGo(Selectable* s) {
+    if (pressed_.Names(s)) {
+        if (dynamic_cast<Button*>(s)) s->transform().localScale = pressedRestoreScale_;
+        s->pressed_ = false;
+        pressed_ = {};
     }
-    if (focused_ == s) focused_ = nullptr;
+    if (focused_.Names(s)) focused_ = {};
 }
 
 void UISystem::Focus(InputField* field) {
-    if (focused_ == field) return;
-    if (focused_ && focused_->focused) focused_->Submit();
+    InputField* current = focused_.get();
+    if (current == field) return;
+    if (current && current->focused) current->Submit();
     focused_ = field;
 }
 
 void UISystem::Release(Vec2 screenPoint, bool canceled) {
-    Selectable* s = pressed_;
-    pressed_ = nullptr;
+    Selectable* s = pressed_.get();
+    pressed_ = {};
     if (!s) return;
     s->pressed_ = false;
     if (dynamic_cast<Button*>(s)) s->transform().localScale = pressedRestoreScale_;
@@ -284,15 +285,17 @@ void UISystem::Release(Vec2 screenPoint, bool canceled) {
                 if (g == &s->gameObject()) inside = true;
     }
     float k = ScreenScale(engine_);
+    Handle<Selectable> released = s;
     s->OnPointerUp(screenPoint / k, inside);
-    if (auto* field = dynamic_cast<InputField*>(s); field && field->focused) Focus(field);
+    // A click may have destroyed the element.
+    if (auto* field = dynamic_cast<InputField*>(released.get()); field && field->focused) Focus(field);
 }
 
 void UISystem::ProcessInput(Scene& scene) {
     if (&scene != scene_) {
         // A new scene: references into the old one are gone.
-        pressed_ = nullptr;
-        focused_ = nullptr;
+        pressed_ = {};
+        focused_ = {};
         scene_ = &scene;
     }
     Input& in = engine_.input();
@@ -308,21 +311,21 @@ void UISystem::ProcessInput(Scene& scene) {
             if (!hits.empty())
                 for (GameObject* g = hits.front(); g && !target; g = g->parent())
                     if (auto* s = g->GetComponent<Selectable>(); s && s->enabled()) target = s;
-            if (focused_ && target != focused_) Focus(nullptr);
+            if (focused_ && target != focused_.get()) Focus(nullptr);
             if (!target || !target->IsInteractable()) break;
             pressed_ = target;
             pointerId_ = t.fingerId;
-            pressed_->pressed_ = true;
+            target->pressed_ = true;
             if (dynamic_cast<Button*>(target)) {
                 Button* b = static_cast<Button*>(target);
                 pressedRestoreScale_ = b->transform().localScale;
                 b->transform().localScale = pressedRestoreScale_ * b->pressedScale;
             }
-            pressed_->OnPointerDown(t.position / k);
+            target->OnPointerDown(t.position / k);
             break;
         }
         case TouchPhase::Moved:
-            if (pressed_) pressed_->OnDrag(t.position / k);
+            if (Selectable* s = pressed_.get()) s->OnDrag(t.position / k);
             break;
         case TouchPhase::Stationary:
             break;
@@ -334,11 +337,11 @@ void UISystem::ProcessInput(Scene& scene) {
             break;
         }
     }
-    if (focused_ && !focused_->focused) focused_ = nullptr;
-    if (focused_) {
-        if (!in.typedText().empty()) focused_->Type(in.typedText());
-        if (in.GetKeyDown(KeyCode::Backspace)) focused_->Backspace();
-        if (in.GetKeyDown(KeyCode::Return)) Focus(nullptr);
+    if (focused_ && !focused_->focused) focused_ = {};
+    if (InputField* field = focused_.get()) {
+        if (!in.typedText().empty()) field->Type(in.typedText());
+        if (in.GetKeyDown(KeyCode::Backspace) && focused_) focused_->Backspace();
+        if (in.GetKeyDown(KeyCode::Return) && focused_) Focus(nullptr);
     }
 }
 

@@ -123,6 +123,12 @@ class Button : public Cloneable<Button, Selectable> {
 public:
     Event<> onClick;
     void AddListener(std::function<void()> fn) { onClick.Add(std::move(fn)); }
+    // A listener that belongs to another component: once that is destroyed, clicks skip it.
+    void AddListener(Component* owner, std::function<void()> fn) {
+        onClick.Add([owner = Handle<Component>(owner), fn = std::move(fn)] {
+            if (owner) fn();
+        });
+    }
     void RemoveAllListeners() { onClick.RemoveAll(); }
     // Runs the listeners as a click would (scripts and tests).
     void Click();
@@ -196,10 +202,10 @@ public:
     // The enabled graphics of an active canvas, laid out, back to front.
     static std::vector<LaidOutGraphic> LayOut(const Canvas& canvas);
     // The element the pointer went down on, if it is still held; the focused text field.
-    Selectable* pressedSelectable() const { return pressed_; }
-    InputField* focusedField() const { return focused_; }
-    // Drops every reference to an element that is going away.
-    void Forget(const Selectable* s);
+    Selectable* pressedSelectable() const { return pressed_.get(); }
+    InputField* focusedField() const { return focused_.get(); }
+    // A disabled element lets go of the pointer (back to its own scale) and of the focus.
+    void LetGo(Selectable* s);
 
 private:
     void Release(Vec2 screenPoint, bool canceled);
@@ -208,8 +214,8 @@ private:
     int pointerId_ = -1;
     const Scene* scene_ = nullptr;
     Engine& engine_;
-    Selectable* pressed_ = nullptr;
-    InputField* focused_ = nullptr;
+    Handle<Selectable> pressed_;
+    Handle<InputField> focused_;
 };
 
 }  // namespace eng

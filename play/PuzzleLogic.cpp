@@ -203,8 +203,8 @@ void PuzzleLogic::PlayClicked() {
         eng::TweenDesc dx{kShuffleSeconds, 0, eng::Ease::InQuad, nullptr};
         eng::TweenDesc dy{kShuffleSeconds, 0, eng::Ease::InQuad, nullptr};
         if (i == n - 1 || n == 1) dy.onComplete = [this] { ActivateGame(); };
-        levelTweens_.push_back(tweens.Value(from.x, to.x, [go](float v) { go->transform().localPosition.x = v; }, dx));
-        levelTweens_.push_back(tweens.Value(from.y, to.y, [go](float v) { go->transform().localPosition.y = v; }, dy));
+        tweens.Value(go, from.x, to.x, [go](float v) { go->transform().localPosition.x = v; }, dx);
+        tweens.Value(go, from.y, to.y, [go](float v) { go->transform().localPosition.y = v; }, dy);
 
         PuzzlePiece* piece = PieceAt(i);
         if (currentMastery == ModeType::Rotate)
@@ -231,8 +231,6 @@ void PuzzleLogic::StartGame() { gameStarted = true; }
 
 void PuzzleLogic::CleanUp() {
     floating = false;
-    for (eng::TweenId id : levelTweens_) engine().tweens().Cancel(id);
-    levelTweens_.clear();
     CancelInvoke("CheckSwapResults");
     for (auto* list : {&puzzlePieces, &correctPieces}) {
         for (eng::GameObject* go : *list)
@@ -382,15 +380,13 @@ void PuzzleLogic::MoveSwapPair(PuzzlePiece* a, PuzzlePiece* b) {
     auto move = [&](PuzzlePiece* p, eng::Vec3 from, eng::Vec3 to) {
         eng::GameObject* go = &p->gameObject();
         eng::TweenDesc d{kSwapMoveSeconds, 0, eng::Ease::InQuad, nullptr};
-        levelTweens_.push_back(tweens.Value(from.x, to.x, [go](float v) { go->transform().localPosition.x = v; }, d));
-        levelTweens_.push_back(tweens.Value(from.y, to.y, [go](float v) { go->transform().localPosition.y = v; }, d));
+        tweens.Value(go, from.x, to.x, [go](float v) { go->transform().localPosition.x = v; }, d);
+        tweens.Value(go, from.y, to.y, [go](float v) { go->transform().localPosition.y = v; }, d);
         eng::TweenDesc dz{kSwapDropSeconds, kSwapMoveSeconds, eng::Ease::InQuad, nullptr};
-        levelTweens_.push_back(tweens.Value(from.z, 0, [go](float v) { go->transform().localPosition.z = v; }, dz));
+        tweens.Value(go, from.z, 0, [go](float v) { go->transform().localPosition.z = v; }, dz);
     };
     move(a, pa, pb);
     move(b, pb, pa);
-    // Finished tweens are forgotten now and then so the list stays short.
-    std::erase_if(levelTweens_, [&](eng::TweenId id) { return !tweens.IsRunning(id); });
 }
 
 void PuzzleLogic::CheckSwapResults() {
@@ -537,7 +533,7 @@ void PuzzleLogic::EndGame() {
     if (goCongratsPanel) {
         SetCongratsAlpha(0);
         goCongratsPanel->gameObject().SetActive(true);
-        engine().tweens().Value(0, 1, [this](float a) { SetCongratsAlpha(a); },
+        engine().tweens().Value(this, 0, 1, [this](float a) { SetCongratsAlpha(a); },
                                 {0.5f, 0, eng::Ease::Linear, [this] { FadeCongratsOut(); }});
     }
     if (board.score.perfect) {
@@ -559,7 +555,7 @@ void PuzzleLogic::EndGame() {
 
 void PuzzleLogic::FadeCongratsOut() {
     if (!goCongratsPanel) return;
-    engine().tweens().Value(1, 0, [this](float a) { SetCongratsAlpha(a); },
+    engine().tweens().Value(this, 1, 0, [this](float a) { SetCongratsAlpha(a); },
                             {1.0f, 1.0f, eng::Ease::Linear, [this] { FadeCongratsDone(); }});
 }
 

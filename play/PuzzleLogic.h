@@ -184,6 +184,4 @@ private:
 
     std::shared_ptr<IShapeFactory> shapeFactory_;
     std::unique_ptr<PuzzlePieceFactory> pieceFactory_;
-    // Moves of this level's pieces, cancelled when the pieces go away.
-    std::vector<eng::TweenId> levelTweens_;
 };

@@ -281,6 +281,6 @@ std::unique_ptr<Scene> MakeDemoRenderScene(Engine& engine) {
     driver->panelGroup = group;
     driver->textCount = countText;
     driver->sliderSpeed = slider;
-    button->AddListener([driver] { driver->CountTap(); });
+    button->AddListener(driver, [driver] { driver->CountTap(); });
     return scene;
 }

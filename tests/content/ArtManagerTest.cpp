@@ -152,7 +152,7 @@ TEST_F(ArtManagerTest, LiveRigIsBuiltAsDescribedAndTornDown) {
     EXPECT_TRUE(cam->clearColor);
     EXPECT_EQ(cam->targetTexture, m7->mainTexture());
     EXPECT_TRUE(cam->targetTexture->hasDepth);
-    EXPECT_EQ(m7->nullWatcher, rig);
+    EXPECT_EQ(m7->nullWatcher.get(), rig);
 
     eng::Transform* quad = rig->transform().Find("Live Render Target (Scene 7)");
     ASSERT_TRUE(quad);
@@ -189,11 +189,11 @@ TEST_F(ArtManagerTest, AccelerometerDrivesDisplacement) {
     auto m = art->GetSceneMaterial(Picture(8, 12, 1), 0, "", MaterialType::Displaced);
     ASSERT_EQ(m->shader, "Shaders/Parallax");
     m->LinkToAccelerometer(engine->scene());
-    eng::GameObject* link = m->accelerometerLinkController;
+    eng::GameObject* link = m->accelerometerLinkController.get();
     ASSERT_TRUE(link);
     EXPECT_EQ(link->name, "_pimMaterialAccelerometerController");
     m->LinkToAccelerometer(engine->scene());
-    EXPECT_EQ(m->accelerometerLinkController, link);  // once only
+    EXPECT_EQ(m->accelerometerLinkController.get(), link);  // once only
 
     struct Case {
         float accelX;

@@ -128,3 +128,54 @@ TEST(SceneGraph, UpdateOrderPutsLowerFirst) {
     e.Step(0.016f);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
+
+TEST(SceneGraph, SteppingOrderFollowsEveryChangeBetweenAndWithinFrames) {
+    // Lower updateOrder first, then hierarchy order; the order is kept from
+    // frame to frame, so each change below must show in the next steps.
+    Engine e;
+    std::vector<std::string> steps, lateSteps;
+    struct Rec : Component {
+        std::vector<std::string>* steps;
+        std::vector<std::string>* lateSteps;
+        Component* enableDuringUpdate = nullptr;
+        Rec(std::vector<std::string>* s, std::vector<std::string>* l) : steps(s), lateSteps(l) {}
+        void Update() override {
+            steps->push_back(gameObject().name);
+            if (enableDuringUpdate) enableDuringUpdate->SetEnabled(true);
+        }
+        void LateUpdate() override { lateSteps->push_back(gameObject().name); }
+    };
+    auto add = [&](const char* name, GameObject* parent = nullptr) {
+        return e.scene().CreateObject(name, parent)->AddComponent<Rec>(&steps, &lateSteps);
+    };
+    Rec* a = add("a");
+    Rec* b = add("b");
+    Rec* c = add("c", &b->gameObject());
+    auto frame = [&] {
+        steps.clear();
+        lateSteps.clear();
+        e.Step(0.016f);
+        return steps;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(lateSteps, (Names{"a", "b", "c"}));
+    c->updateOrder = -1;
+    EXPECT_EQ(frame(), (Names{"c", "a", "b"}));
+    c->updateOrder = 0;
+    a->transform().SetAsLastSibling();
+    EXPECT_EQ(frame(), (Names{"b", "c", "a"}));
+    c->transform().SetParent(nullptr);
+    EXPECT_EQ(frame(), (Names{"b", "a", "c"}));
+    b->SetEnabled(false);
+    EXPECT_EQ(frame(), (Names{"a", "c"}));
+    // Enabled by another's step: late-stepped in the same frame, stepped from the next.
+    a->enableDuringUpdate = b;
+    EXPECT_EQ(frame(), (Names{"a", "c"}));
+    EXPECT_EQ(lateSteps, (Names{"b", "a", "c"}));
+    a->enableDuringUpdate = nullptr;
+    EXPECT_EQ(frame(), (Names{"b", "a", "c"}));
+    e.scene().Destroy(&a->gameObject());
+    add("d");
+    EXPECT_EQ(frame(), (Names{"b", "c", "d"}));
+}

@@ -128,7 +128,8 @@ TEST_F(Tweens, AlphaFadesWhicheverAlphaTheObjectHas) {
 TEST_F(Tweens, ValueDrivesItsCallbackToTheEnd) {
     std::vector<float> seen;
     bool done = false;
-    tweens.Value(10, 20, [&](float v) { seen.push_back(v); }, {.duration = 0.5f, .onComplete = [&] { done = true; }});
+    tweens.Value(go, 10, 20, [&](float v) { seen.push_back(v); },
+                 {.duration = 0.5f, .onComplete = [&] { done = true; }});
     engine.StepSeconds(0.75f, kDt);
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_NEAR(seen[0], 12.5f, 1e-4f);
@@ -184,7 +185,7 @@ TEST_F(Tweens, CancelStopsWithoutCompletion) {
 TEST_F(Tweens, ValueTweenMayCancelItselfFromItsUpdate) {
     TweenId id;
     int updates = 0, done = 0;
-    id = tweens.Value(0, 1, [&](float) { if (++updates == 2) tweens.Cancel(id); },
+    id = tweens.Value(go, 0, 1, [&](float) { if (++updates == 2) tweens.Cancel(id); },
                       {.duration = 1, .onComplete = [&] { ++done; }});
     engine.StepSeconds(2, kDt);
     EXPECT_EQ(updates, 2);
@@ -216,9 +217,10 @@ TEST_F(Tweens, ObjectFreedAfterTheFramesTweensRanIsForgotten) {
 TEST_F(Tweens, SceneReplacedWhileTweening) {
     GameObject* child = engine.scene().CreateObject("child", go);
     tweens.Scale(child, {2, 2, 2}, {.duration = 1});
-    tweens.Value(0, 1, [](float) {}, {.duration = 1});
+    auto next = std::make_unique<Scene>(engine, "Next");
+    tweens.Value(next->CreateObject("keeper"), 0, 1, [](float) {}, {.duration = 1});
     engine.Step(kDt);
-    engine.SetScene(std::make_unique<Scene>(engine, "Next"));
+    engine.SetScene(std::move(next));
     engine.Step(kDt);  // the old scene is freed at the end of this frame
     EXPECT_EQ(tweens.Count(), 1);  // only the value tween is left
     engine.StepSeconds(1, kDt);

@@ -31,7 +31,7 @@ std::vector<eng::Wire> GameCore::Wires() const {
     bool allSounds = soundEffects.size() == SOUND_COUNT;
     for (const eng::AudioSource* source : soundEffects) allSounds = allSounds && source;
     return {{"modelMap", modelMap},
-            {"modelQuiltmere", modelQuiltmere},
+            {"modelPuzzle", modelPuzzle},
             {"modelGallery", modelGallery},
             {"modelTitle", modelTitle},
             {"modelClassicMode", modelClassicMode},
@@ -93,7 +93,7 @@ void GameCore::InitializeCore() {
         bgMusic->loop = true;
         bgMusic->Play();
     }
-    modelQuiltmere->PreInit();
+    modelPuzzle->PreInit();
     analytics_->LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_INIT_COMPLETE, "FirstPlayFunnel:Init");
     localNotificationHandler->ResetFourDayNotification();
     SetBGVolume(Save().volumeBG);
@@ -249,7 +249,7 @@ void GameCore::ClickPlay() {
     UseEngineCamera(true);
     FadeCanvas(modelMap->DetailPanel(), true);
     currentLevel = 0;
-    modelQuiltmere->InitializeLevel(0, ModeType::Swap, GameSize::Small, false);
+    modelPuzzle->InitializeLevel(0, ModeType::Swap, GameSize::Small, false);
     FadeCanvas(goGameCanvas, true);
     goGameHolder->SetActive(true);
     modelMap->HideMap();
@@ -327,7 +327,7 @@ void GameCore::PlayLevel(int levelIndex, ModeType mastery, GameSize size, bool c
     RemoveLiveCameras();
     ShowBackground(false);
     UseEngineCamera(true);
-    modelQuiltmere->InitializeLevel(levelIndex, mastery, size, classic);
+    modelPuzzle->InitializeLevel(levelIndex, mastery, size, classic);
     if (classic) {
         FadeCanvas(goClassicCanvas, false);
         modelClassicMode->ShowClassicLevelSelection(false);
@@ -495,10 +495,10 @@ void GameCore::LogProgression(const std::string& status, int levelIndex, const s
     analytics_->LogProgression(status, levelIndex, progressionType, value);
 }
 void GameCore::LogLevelStart(int levelIndex) {
-    analytics_->LogLevelStart(levelIndex, ModeIndex(modelQuiltmere->CurrentMastery()));
+    analytics_->LogLevelStart(levelIndex, ModeIndex(modelPuzzle->CurrentMastery()));
 }
 void GameCore::LogLevelEnd(int levelIndex, int score, int stars) {
-    analytics_->LogLevelEnd(levelIndex, ModeIndex(modelQuiltmere->CurrentMastery()), score, stars);
+    analytics_->LogLevelEnd(levelIndex, ModeIndex(modelPuzzle->CurrentMastery()), score, stars);
 }
 void GameCore::LogResource(const std::string& flowType, const std::string& itemType, const std::string& itemId, int amount,
                            const std::string& currency) {

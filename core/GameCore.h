@@ -87,7 +87,7 @@ public:
     float volumeBG = 0.7f;
     float volumeFX = 0.7f;
     IMapController* modelMap = nullptr;
-    IPuzzleController* modelQuiltmere = nullptr;
+    IPuzzleController* modelPuzzle = nullptr;
     IGalleryController* modelGallery = nullptr;
     TitleModel* modelTitle = nullptr;
     IClassicController* modelClassicMode = nullptr;

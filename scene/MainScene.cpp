@@ -95,7 +95,7 @@ void FillEditionArt(BaseGameConfig& config, eng::IAudioDevice& audio, const Scen
 // The puzzle screen (built by its own wiring) and the core's references to it.
 void BuildGameScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
     PuzzleScreenParts parts;
-    core.modelQuiltmere = BuildPuzzleScreen(scene, core, parts, art);
+    core.modelPuzzle = BuildPuzzleScreen(scene, core, parts, art);
     core.cameraEngine = parts.camera;
     core.goGameHolder = parts.gameHolder;
     core.goGameCanvas = parts.gameCanvas;

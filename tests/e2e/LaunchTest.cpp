@@ -46,7 +46,7 @@ TEST(Launch, FirstLaunchGoesStraightIntoLevelZeroAndTheSecondOpensTheMap) {
         EXPECT_TRUE(stored.logVars[GameSettings::FIRSTPLAYFUNNEL_INIT_COMPLETE]);
 
         game.Tap("goButtonPlay");
-        PuzzleLogic& puzzle = dynamic_cast<PuzzleLogic&>(*core.modelQuiltmere);
+        PuzzleLogic& puzzle = dynamic_cast<PuzzleLogic&>(*core.modelPuzzle);
         EXPECT_EQ(puzzle.currentScene, 0);
         EXPECT_EQ(puzzle.currentMastery, ModeType::Swap);
         EXPECT_EQ(puzzle.currentSize, GameSize::Small);

@@ -87,7 +87,7 @@ struct Game {
     }
 
     GameCore* core() const { return engine->scene().FindObjectOfType<GameCore>(true); }
-    PuzzleLogic* logic() const { return dynamic_cast<PuzzleLogic*>(core()->modelQuiltmere); }
+    PuzzleLogic* logic() const { return dynamic_cast<PuzzleLogic*>(core()->modelPuzzle); }
 
     int Sounds(int index) const {
         const std::string& name = core()->soundEffects[static_cast<size_t>(index)]->clip->name;

@@ -94,7 +94,19 @@ struct World {
     }
 };
 
-struct PendingWork : ::testing::Test, World {};
+struct PendingWork : ::testing::Test, World {
+    // A 400 x 400 button at the canvas's bottom left corner, where the pointer goes down.
+    Button* MakeButton() {
+        GameObject* canvas = scene.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* go = scene.CreateObject("button", canvas);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->sizeDelta = {400, 400};
+        go->AddComponent<Image>();
+        return go->AddComponent<Button>();
+    }
+};
 
 Routine Waits(Victim* v, bool* released) {
     Guard guard{v, released};
@@ -220,14 +232,7 @@ TEST_F(PendingWork, RoutineFramesGoBeforeTheirOwnersMemory) {
 }
 
 TEST_F(PendingWork, ListenerOfADestroyedControllerIsSkipped) {
-    GameObject* canvas = scene.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    GameObject* go = scene.CreateObject("button", canvas);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->sizeDelta = {400, 400};
-    go->AddComponent<Image>();
-    auto* button = go->AddComponent<Button>();
+    Button* button = MakeButton();
     int unowned = 0;
     button->AddListener([&] { ++unowned; });
     button->AddListener(victim, [v = victim] { v->Touch(); });
@@ -247,15 +252,10 @@ TEST_F(PendingWork, ListenerOfADestroyedControllerIsSkipped) {
 }
 
 TEST_F(PendingWork, PressedButtonDestroyedWhileHeld) {
-    GameObject* canvas = scene.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    GameObject* go = scene.CreateObject("button", canvas);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->sizeDelta = {400, 400};
-    go->AddComponent<Image>();
+    Button* button = MakeButton();
+    GameObject* go = &button->gameObject();
     int clicks = 0;
-    go->AddComponent<Button>()->AddListener([&] { ++clicks; });
+    button->AddListener([&] { ++clicks; });
     engine.input().PointerDown(0, {50, 50});
     engine.Step(kDt);
     ASSERT_NE(engine.ui().pressedSelectable(), nullptr);

@@ -46,7 +46,7 @@ struct PuzzleHarness {
         }
         PuzzleScreenParts parts;
         logic = BuildPuzzleScreen(scene, *core, parts, art);
-        core->modelQuiltmere = logic;
+        core->modelPuzzle = logic;
         core->cameraEngine = parts.camera;
         core->goGameHolder = parts.gameHolder;
         core->goGameCanvas = parts.gameCanvas;

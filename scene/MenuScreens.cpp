@@ -12,14 +12,15 @@ using namespace widgets;
 namespace {
 // The button in a screen's top left corner that leaves it.
 void CornerButton(eng::Scene& scene, const std::string& name, eng::GameObject* canvas, eng::SpritePtr face,
-                  std::function<void()> onClick) {
+                  eng::Component* owner, std::function<void()> onClick) {
     MakeButton(scene, {.name = name,
                        .parent = canvas,
                        .anchor = {0, 1},
                        .position = {130, -110},
                        .size = {200, 140},
                        .face = std::move(face),
-                       .onClick = std::move(onClick)});
+                       .onClick = std::move(onClick),
+                       .owner = owner});
 }
 }  // namespace
 
@@ -45,7 +46,7 @@ void BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
     map->HideMap();
 
     map->worldTitle = Picture(scene, "worldTitle", canvas, {0.5f, 1}, {0, -150}, {760, 228}, nullptr);
-    CornerButton(scene, "buttonBackToMenu", canvas, art.Sprite("ui/arrow_left.png"), [&core] {
+    CornerButton(scene, "buttonBackToMenu", canvas, art.Sprite("ui/arrow_left.png"), &core, [&core] {
         core.PlaySound(GameCore::SOUND_TAP1);
         core.BackToTitleScreen(false);
     });
@@ -59,7 +60,7 @@ void BuildClassicScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) 
     classic->gameCore = &core;
     classic->worldTitle = Picture(scene, "worldTitle", canvas, {0.5f, 1}, {0, -150}, {760, 228}, nullptr);
     CornerButton(scene, "buttonBackToMenu", canvas, art.Sprite("ui/arrow_left.png"),
-                 [classic] { classic->ClickBackToMenu(); });
+                 classic, [classic] { classic->ClickBackToMenu(); });
 
     // The backdrop of the classic and gallery grids, below every screen canvas.
     eng::GameObject* backdrop = ScreenCanvas(scene, "goGalleryBackground", 0, false);
@@ -82,15 +83,18 @@ void BuildGalleryScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) 
                        .position = {-300, 180},
                        .size = {200, 160},
                        .face = art.Sprite("ui/arrow_left.png"),
-                       .onClick = [gallery] { gallery->ClickLeft(); }});
+                       .onClick = [gallery] { gallery->ClickLeft(); },
+                       .owner = gallery});
     MakeButton(scene, {.name = "buttonRight",
                        .parent = canvas,
                        .anchor = {0.5f, 0},
                        .position = {300, 180},
                        .size = {200, 160},
                        .face = art.Sprite("ui/arrow_right.png"),
-                       .onClick = [gallery] { gallery->ClickRight(); }});
-    CornerButton(scene, "buttonBackToMap", canvas, art.Sprite("ui/close.png"), [gallery] { gallery->ClickBackToMap(); });
+                       .onClick = [gallery] { gallery->ClickRight(); },
+                       .owner = gallery});
+    CornerButton(scene, "buttonBackToMap", canvas, art.Sprite("ui/close.png"), gallery,
+                 [gallery] { gallery->ClickBackToMap(); });
     core.goGalleryCanvas = canvas;
     core.modelGallery = gallery;
 }

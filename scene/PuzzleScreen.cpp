@@ -139,6 +139,7 @@ void BuildDeveloperPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject*
                            .caption = kCaptions[i],
                            .face = art.Sprite("ui/button_grey.png"),
                            .onClick = [&logic, i] { logic.DebugThing(i); },
+                           .owner = &logic,
                            .fontSize = 30});
     }
     panel->SetActive(false);
@@ -216,6 +217,7 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
                                            .caption = "PLAY",
                                            .face = art.Sprite("ui/button_green.png"),
                                            .onClick = [logic] { logic->PlayClicked(); },
+                                           .owner = logic,
                                            .fontSize = 96});
     play->gameObject().AddComponent<eng::CanvasGroup>();
     play->gameObject().AddComponent<BasicCanvasFader>();
@@ -239,6 +241,7 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
                        .caption = "CONTINUE",
                        .face = art.Sprite("ui/button_green.png"),
                        .onClick = [logic] { logic->ContinueWin(); },
+                       .owner = logic,
                        .fontSize = 88});
     cont->SetActive(false);
     logic->goContinuePanel = cont;

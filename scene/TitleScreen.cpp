@@ -45,6 +45,7 @@ TitleModel* BuildTitleScreen(eng::Scene& scene, GameCore& core, eng::GameObject&
                                            .caption = "PLAY",
                                            .face = art.Sprite("ui/button_green.png"),
                                            .onClick = [title] { title->ClickPlay(); },
+                                           .owner = title,
                                            .fontSize = 110});
     eng::Button* classic = MakeButton(scene, {.name = "goButtonClassicMode",
                                               .parent = &canvas,
@@ -54,6 +55,7 @@ TitleModel* BuildTitleScreen(eng::Scene& scene, GameCore& core, eng::GameObject&
                                               .caption = "CLASSIC",
                                               .face = art.Sprite("ui/button_blue.png"),
                                               .onClick = [&core] { core.ClickClassicMode(); },
+                                              .owner = &core,
                                               .fontSize = 80});
     eng::Button* social = MakeButton(scene, {.name = "goButtonFacebookLogin",
                                              .parent = &canvas,
@@ -63,6 +65,7 @@ TitleModel* BuildTitleScreen(eng::Scene& scene, GameCore& core, eng::GameObject&
                                              .caption = "f",
                                              .face = art.Sprite("ui/button_blue.png"),
                                              .onClick = [title] { title->ClickFacebook(); },
+                                             .owner = title,
                                              .fontSize = 90});
     title->goButtonPlay = &play->gameObject();
     title->goButtonClassicMode = &classic->gameObject();

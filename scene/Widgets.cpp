@@ -43,7 +43,8 @@ eng::Button* MakeButton(eng::Scene& scene, ButtonDesc desc) {
     image->sprite = std::move(desc.face);
     if (!image->sprite) image->color = eng::Color::Hex(0x4FA36B);
     auto* b = go->AddComponent<eng::Button>();
-    b->AddListener(std::move(desc.onClick));
+    if (desc.owner) b->AddListener(desc.owner, std::move(desc.onClick));
+    else b->AddListener(std::move(desc.onClick));
     if (!desc.caption.empty()) {
         eng::Text* label = Label(scene, desc.name + "Label", go, desc.caption, desc.fontSize);
         label->gameObject().GetComponent<eng::RectTransform>()->Stretch(0, 12, 0, 0);  // above the button's lip

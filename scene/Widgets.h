@@ -23,7 +23,7 @@ eng::Image* Picture(eng::Scene& scene, const std::string& name, eng::GameObject*
                     eng::Vec2 position, eng::Vec2 size, eng::SpritePtr sprite, bool preserveAspect = true);
 // A chunky button, written with designated initialisers:
 //     MakeButton(scene, {.name = "buttonPlay", .parent = canvas, .anchor = {0.5f, 0}, .position = {0, 260},
-//                        .size = {520, 200}, .caption = "PLAY", .face = green, .onClick = [] { ... }});
+//                        .size = {520, 200}, .caption = "PLAY", .face = green, .onClick = [title] { ... }, .owner = title});
 struct ButtonDesc {
     std::string name;
     eng::GameObject* parent = nullptr;
@@ -33,6 +33,8 @@ struct ButtonDesc {
     std::string caption;  // a label named "<name>Label" above the lip; none when empty
     eng::SpritePtr face;  // a plain green face when null
     std::function<void()> onClick;
+    // The controller onClick calls: once it is destroyed, clicks skip the listener.
+    eng::Component* owner = nullptr;
     int fontSize = 72;
 };
 eng::Button* MakeButton(eng::Scene& scene, ButtonDesc desc);

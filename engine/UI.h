@@ -124,11 +124,7 @@ public:
     Event<> onClick;
     void AddListener(std::function<void()> fn) { onClick.Add(std::move(fn)); }
     // A listener that belongs to another component: once that is destroyed, clicks skip it.
-    void AddListener(Component* owner, std::function<void()> fn) {
-        onClick.Add([owner = Handle<Component>(owner), fn = std::move(fn)] {
-            if (owner) fn();
-        });
-    }
+    void AddListener(Component* owner, std::function<void()> fn) { onClick.Add(owner, std::move(fn)); }
     void RemoveAllListeners() { onClick.RemoveAll(); }
     // Runs the listeners as a click would (scripts and tests).
     void Click();

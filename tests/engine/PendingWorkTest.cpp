@@ -251,6 +251,25 @@ TEST_F(PendingWork, ListenerOfADestroyedControllerIsSkipped) {
     EXPECT_EQ(late, 0);
 }
 
+// The same for an event with arguments, owned by the object rather than a component.
+TEST_F(PendingWork, ValueListenerOfADestroyedObjectIsSkipped) {
+    Event<float> changed;
+    float last = 0;
+    changed.Add(victimObject, [&last, v = victim](float value) {
+        v->Touch();
+        last = value;
+    });
+    changed.Invoke(0.25f);
+    EXPECT_EQ(hits, 1);
+    scene.Destroy(victimObject);
+    changed.Invoke(0.5f);  // marked: skipped at once
+    engine.StepSeconds(0.1f, kDt);
+    changed.Invoke(0.75f);  // freed
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(last, 0.25f);
+    EXPECT_EQ(late, 0);
+}
+
 TEST_F(PendingWork, PressedButtonDestroyedWhileHeld) {
     Button* button = MakeButton();
     GameObject* go = &button->gameObject();

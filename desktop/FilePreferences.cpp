@@ -17,10 +17,10 @@ fs::path WithSuffix(const fs::path& p, const std::string& suffix) { return fs::p
 }  // namespace
 
 FilePreferences::FilePreferences(const fs::path& dataDir, const std::string& edition)
-    : dir_(dataDir), path_(dataDir / ("prefs-" + edition + ".json")) {
+    : path_(dataDir / ("prefs-" + edition + ".json")) {
     std::error_code ec;
-    fs::create_directories(dir_, ec);
-    if (ec) Debug::Log("Preferences: cannot create " + dir_.string() + ": " + ec.message());
+    fs::create_directories(dataDir, ec);
+    if (ec) Debug::Log("Preferences: cannot create " + dataDir.string() + ": " + ec.message());
     Load();
     writer_ = std::thread([this] { WriterLoop(); });
 }

@@ -61,7 +61,7 @@ private:
     void WriterLoop();
     bool WriteDurably(const std::string& text);
 
-    std::filesystem::path dir_, path_;
+    std::filesystem::path path_;
     std::map<std::string, std::string> values_;  // main thread only
     bool dirty_ = false;                         // main thread only
 

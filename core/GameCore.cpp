@@ -454,6 +454,13 @@ void GameCore::UpdateCurrentMap(int mapIndex) {
     }
 }
 
+void GameCore::BackToMap(bool) {}
+void GameCore::EndGameEarly(bool) {}
+void GameCore::ShowInterstitialIfReady() {}
+void GameCore::NeedCoins() {}
+void GameCore::ShowOfferwall() {}
+void GameCore::ClickMoreGames() {}
+
 void GameCore::DailyChestReceived() { localNotificationHandler->LoadDailyNotification(); }
 
 // --- pictures ----------------------------------------------------------------

@@ -154,6 +154,16 @@ public:
     void CloseGallery(bool fromLevelMap);
     void ShowGalleryBackground(bool bShow);
 
+    // The return from a level (books it, or leaves it unbooked), the
+    // interstitial rule, and the coin and offer-wall ways out.
+    void BackToMap(bool classicMode);
+    void EndGameEarly(bool classicMode);
+    void ShowInterstitialIfReady();
+    // The player lacks coins for what they tapped: the coin store.
+    void NeedCoins();
+    void ShowOfferwall();
+    void ClickMoreGames();
+
     // Small helpers used across screens.
     int GetStarCountInMap(int mapIndex) const;
     // Starts the music cross-fade to the world's clip (and the map switch).

@@ -1,11 +1,14 @@
 #pragma once
 // What the game core asks of each screen's controller: the puzzle, the
 // adventure map, classic mode and the gallery. The core starts levels,
-// switches screens and answers the back key through these operations only;
-// the screen libraries build on the core and implement them, and the scene
-// hands the core its controllers. Adding a call from the core to a screen
-// means adding it here first. The core never owns a controller (the scene
-// does), so none is destroyed through these types.
+// switches screens, books a level's results and answers the back key
+// through these operations only; the screen libraries build on the core and
+// implement them, and the scene hands the core its controllers. Adding a
+// call from the core to a screen means adding it here first. The core never
+// owns a controller (the scene does), so none is destroyed through these
+// types.
+
+#include <string>
 
 #include "core/GameSettings.h"
 
@@ -18,8 +21,17 @@ public:
     // Once, at start-up, before the first level.
     virtual void PreInit() = 0;
     virtual void InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic) = 0;
-    // The mode of the level being played (or last played).
+    // The level being played (or last played): its mode, size and score (the
+    // win panel's total once the panel has counted it).
     virtual ModeType CurrentMastery() const = 0;
+    virtual GameSize CurrentSize() const = 0;
+    virtual int Score() const = 0;
+
+    // The back key's operations on the puzzle screen: the pause panel opens
+    // (only while the level is live) and closes; the win panel's way out.
+    virtual void ClickPause() = 0;
+    virtual void ClickClosePauseMenu() = 0;
+    virtual void BackToMap() = 0;
 
 protected:
     ~IPuzzleController() = default;
@@ -33,6 +45,18 @@ public:
     virtual void ShowMap() = 0;
     virtual void UpdateLevelHolders() = 0;
     virtual void UpdateMapScale() = 0;
+    // The counters count towards the saved coins and the current world's stars.
+    virtual void UpdateCoinDisplay(bool playSound, bool coinsIncreased) = 0;
+    virtual void UpdateStarDisplay(bool playSound) = 0;
+    // Shows exactly the feature buttons whose saved reveal flags are set and
+    // whose panels exist (gallery, shop, like, guess-the-word, quest).
+    virtual void RevealFeatureButtons() = 0;
+    // Fills the level detail panel for a global level number (not shown).
+    virtual void InitLevelDetail(int levelIndex) = 0;
+    // Opens the message panel with `message` (map input off); the caller sets the state.
+    virtual void ShowMessage(const std::string& message) = 0;
+    // Opens the review request panel (map input off); the caller sets the state.
+    virtual void ShowReviewRequest() = 0;
 
     virtual void ClosePauseMenu() = 0;
     virtual void CloseLevelDetail() = 0;
@@ -66,6 +90,8 @@ protected:
 class IGalleryController {
 public:
     virtual void Init(bool fromMap) = 0;
+    // The grid's covers follow the saved record and the current world.
+    virtual void RefreshGrid() = 0;
     virtual void ClickCloseGalleryView() = 0;
     virtual void ClickBackToMap() = 0;
 

@@ -10,6 +10,8 @@ void GalleryModel::Init(bool fromMap) {
     ShowLevel(0, true);
 }
 
+void GalleryModel::RefreshGrid() { ShowLevel(currentImage, true); }
+
 void GalleryModel::ShowGalleryLevelSelection(bool bShow) {
     if (goGridHolder) goGridHolder->SetActive(bShow);
 }

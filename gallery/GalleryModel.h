@@ -28,6 +28,8 @@ public:
     bool clicksActive = true;
 
     void Init(bool fromMap) override;
+    // The picture on show follows the current world.
+    void RefreshGrid() override;
     void ShowGalleryLevelSelection(bool bShow);
     // Shows scene imageIndex (0..19) of the current world.
     void ShowLevel(int imageIndex, bool skipFade);

@@ -6,6 +6,8 @@
 #include "core/BasicCanvasFader.h"
 #include "core/GameCore.h"
 #include "core/TouchHandler.h"
+#include "map/GameLevelDetail.h"
+#include "map/MapPanels.h"
 
 void GameMapModel::Initialize() {
     if (isInitialized) return;
@@ -46,8 +48,7 @@ void GameMapModel::UpdateLevelHolders() { Initialize(); }
 
 void GameMapModel::UpdateMapScale() {
     // The scale and the scroll extents come from the first world's picture only.
-    if (scaleComputed_ || !levelMap->sprite) return;
-    scaleComputed_ = true;
+    if (!levelMap->sprite) return;
     eng::Vec2 view = gameCore->worldUnitsInCamera;
     eng::Vec2 size = levelMap->sprite->size();
     if (size.x <= 0 || view.x <= 0) return;
@@ -62,18 +63,22 @@ void GameMapModel::UpdateMapScale() {
     goClouds->transform().localScale = {mapScale, mapScale, 1};
 }
 
-void GameMapModel::ClosePanel(eng::GameObject* panel) {
-    gameCore->PlaySound(GameCore::SOUND_TAP1);
-    if (panel)  // the panels are optional until a later screen builds them
-        if (auto* fader = panel->GetComponent<BasicCanvasFader>()) fader->FadePanel(false);
-    gameActive = true;
-    gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
-}
-
-void GameMapModel::ClosePauseMenu() { ClosePanel(goPausePanel); }
-void GameMapModel::CloseLevelDetail() { ClosePanel(goDetailPanel); }
-void GameMapModel::CloseMessagePanel() { ClosePanel(goMessagePanel); }
-void GameMapModel::ClickCloseReviewRequestPanel() { ClosePanel(goReviewRequestPanel); }
+eng::GameObject* GameMapModel::DetailPanel() const { return goDetailPanel ? &goDetailPanel->gameObject() : nullptr; }
+void GameMapModel::UpdateCoinDisplay(bool, bool) {}
+void GameMapModel::UpdateStarDisplay(bool) {}
+void GameMapModel::RevealFeatureButtons() {}
+void GameMapModel::UpdateMapExtents() {}
+void GameMapModel::UpdateCoinsTimer() {}
+void GameMapModel::UpdateStarsTimer() {}
+void GameMapModel::ResetCoin() {}
+void GameMapModel::ResetStar() {}
+void GameMapModel::ClickLevel(GameMapLevelHolder*) {}
+void GameMapModel::ClickPlayLevel(int, ModeType, GameSize) {}
+void GameMapModel::ClickBackToMenu() {}
+void GameMapModel::SetBGVolume(float) {}
+void GameMapModel::SetFXVolume(float) {}
+void GameMapModel::DebugThing(int) {}
+void GameMapModel::Update() {}
 
 std::vector<eng::Wire> GameMapModel::Wires() const {
     return {{"gameCore", gameCore},

@@ -1,10 +1,21 @@
 #pragma once
-// The adventure map of one world: its painted map picture on a holder that
-// the touch handler scrolls, the world's title picture, and the map's
-// clickable character. This is the map as the core drives it today: built
-// once, switched between worlds, shown and hidden, scaled to the screen, and
-// its panels closed. Level holders, gates, chests, counters and the daily
-// features are placed on it by the map's own later work.
+// The adventure map of one world: the painted map picture on a holder that
+// the touch handler scrolls, the world's title picture, the 20 level holders
+// laid along the map's path, the coin and star counters, the feature
+// buttons, the map's character and its panels (level detail, pause,
+// messages, review request). It builds the map once, switches it between
+// worlds, keeps the holders in step with the saved record, counts the
+// counters towards their values, refreshes the timers once a second and
+// opens the level detail when a holder is tapped.
+//
+// The panel operations (pause, messages, review, like, shop, gallery) live in
+// MapPanels.cpp with the panels; the level detail's close in
+// GameLevelDetail.cpp. The gate, chest and daily features are placed on the
+// map by their own screens' work and are optional here.
+
+#include <array>
+#include <string>
+#include <vector>
 
 #include "core/ScreenControllers.h"
 #include "engine/GameObject.h"
@@ -12,50 +23,121 @@
 #include "engine/UI.h"
 #include "engine/Wiring.h"
 
+namespace eng {
+class ParticleSystem;
+}
+
 class GameCore;
+class GameMapLevelHolder;
+class GameLevelDetail;
+class GameMapPausePanel;
+class GameGeneralMessagePanel;
+class ReviewRequestPanel;
+
+// The default places of the map's things, read from the positions text
+// (one "key: (x, y, z)" a line; the key's length says what it places).
+struct MapItemLocations {
+    std::array<eng::Vec3, 20> levelHolders{};
+    std::array<eng::Vec3, 4> mapLocks{};
+    std::array<eng::Vec3, 5> superChests{};
+    int levelHolderCount = 0, mapLockCount = 0, superChestCount = 0;
+    // Lines beyond a kind's array, or that do not read as a key and a vector.
+    std::vector<std::string> problems;
+};
+MapItemLocations ParseMapItemLocations(const std::string& text);
 
 class GameMapModel : public eng::Component, public IMapController, public eng::Wired {
 public:
     const char* WiringName() const override { return "GameMapModel"; }
     std::vector<eng::Wire> Wires() const override;
-    // Wired by the scene (see Wires()); the four panels are optional: a
-    // later screen adds them, and the map does without until then.
+
+    // Wired by the scene.
     GameCore* gameCore = nullptr;
-    eng::GameObject* goPausePanel = nullptr;
-    eng::GameObject* goDetailPanel = nullptr;
-    eng::GameObject* goMessagePanel = nullptr;
-    eng::GameObject* goReviewRequestPanel = nullptr;
+    GameMapPausePanel* goPausePanel = nullptr;
+    GameLevelDetail* goDetailPanel = nullptr;
+    GameGeneralMessagePanel* goMessagePanel = nullptr;
+    ReviewRequestPanel* goReviewRequestPanel = nullptr;
+    eng::Text* textCoins = nullptr;
+    eng::Text* textStars = nullptr;
+    eng::GameObject* goCoin = nullptr;
+    eng::GameObject* goStar = nullptr;
+    eng::ParticleSystem* particlesCoins = nullptr;
+    eng::ParticleSystem* particlesStars = nullptr;
+    eng::GameObject* buttonGallery = nullptr;
+    eng::GameObject* buttonShop = nullptr;
+    eng::GameObject* buttonFacebook = nullptr;
+    eng::GameObject* goDebugPanel = nullptr;
+    eng::Text* textFPS = nullptr;
+    eng::Text* textGameState = nullptr;
     eng::SpriteRenderer* levelMap = nullptr;
     eng::Image* worldTitle = nullptr;
     eng::GameObject* clickableCharacter = nullptr;
     eng::GameObject* goMapHolder = nullptr;
     eng::GameObject* goClouds = nullptr;
+    eng::GameObject* holderLevelHolders = nullptr;
+    eng::GameObject* levelHolderTemplate = nullptr;
+    std::string baseMapItemLocations;  // the positions text
 
+    // Run-time state.
     bool gameActive = true;
     bool isInitialized = false;
+    std::vector<GameMapLevelHolder*> levelHolders;
+    std::array<eng::Vec3, 20> baseLevelHolderPositions{};
+    std::array<eng::Vec3, 4> baseMapLockPositions{};
+    std::array<eng::Vec3, 5> baseSuperChestPositions{};
     float mapScale = 1;
     float mapMaxY = 0, mapMinY = 0;
+    float mapSize = 0;
+    int highestAvailable = 0;  // slot of the level to play next; 20: none
+    int previousHighestAvailable = -1;
+    int targetCoins = 0, currentCoins = 0, coinJumpAmount = 1;
+    int targetStars = 0, currentStars = 0;
+    float timeSinceCurrencyUpdate = 0;
+    eng::Vec3 originalCoinPosition, originalStarPosition;
+    float deltaTime = 0, lastUpdate = 0;
+    float nextTime = 0;
 
-    // Builds the map once (world 0); later calls do nothing.
+    // IMapController.
     void Initialize() override;
-    // Shows world `index`: its map picture and title picture.
     void BuildMap(int index) override;
     void HideMap() override;
     void ShowMap() override;
     void UpdateLevelHolders() override;
-    // Fits the map picture to the camera's width and sets the scroll limits.
     void UpdateMapScale() override;
-
-    // Panel closes (each: tap sound, fade out, map input back, state 2).
+    void UpdateCoinDisplay(bool playSound, bool coinsIncreased) override;
+    void UpdateStarDisplay(bool playSound) override;
+    void RevealFeatureButtons() override;
+    void InitLevelDetail(int levelIndex) override;
+    void ShowMessage(const std::string& message) override;
+    void ShowReviewRequest() override;
     void ClosePauseMenu() override;
     void CloseLevelDetail() override;
     void CloseMessagePanel() override;
     void ClickCloseReviewRequestPanel() override;
-
-    eng::GameObject* DetailPanel() const override { return goDetailPanel; }
+    eng::GameObject* DetailPanel() const override;
     eng::GameObject* ClickableCharacter() const override { return clickableCharacter; }
 
-private:
-    void ClosePanel(eng::GameObject* panel);
-    bool scaleComputed_ = false;
+    // The map's own operations.
+    void UpdateMapExtents();
+    void UpdateCoinsTimer();
+    void UpdateStarsTimer();
+    void ResetCoin();
+    void ResetStar();
+    void ClickLevel(GameMapLevelHolder* holder);
+    void ClickPlayLevel(int levelIndex, ModeType mastery, GameSize size);
+    void ClickBackToMenu();
+    void SetBGVolume(float v);
+    void SetFXVolume(float v);
+    void DebugThing(int thing);
+
+    // Panels (MapPanels.cpp).
+    void ClickPause();
+    void ClickReview();
+    void ClickLike();
+    void ClickOpenShop();
+    void ShopClosed();
+    void ClickGallery();
+
+protected:
+    void Update() override;
 };

@@ -591,6 +591,11 @@ void PuzzleLogic::ContinueWin() {
     LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_CONTINUE_COMPLETE, "FirstPlayFunnel:ContinueClick");
 }
 
+void PuzzleLogic::BackToMap() {}
+void PuzzleLogic::ClickPause() {}
+void PuzzleLogic::ClickClosePauseMenu() {}
+void PuzzleLogic::ClickEndGame() {}
+
 void PuzzleLogic::DebugThing(int thing) {
     eng::Debug::Log("Do Debug: " + std::to_string(thing));
     auto restart = [this](int scene, ModeType mode) {

@@ -114,6 +114,8 @@ public:
     void PreInit() override;
     void InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic) override;
     ModeType CurrentMastery() const override { return currentMastery; }
+    GameSize CurrentSize() const override { return currentSize; }
+    int Score() const override { return board.score.points; }
     void FinishSetup();
     void InitializeLayout();
     void CreatePieces();
@@ -149,6 +151,12 @@ public:
     void PlayFirework3();
     void PlayFirework4();
     void ContinueWin();
+    // The win panel's way out: back to the map (or the classic screen).
+    void BackToMap() override;
+    // The pause panel.
+    void ClickPause() override;
+    void ClickClosePauseMenu() override;
+    void ClickEndGame();
     void DebugThing(int thing);
     void SimulateWinContinue();
 

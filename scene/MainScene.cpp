@@ -12,6 +12,7 @@
 #include "engine/Render.h"
 #include "engine/Texture.h"
 #include "play/PuzzleLogic.h"
+#include "scene/MapPanels.h"
 #include "scene/MenuScreens.h"
 #include "scene/PuzzleScreen.h"
 #include "scene/SceneArt.h"
@@ -48,9 +49,12 @@ std::string EditionOf(const AppSettings& settings) {
 // Pictures the menus use, relative to the read-only data folder: the common
 // ones and the map and world title of each of the edition's worlds.
 std::vector<std::string> MenuPictures(const std::string& edition) {
-    std::vector<std::string> paths = {"title/background.jpg", "title/title.png", "ui/panel.png", "ui/chest_open.png",
-                                      "ui/chest_closed.png", "ui/button_green.png", "ui/button_blue.png", "ui/button_grey.png",
-                                      "ui/arrow_left.png", "ui/arrow_right.png", "ui/close.png"};
+    std::vector<std::string> paths = {"title/background.jpg", "title/title.png"};
+    for (const char* ui : {"panel", "chest_open", "chest_closed", "button_green", "button_blue", "button_grey",
+                           "button_orange", "button_purple", "button_red", "button_yellow", "arrow_left", "arrow_right",
+                           "close", "check", "cloud", "coin", "gate", "icon_frame", "key", "lock", "star", "star_empty",
+                           "spinner_arrow", "spinner_wheel", "particle_glow", "particle_sparkle"})
+        paths.push_back(std::string("ui/") + ui + ".png");
     for (int s = 0; s < EditionWorldCount(edition); ++s) {
         std::string n = std::to_string(ArtWorldOfSet(edition, s) + 1);
         paths.push_back("title/world" + n + ".png");
@@ -145,7 +149,7 @@ void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) 
     eng::GameObject* titleCanvas = widgets::ScreenCanvas(scene, "goTitleCanvas", 1, true);
     core->goTitleCanvas = titleCanvas;
     core->modelTitle = BuildTitleScreen(scene, *core, *titleCanvas, art);
-    BuildMapScreen(scene, *core, art);
+    BuildMapPanels(scene, *core, *BuildMapScreen(scene, *core, art), art);
     BuildClassicScreen(scene, *core, art);
     BuildGalleryScreen(scene, *core, art);
     BuildGameScreen(scene, *core, art);

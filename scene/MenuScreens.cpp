@@ -24,7 +24,7 @@ void CornerButton(eng::Scene& scene, const std::string& name, eng::GameObject* c
 }
 }  // namespace
 
-void BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
+GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
     eng::GameObject* canvas = ScreenCanvas(scene, "goMapCanvas", 2, false);
     auto* map = canvas->AddComponent<GameMapModel>();
     map->gameCore = &core;
@@ -52,6 +52,7 @@ void BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
     });
     core.goMapCanvas = canvas;
     core.modelMap = map;
+    return map;
 }
 
 void BuildClassicScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {

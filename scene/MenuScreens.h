@@ -5,11 +5,12 @@
 // controller, plus the backdrop of the classic and gallery grids.
 
 class GameCore;
+class GameMapModel;
 struct SceneArt;
 namespace eng {
 class Scene;
 }
 
-void BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& art);
+GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& art);
 void BuildClassicScreen(eng::Scene& scene, GameCore& core, const SceneArt& art);
 void BuildGalleryScreen(eng::Scene& scene, GameCore& core, const SceneArt& art);

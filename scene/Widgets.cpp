@@ -52,6 +52,58 @@ eng::Button* MakeButton(eng::Scene& scene, ButtonDesc desc) {
     return b;
 }
 
+PanelParts MakePanelParts(eng::Scene& scene, const PanelDesc& desc) {
+    PanelParts p;
+    p.root = scene.CreateObject(desc.name, desc.parent);
+    p.root->AddComponent<eng::RectTransform>()->Stretch();
+    p.root->AddComponent<eng::CanvasGroup>();
+    auto* dimmer = p.root->AddComponent<eng::Image>();
+    dimmer->color = eng::Color::Hex(0x1A120B, 0.55f);  // takes the taps meant for what lies behind
+    p.box = Rect(scene, desc.name + "Box", p.root, {0.5f, 0.5f}, desc.position, desc.size);
+    auto* box = p.box->AddComponent<eng::Image>();
+    if (desc.box) {
+        auto sliced = std::make_shared<eng::Sprite>(*desc.box);
+        sliced->border = {100, 100, 100, 100};
+        box->sprite = sliced;
+        box->type = eng::Image::Type::Sliced;
+    } else {
+        box->color = eng::Color::Hex(0xFFF3DC);
+    }
+    if (!desc.title.empty()) {
+        eng::GameObject* row = Rect(scene, desc.name + "TitleRow", p.box, {0.5f, 1}, {0, -110}, {desc.size.x - 160, 120});
+        p.title = Label(scene, desc.name + "Title", row, desc.title, desc.titleSize, kPanelInk);
+        p.title->outlineColor = eng::Color::Clear();
+        p.title->bestFit = true;
+    }
+    p.root->SetActive(false);
+    return p;
+}
+
+eng::Slider* MakeSlider(eng::Scene& scene, SliderDesc desc) {
+    eng::GameObject* go = Rect(scene, desc.name, desc.parent, desc.anchor, desc.position, desc.size);
+    auto* track = go->AddComponent<eng::Image>();
+    track->color = eng::Color::Hex(0x8A6A4A);
+    eng::GameObject* fill = Rect(scene, desc.name + "Fill", go, {0, 0.5f}, {0, 0}, {0, desc.size.y});
+    auto* fillImage = fill->AddComponent<eng::Image>();
+    fillImage->color = kGold;
+    fillImage->raycastTarget = false;
+    eng::GameObject* handle = Rect(scene, desc.name + "Handle", go, {0, 0.5f}, {0, 0},
+                                   {desc.size.y * 1.6f, desc.size.y * 1.6f});
+    auto* handleImage = handle->AddComponent<eng::Image>();
+    handleImage->color = kCream;
+    handleImage->raycastTarget = false;
+    auto* slider = go->AddComponent<eng::Slider>();
+    slider->fillRect = fill;
+    slider->handleRect = handle;
+    if (desc.onValueChanged) {
+        if (desc.owner)
+            slider->onValueChanged.Add(desc.owner, std::move(desc.onValueChanged));
+        else
+            slider->onValueChanged.Add(std::move(desc.onValueChanged));
+    }
+    return slider;
+}
+
 eng::GameObject* ScreenCanvas(eng::Scene& scene, const std::string& name, int sortingOrder, bool active) {
     eng::GameObject* go = scene.CreateObject(name);
     go->AddComponent<eng::RectTransform>();

@@ -38,6 +38,47 @@ struct ButtonDesc {
     int fontSize = 72;
 };
 eng::Button* MakeButton(eng::Scene& scene, ButtonDesc desc);
+// A panel over its screen, written like a button:
+//     PanelParts p = MakePanel<GameMapPausePanel>(scene, {.name = "goPausePanel", .parent = canvas,
+//                                                 .size = {900, 900}, .title = "PAUSED", .art = &art});
+// The root is stretched over the parent with a dimmer that takes the taps
+// behind it, a canvas group and the panel's fader component; the box is the
+// rounded panel picture (nine-sliced, so it never stretches its corners)
+// with the title along its top. The root starts inactive.
+struct PanelDesc {
+    std::string name;
+    eng::GameObject* parent = nullptr;
+    eng::Vec2 size{900, 1100};
+    eng::Vec2 position;  // of the box, from the screen's centre
+    std::string title;   // a label named "<name>Title"; none when empty
+    int titleSize = 84;
+    eng::SpritePtr box;  // the panel picture ("ui/panel.png")
+};
+struct PanelParts {
+    eng::GameObject* root = nullptr;
+    eng::GameObject* box = nullptr;
+    eng::Text* title = nullptr;
+};
+PanelParts MakePanelParts(eng::Scene& scene, const PanelDesc& desc);
+template <class Fader> Fader* MakePanel(eng::Scene& scene, const PanelDesc& desc, PanelParts* parts = nullptr) {
+    PanelParts p = MakePanelParts(scene, desc);
+    if (parts) *parts = p;
+    return p.root->AddComponent<Fader>();
+}
+// A horizontal slider for a value from 0 to 1: a track, a gold fill and a round handle.
+struct SliderDesc {
+    std::string name;
+    eng::GameObject* parent = nullptr;
+    eng::Vec2 anchor{0.5f, 0.5f};
+    eng::Vec2 position;
+    eng::Vec2 size{640, 60};
+    std::function<void(float)> onValueChanged;
+    eng::Component* owner = nullptr;  // as for buttons: its death silences the listener
+};
+eng::Slider* MakeSlider(eng::Scene& scene, SliderDesc desc);
+// Dark text for the cream panels.
+inline const eng::Color kPanelInk = eng::Color::Hex(0x5A3A1E);
+
 // A full-screen canvas with a group and a fader, inactive unless `active`.
 eng::GameObject* ScreenCanvas(eng::Scene& scene, const std::string& name, int sortingOrder, bool active);
 

@@ -1,0 +1,46 @@
+#pragma once
+// The wobble every chest, gate, coin icon and piggy bank plays before its
+// reward: a strong phase of random offsets (inside a sphere of radius 0.1,
+// z kept) and random turns about z of up to `angle` degrees, then a phase
+// of the same length that calms down to rest, then the object back exactly
+// where and how it started. It runs as a routine of the component that asks
+// for it, so it ends with that component; `done` runs once the object is
+// back at rest (not when the routine is cut off).
+//
+// A caller that must not start a second shake while one runs (the chests)
+// keeps a ShakeLatch and asks through it.
+
+#include <functional>
+
+#include "engine/GameObject.h"
+#include "engine/Scheduler.h"
+
+namespace eng {
+
+struct ShakeDesc {
+    float totalDuration = 2;  // upper bound of the strong phase; must exceed decreasePoint
+    float decreasePoint = 1;  // length of the strong phase and of the calming phase
+    float angle = 16;         // degrees either way about z at full strength
+    bool local = false;       // offsets relative to the parent instead of the world
+};
+
+// Starts the shake of `target` as a routine of `owner`. With a decrease point
+// not below the total duration it logs an error and leaves the object alone.
+RoutineId ShakeObject(Component& owner, GameObject& target, ShakeDesc desc, std::function<void()> done = {});
+
+// One shake at a time, and the reward shown in the first frame after it:
+// Shake() is ignored while a shake runs; Ended() answers true once, in the
+// first check after the shake has finished.
+class ShakeLatch {
+public:
+    bool Shake(Component& owner, GameObject& target, ShakeDesc desc);
+    bool shaking() const { return shaking_; }
+    // True exactly once after a shake started here has ended.
+    bool Ended();
+
+private:
+    bool shaking_ = false;
+    bool wasShaking_ = false;
+};
+
+}  // namespace eng

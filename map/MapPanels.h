@@ -1,0 +1,55 @@
+#pragma once
+// The map's small panels: the pause panel with the two volume sliders, the
+// general message panel and the review request. Each fades through
+// BasicCanvasFader and hands its buttons to the map's operations.
+
+#include <string>
+
+#include "core/BasicCanvasFader.h"
+#include "engine/UI.h"
+#include "engine/Wiring.h"
+
+class GameMapModel;
+
+class GameMapPausePanel : public BasicCanvasFader, public eng::Wired {
+public:
+    const char* WiringName() const override { return "GameMapPausePanel"; }
+    std::vector<eng::Wire> Wires() const override;
+
+    GameMapModel* model = nullptr;
+    eng::Slider* sliderBG = nullptr;
+    eng::Slider* sliderFX = nullptr;
+
+    void ClickContinue();
+    void SlideMusic(float v);
+    void SlideFX(float v);
+    // Move a slider without saving the volume again.
+    void SetSliderBG(float v);
+    void SetSliderFX(float v);
+};
+
+class GameGeneralMessagePanel : public BasicCanvasFader, public eng::Wired {
+public:
+    const char* WiringName() const override { return "GameGeneralMessagePanel"; }
+    std::vector<eng::Wire> Wires() const override;
+
+    GameMapModel* model = nullptr;
+    eng::Text* messageText = nullptr;
+    eng::Image* characterImage = nullptr;
+
+    void InitMessage(const std::string& message);
+    void ClickContinue();
+};
+
+class ReviewRequestPanel : public BasicCanvasFader, public eng::Wired {
+public:
+    const char* WiringName() const override { return "ReviewRequestPanel"; }
+    std::vector<eng::Wire> Wires() const override;
+
+    GameMapModel* model = nullptr;
+    eng::Image* characterImage = nullptr;
+
+    void Init();
+    void ClickYes();
+    void ClickBackToGame();
+};

@@ -1,0 +1,3 @@
+#include "scene/MapPanels.h"
+
+void BuildMapPanels(eng::Scene&, GameCore&, GameMapModel&, const SceneArt&) {}

@@ -124,6 +124,10 @@ void TouchHandler::HandleFirstTouch(const ScrollArea* area) {
             if (area) {
                 scrollVelocity = 0;
                 if (mainCamera) previousTouchPosition = mainCamera->ScreenToWorldPoint({touch.position, 0});
+                // A touch that begins on the scrolling screen decides afresh: the
+                // frames spent under a panel (or on the title) before it do not
+                // make it a user-interface touch.
+                touchBeganOverUI = IsPointerOverUI();
             } else {
                 touchBeganOverUI = IsPointerOverUI();
             }

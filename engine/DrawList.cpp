@@ -56,7 +56,8 @@ const DrawList& DrawListBuilder::Build(const Scene& scene) {
                     auto* sr = static_cast<const SpriteRenderer*>(comp);
                     if (sr->sprite && sr->color.a > 0)
                         renderables_.push_back({{.kind = DrawItem::Kind::Sprite, .object = &go, .spriteRenderer = sr,
-                                                 .queue = kTransparentQueue, .sortingOrder = sr->sortingOrder},
+                                                 .material = sr->sharedMaterial.get(), .queue = kTransparentQueue,
+                                                 .sortingOrder = sr->sortingOrder},
                                                 layerBit, go.transform().position()});
                     break;
                 }
@@ -138,8 +139,9 @@ const DrawList& DrawListBuilder::Build(const Scene& scene) {
 
 int DrawList::DrawCalls() const {
     // The quads waiting to be drawn together: one texture (null for the back
-    // end's own white or dot texture; a label's own) and one blending.
-    enum Variant : uint8_t { Blended, Additive, Outline };
+    // end's own white or dot texture; a label's own), one blending and one
+    // sprite shader.
+    enum Variant : uint8_t { Blended, Additive, Outline, Grey };
     struct Run {
         const void* source = nullptr;
         Variant variant = Blended;
@@ -169,7 +171,7 @@ int DrawList::DrawCalls() const {
                 break;
             case DrawItem::Kind::Sprite: {
                 const TexturePtr& tex = item.spriteRenderer->sprite->texture;
-                if (tex && tex->width() > 0) quads(tex.get(), Blended, true);
+                if (tex && tex->width() > 0) quads(tex.get(), item.spriteRenderer->DrawsGrey() ? Grey : Blended, true);
                 break;
             }
             case DrawItem::Kind::Particles: {

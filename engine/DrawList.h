@@ -38,7 +38,7 @@ struct DrawItem {
     const SpriteRenderer* spriteRenderer = nullptr;
     const ParticleSystem* particles = nullptr;
     int subMesh = 0;                    // mesh parts: the sub-mesh and its material
-    const Material* material = nullptr;
+    const Material* material = nullptr; // sprites: their material, null for the default sprite shader
     int queue = 2000;
     int sortingOrder = 0;
     float distance = 0;                 // along the camera's forward axis

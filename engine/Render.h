@@ -17,7 +17,10 @@
 namespace eng {
 
 // Shaders are looked up by name: "Shaders/Unlit", "Shaders/Diffuse",
-// "Shaders/Parallax", "Shaders/Sprite", "Shaders/UI", "Shaders/Particle".
+// "Shaders/Parallax", "Shaders/Sprite", "Shaders/UI", "Shaders/Particle";
+// sprites draw with "Sprites/Default" (full colour) or "Unlit/GreyScale"
+// (the same picture in grey tones); any other shader draws a sprite as the
+// default does.
 class Material {
 public:
     explicit Material(std::string shaderName = "Shaders/Unlit") : shader(std::move(shaderName)) {}
@@ -107,6 +110,9 @@ public:
     int sortingOrder = 0;
 };
 
+inline constexpr const char* kSpriteShader = "Sprites/Default";
+inline constexpr const char* kGreyScaleSpriteShader = "Unlit/GreyScale";
+
 struct Sprite {
     TexturePtr texture;
     Rect rect;                // pixels of the texture
@@ -123,6 +129,9 @@ using SpritePtr = std::shared_ptr<Sprite>;
 class SpriteRenderer : public Cloneable<SpriteRenderer> {
 public:
     SpritePtr sprite;
+    // Only its shader counts: "Sprites/Default" (also when null) or "Unlit/GreyScale".
+    MaterialPtr sharedMaterial;
+    bool DrawsGrey() const { return sharedMaterial && sharedMaterial->shader == kGreyScaleSpriteShader; }
     Color color = Color::White();
     int sortingOrder = 0;
     bool flipX = false;

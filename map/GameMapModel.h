@@ -8,10 +8,18 @@
 // counters towards their values, refreshes the timers once a second and
 // opens the level detail when a holder is tapped.
 //
-// The panel operations (pause, messages, review, like, shop, gallery) live in
+// The map picture, the holders and the character live in world space on
+// goMapHolder (scaled to the screen's width and scrolled by the touch
+// handler); the coin and star icons are world sprites too (goCounterIcons,
+// fixed on the screen, so that they can shake), beside the counters' digits
+// on the map canvas. Each holder's number is a label on the map canvas that
+// follows its holder.
+//
+// The panel operations (pause, messages, review, like, gallery) live in
 // MapPanels.cpp with the panels; the level detail's close in
-// GameLevelDetail.cpp. The gate, chest and daily features are placed on the
-// map by their own screens' work and are optional here.
+// GameLevelDetail.cpp. The panels are built by their own scene wiring and
+// checked where they are used. The gate, chest, coin store and daily
+// features are not part of the map yet.
 
 #include <array>
 #include <string>
@@ -29,6 +37,7 @@ class ParticleSystem;
 
 class GameCore;
 class GameMapLevelHolder;
+class Level;
 class GameLevelDetail;
 class GameMapPausePanel;
 class GameGeneralMessagePanel;
@@ -64,7 +73,6 @@ public:
     eng::ParticleSystem* particlesCoins = nullptr;
     eng::ParticleSystem* particlesStars = nullptr;
     eng::GameObject* buttonGallery = nullptr;
-    eng::GameObject* buttonShop = nullptr;
     eng::GameObject* buttonFacebook = nullptr;
     eng::GameObject* goDebugPanel = nullptr;
     eng::Text* textFPS = nullptr;
@@ -76,7 +84,14 @@ public:
     eng::GameObject* goClouds = nullptr;
     eng::GameObject* holderLevelHolders = nullptr;
     eng::GameObject* levelHolderTemplate = nullptr;
+    // The label copied for each holder's number, under the canvas rect the copies share.
+    eng::Text* levelNumberTemplate = nullptr;
+    // Parent of goCoin, goStar and their particles: shown and hidden with the map.
+    eng::GameObject* goCounterIcons = nullptr;
     std::string baseMapItemLocations;  // the positions text
+    // The icon of a level solved in swap mode, and of one not yet solved.
+    eng::MaterialPtr defaultSpriteMaterial = std::make_shared<eng::Material>(eng::kSpriteShader);
+    eng::MaterialPtr grayMaterial = std::make_shared<eng::Material>(eng::kGreyScaleSpriteShader);
 
     // Run-time state.
     bool gameActive = true;
@@ -95,7 +110,6 @@ public:
     float timeSinceCurrencyUpdate = 0;
     eng::Vec3 originalCoinPosition, originalStarPosition;
     float deltaTime = 0, lastUpdate = 0;
-    float nextTime = 0;
 
     // IMapController.
     void Initialize() override;
@@ -134,10 +148,20 @@ public:
     void ClickPause();
     void ClickReview();
     void ClickLike();
-    void ClickOpenShop();
-    void ShopClosed();
     void ClickGallery();
+
+    // Where slot `slot` of world `world` stands on the map: the edition's
+    // override unless it is the zero vector, else the positions text's default.
+    eng::Vec3 LevelHolderPosition(int world, int slot) const;
 
 protected:
     void Update() override;
+
+private:
+    void CreateLevelHolders();
+    // The saved level that slot `slot` of the current world shows; a fresh
+    // locked level where the record has none (a warning is logged once per refresh).
+    Level LevelForSlot(int slot, bool& warned) const;
+    void CompleteNextLevel(int masteries, int coins, int stars);
+    void UpdateDebugOverlay();
 };

@@ -26,6 +26,4 @@ void GameMapModel::ClickCloseReviewRequestPanel() {}
 void GameMapModel::ClickPause() {}
 void GameMapModel::ClickReview() {}
 void GameMapModel::ClickLike() {}
-void GameMapModel::ClickOpenShop() {}
-void GameMapModel::ShopClosed() {}
 void GameMapModel::ClickGallery() {}

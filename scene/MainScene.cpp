@@ -1,6 +1,8 @@
 #include "scene/MainScene.h"
 
 #include <array>
+#include <fstream>
+#include <sstream>
 
 #include "content/BaseGameConfig.h"
 #include "core/BasicCanvasFader.h"
@@ -13,6 +15,7 @@
 #include "engine/Texture.h"
 #include "play/PuzzleLogic.h"
 #include "scene/MapPanels.h"
+#include "scene/MapScreen.h"
 #include "scene/MenuScreens.h"
 #include "scene/PuzzleScreen.h"
 #include "scene/SceneArt.h"
@@ -63,6 +66,11 @@ std::vector<std::string> MenuPictures(const std::string& edition) {
     for (int k = 0; k < kMascotFrames; ++k) paths.push_back("mascot/frame" + std::to_string(k) + ".png");
     return paths;
 }
+
+// Texts the scene hands to its controllers, relative to the data folder.
+std::vector<std::string> MenuTexts() { return {kMapPositionsText}; }
+// Generated texts are small; anything longer is not one of them.
+constexpr std::uintmax_t kMaxTextBytes = 1 << 20;
 
 // A unit quad facing the camera (which looks along +z), for the menu background.
 eng::MeshPtr UnitQuad() {
@@ -183,6 +191,31 @@ eng::SceneRecipe MainSceneRecipe(const AppSettings& settings) {
             (*picture)->name = path;
             std::lock_guard lock(art->mutex);
             art->textures[path] = std::move(*picture);
+        });
+    }
+    for (const std::string& path : MenuTexts()) {
+        fs::path file = settings.resourceDir / path;
+        recipe.assetJobs.push_back([art, file, path] {
+            std::error_code ec;
+            std::uintmax_t bytes = fs::file_size(file, ec);
+            if (ec) {
+                eng::Debug::Log("Main scene: warning: " + file.string() + " is missing");
+                return;
+            }
+            if (bytes > kMaxTextBytes) {
+                eng::Debug::Log("Main scene: error: " + file.string() + " is " + std::to_string(bytes) +
+                                " bytes, more than a generated text has");
+                return;
+            }
+            std::ifstream in(file, std::ios::binary);
+            if (!in) {
+                eng::Debug::Log("Main scene: error: " + file.string() + " could not be opened");
+                return;
+            }
+            std::ostringstream text;
+            if (bytes > 0) text << in.rdbuf();
+            std::lock_guard lock(art->mutex);
+            art->texts[path] = text.str();
         });
     }
     recipe.build = [art, settings](eng::Scene& scene) { Build(scene, *art, settings); };

@@ -3,7 +3,6 @@
 #include "classic/ClassicModeModel.h"
 #include "core/GameCore.h"
 #include "gallery/GalleryModel.h"
-#include "map/GameMapModel.h"
 #include "scene/SceneArt.h"
 #include "scene/Widgets.h"
 
@@ -23,37 +22,6 @@ void CornerButton(eng::Scene& scene, const std::string& name, eng::GameObject* c
                        .owner = owner});
 }
 }  // namespace
-
-GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
-    eng::GameObject* canvas = ScreenCanvas(scene, "goMapCanvas", 2, false);
-    auto* map = canvas->AddComponent<GameMapModel>();
-    map->gameCore = &core;
-
-    // The map picture lies behind the menus' plane; the holder is what scrolls.
-    eng::GameObject* holder = scene.CreateObject("goMapHolder");
-    holder->transform().localPosition = {0, 0, 2};
-    eng::GameObject* picture = scene.CreateObject("levelMap", holder);
-    map->levelMap = picture->AddComponent<eng::SpriteRenderer>();
-    eng::GameObject* character = scene.CreateObject("clickableCharacter", holder);
-    auto* characterSprite = character->AddComponent<eng::SpriteRenderer>();
-    characterSprite->sprite = art.Sprite("mascot/frame0.png", 160);
-    characterSprite->sortingOrder = 5;
-    eng::GameObject* clouds = scene.CreateObject("goClouds");
-    clouds->transform().localPosition = {0, 0, 1};
-    map->goMapHolder = holder;
-    map->goClouds = clouds;
-    map->clickableCharacter = character;
-    map->HideMap();
-
-    map->worldTitle = Picture(scene, "worldTitle", canvas, {0.5f, 1}, {0, -150}, {760, 228}, nullptr);
-    CornerButton(scene, "buttonBackToMenu", canvas, art.Sprite("ui/arrow_left.png"), &core, [&core] {
-        core.PlaySound(GameCore::SOUND_TAP1);
-        core.BackToTitleScreen(false);
-    });
-    core.goMapCanvas = canvas;
-    core.modelMap = map;
-    return map;
-}
 
 void BuildClassicScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
     eng::GameObject* canvas = ScreenCanvas(scene, "goClassicCanvas", 2, false);

@@ -96,6 +96,19 @@ out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, vUv) * vColor; }
 )";
 
+// The sprite in grey tones (its luminance), tint and alpha kept.
+const char* kBatchGreyFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, vUv) * vColor;
+    fragColor = vec4(vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114))), c.a);
+}
+)";
+
 GLuint Compile(GLenum type, const char* src, const std::string& name) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -196,6 +209,7 @@ GlRenderer::~GlRenderer() {
     }
     for (const Program& p : meshPrograms_) glDeleteProgram(p.id);
     glDeleteProgram(batchProgram_.id);
+    glDeleteProgram(batchGreyProgram_.id);
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &dot_);
     glDeleteVertexArrays(1, &batchVao_);
@@ -234,6 +248,7 @@ void GlRenderer::CreatePrograms() {
     // Sprite, UI and particle materials on a mesh draw as the unlit shader does.
     for (const char* n : {"Shaders/Sprite", "Shaders/UI", "Shaders/Particle"}) programs_[n] = &meshPrograms_[kUnlit];
     batchProgram_ = make(kBatchVertex, kBatchFragment, "Shaders/Sprite");
+    batchGreyProgram_ = make(kBatchVertex, kBatchGreyFragment, kGreyScaleSpriteShader);
     glUseProgram(0);
 }
 
@@ -568,7 +583,7 @@ void GlRenderer::DrawSprite(const DrawItem& item) {
     float tw = static_cast<float>(s.texture->width()), th = static_cast<float>(s.texture->height());
     Vec2 uv0{s.rect.x / tw, s.rect.y / th}, uv2{(s.rect.x + s.rect.width) / tw, (s.rect.y + s.rect.height) / th};
     if (sr->flipX) std::swap(uv0.x, uv2.x);
-    BatchTexture(TextureFor(s.texture));
+    BatchTexture(TextureFor(s.texture), false, sr->DrawsGrey());
     BatchQuad(p0, p1, p2, p3, uv0, uv2, sr->color);
 }
 
@@ -620,11 +635,12 @@ void GlRenderer::BatchBegin(const Mat4& viewProj) {
     batchViewProj_ = viewProj;
 }
 
-void GlRenderer::BatchTexture(GLuint tex, bool additive) {
-    if (tex == batchTex_ && additive == batchAdditive_) return;
+void GlRenderer::BatchTexture(GLuint tex, bool additive, bool grey) {
+    if (tex == batchTex_ && additive == batchAdditive_ && grey == batchGrey_) return;
     BatchFlush();
     batchTex_ = tex;
     batchAdditive_ = additive;
+    batchGrey_ = grey;
 }
 
 void GlRenderer::BatchQuad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec2 uv0, Vec2 uv2, Color c) {
@@ -642,8 +658,9 @@ void GlRenderer::BatchTriangle(const Vec3 p[3], const Vec2 uv[3], Color c) {
 
 void GlRenderer::BatchFlush() {
     if (batch_.empty()) return;
-    glUseProgram(batchProgram_.id);
-    glUniformMatrix4fv(batchProgram_.mvp, 1, GL_FALSE, batchViewProj_.m);
+    const Program& program = batchGrey_ ? batchGreyProgram_ : batchProgram_;
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, batchViewProj_.m);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTex_ ? batchTex_ : white_);
     if (batchAdditive_) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);

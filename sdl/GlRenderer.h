@@ -84,9 +84,10 @@ private:
     void DrawImage(const Image& img, Rect r, Color c, float canvasScale);
     void DrawText(const Text& t, Rect r, Color c, float canvasScale);
 
-    // Textured triangles of the 2D/billboard path; flushed when the texture or blending changes.
+    // Textured triangles of the 2D/billboard path; flushed when the texture,
+    // the blending or the sprite shader (colour or grey tones) changes.
     void BatchBegin(const Mat4& viewProj);
-    void BatchTexture(GLuint tex, bool additive = false);
+    void BatchTexture(GLuint tex, bool additive = false, bool grey = false);
     void BatchQuad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec2 uv0, Vec2 uv2, Color c);
     void BatchTriangle(const Vec3 p[3], const Vec2 uv[3], Color c);
     void BatchFlush();
@@ -97,7 +98,7 @@ private:
     // By shader name; the sprite, UI and particle names share the unlit program.
     std::unordered_map<std::string, const Program*> programs_;
     std::unordered_map<std::string, bool> unknownShaders_;
-    Program batchProgram_;
+    Program batchProgram_, batchGreyProgram_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const TextureBase*, GpuTexture> textures_;
     GLuint white_ = 0, dot_ = 0;
@@ -105,6 +106,7 @@ private:
     std::vector<BatchVertex> batch_;
     GLuint batchTex_ = 0;
     bool batchAdditive_ = false;
+    bool batchGrey_ = false;
     Mat4 batchViewProj_;
     GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     int screenW_ = 0, screenH_ = 0;

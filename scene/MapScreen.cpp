@@ -163,18 +163,6 @@ Counter BuildCounter(eng::Scene& scene, const CounterDesc& d, eng::GameObject* c
     return c;
 }
 
-// A chunky face that keeps its rounded corners at any size.
-eng::SpritePtr Sliced(eng::SpritePtr face) {
-    if (!face) return nullptr;
-    auto sliced = std::make_shared<eng::Sprite>(*face);
-    sliced->border = {56, 56, 56, 56};
-    return sliced;
-}
-void UseSliced(eng::Button* button) {
-    auto* image = button->gameObject().GetComponent<eng::Image>();
-    if (image->sprite) image->type = eng::Image::Type::Sliced;
-}
-
 // The back button (top left) and the pause button (top right, two bars on an orange face).
 void BuildCornerButtons(eng::Scene& scene, eng::GameObject* canvas, GameMapModel* map, const SceneArt& art) {
     MakeButton(scene, {.name = "buttonBackToMenu",
@@ -205,7 +193,7 @@ void BuildCornerButtons(eng::Scene& scene, eng::GameObject* canvas, GameMapModel
 
 // The debug overlay of debugging editions: frame rate, game state and one
 // button per action that works with what the map has.
-void BuildDebugPanel(eng::Scene& scene, eng::GameObject* canvas, GameMapModel* map, const SceneArt& art) {
+void BuildDebugPanel(eng::Scene& scene, eng::GameObject* canvas, GameMapModel* map) {
     struct Action {
         int thing;
         const char* caption;
@@ -229,16 +217,16 @@ void BuildDebugPanel(eng::Scene& scene, eng::GameObject* canvas, GameMapModel* m
     map->textGameState = line("textGameState", 1);
     int k = 2;
     for (const Action& a : kActions) {
-        UseSliced(MakeButton(scene, {.name = "buttonDebug" + std::to_string(a.thing),
-                                     .parent = panel,
-                                     .anchor = {0.5f, 1},
-                                     .position = row(k++),
-                                     .size = {kWidth - 20, kRow - 8},
-                                     .caption = a.caption,
-                                     .face = Sliced(art.Sprite("ui/button_grey.png")),
-                                     .onClick = [map, t = a.thing] { map->DebugThing(t); },
-                                     .owner = map,
-                                     .fontSize = 36}));
+        eng::Button* b = MakeButton(scene, {.name = "buttonDebug" + std::to_string(a.thing),
+                                            .parent = panel,
+                                            .anchor = {0.5f, 1},
+                                            .position = row(k++),
+                                            .size = {kWidth - 20, kRow - 8},
+                                            .caption = a.caption,
+                                            .onClick = [map, t = a.thing] { map->DebugThing(t); },
+                                            .owner = map,
+                                            .fontSize = 38});
+        b->gameObject().GetComponent<eng::Image>()->color = eng::Color::Hex(0x5A6A7A);
     }
     panel->SetActive(false);
     map->goDebugPanel = panel;
@@ -329,7 +317,7 @@ GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& 
     map->buttonGallery->SetActive(false);
     map->buttonFacebook->SetActive(false);
 
-    BuildDebugPanel(scene, canvas, map, art);
+    BuildDebugPanel(scene, canvas, map);
     map->HideMap();
     core.goMapCanvas = canvas;
     core.modelMap = map;

@@ -227,6 +227,10 @@ void BuildDebugPanel(eng::Scene& scene, eng::GameObject* canvas, GameMapModel* m
                                             .owner = map,
                                             .fontSize = 38});
         b->gameObject().GetComponent<eng::Image>()->color = eng::Color::Hex(0x5A6A7A);
+        // One line, shrunk rather than wrapped at small screens.
+        auto* caption = b->transform().GetChild(0)->gameObject().GetComponent<eng::Text>();
+        caption->wrap = false;
+        caption->bestFit = true;
     }
     panel->SetActive(false);
     map->goDebugPanel = panel;

@@ -464,6 +464,33 @@ TEST(Map, ChangesShakeAndSoundOnlyWhenAskedTo) {
     EXPECT_FALSE(map.IsInvoking("ResetStar"));
 }
 
+TEST(Map, AnotherWorldShowsItsOwnPictureLevelsAndStars) {
+    MapGame g([](GamePersistence& r, BaseGameConfig&) {
+        Solve(r.levels[0], 3);
+        Solve(r.levels[20], 2);
+    });
+    ASSERT_TRUE(g.ok);
+    g.engine().StepSeconds(1);
+    ASSERT_EQ(g.map->currentStars, 3);
+    size_t before = g.SoundsPlayed();
+    g.core->UpdateCurrentMap(1);
+    const BaseGameConfig& config = *g.core->gameConfig;
+    EXPECT_EQ(g.map->levelMap->sprite, config.mapSprites[1]);
+    EXPECT_EQ(g.map->worldTitle->sprite, config.worldTitles[1]);
+    EXPECT_EQ(g.map->targetStars, 2) << "the stars of the world shown only";
+    for (int slot = 0; slot < 20; ++slot) {
+        EXPECT_EQ(g.Holder(slot).LevelIndex(), 20 + slot);
+        EXPECT_EQ(g.Holder(slot).textLevelNumber->text, std::to_string(21 + slot));
+        EXPECT_EQ(g.Holder(slot).transform().localPosition, g.map->LevelHolderPosition(1, slot));
+    }
+    EXPECT_EQ(g.map->highestAvailable, 1);
+    EXPECT_FLOAT_EQ(g.map->goMapHolder->transform().localScale.x, g.map->mapScale);
+    EXPECT_NEAR(g.map->goMapHolder->transform().position().y, g.map->mapMaxY, 1e-4f);
+    g.engine().StepSeconds(1);
+    EXPECT_EQ(g.map->textStars->text, "002");
+    for (const std::string& sound : g.SoundsSince(before)) EXPECT_NE(sound, g.SoundName(GameCore::SOUND_WOOSH));
+}
+
 // The map's level detail, or one made here while the scene has none.
 GameLevelDetail& DetailPanel(MapGame& g) {
     if (!g.map->goDetailPanel) {

@@ -5,8 +5,8 @@
 // buttons, the map's character and its panels (level detail, pause,
 // messages, review request). It builds the map once, switches it between
 // worlds, keeps the holders in step with the saved record, counts the
-// counters towards their values, refreshes the timers once a second and
-// opens the level detail when a holder is tapped.
+// counters towards their values and opens the level detail when a holder
+// is tapped.
 //
 // The map picture, the holders and the character live in world space on
 // goMapHolder (scaled to the screen's width and scrolled by the touch

@@ -20,13 +20,15 @@ struct GameLaunch {
     eng::ScriptedAds* ads = nullptr;
     std::unique_ptr<eng::Engine> engine;
 
-    GameLaunch(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir) {
+    // `device`: the platform the game believes it runs on (a headless one when null).
+    GameLaunch(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir,
+               std::unique_ptr<eng::IDevice> device = nullptr) {
         eng::Backends b;
         b.prefs = std::make_unique<eng::FilePreferences>(dataDir, "Glimmerdell");
         auto sdk = std::make_unique<eng::ScriptedAds>();
         ads = sdk.get();
         b.ads = std::move(sdk);
-        b.device = std::make_unique<eng::HeadlessDevice>(resourceDir);
+        b.device = device ? std::move(device) : std::make_unique<eng::HeadlessDevice>(resourceDir);
         engine = std::make_unique<eng::Engine>(
             eng::EngineDesc{.dataDir = dataDir, .resourceDir = resourceDir, .randomSeed = 7}, std::move(b));
         AppSettings settings;

@@ -11,15 +11,15 @@
 
 namespace {
 
-// An amount as the player reads it: group separators, no decimals ("12,000").
+// A price as the player reads it: group separators, no decimals ("12,000").
 std::string FormatAmount(int amount) {
-    std::string digits = std::to_string(amount < 0 ? -static_cast<long long>(amount) : amount);
+    const std::string digits = std::to_string(amount);
     std::string out;
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
         out += digits[i];
     }
-    return amount < 0 ? "-" + out : out;
+    return out;
 }
 
 void Show(eng::GameObject* go, bool on) { go->SetActive(on); }

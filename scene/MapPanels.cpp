@@ -69,12 +69,15 @@ eng::Button* PriceButton(eng::Scene& scene, const std::string& name, const std::
                                                       .onClick = std::move(onClick),
                                                       .owner = owner}));
     eng::GameObject* go = &button->gameObject();
-    eng::GameObject* captionRow = Rect(scene, name + "CaptionRow", go, {0.5f, 1}, {0, -52}, {size.x - 60, 64});
-    eng::Text* captionText = Label(scene, name + "Caption", captionRow, caption, 46);
+    // The caption along the top (above the lip's shadow), the coin and the amount below it.
+    const float captionY = size.y / 2 - 45, amountY = -25, amountHeight = size.y - 110;
+    eng::GameObject* captionRow = Rect(scene, name + "CaptionRow", go, {0.5f, 0.5f}, {0, captionY}, {size.x - 70, 56});
+    eng::Text* captionText = Label(scene, name + "Caption", captionRow, caption, 44);
     captionText->bestFit = true;
-    Picture(scene, name + "Coin", go, {0.5f, 0.5f}, {-size.x / 2 + 110, -22}, {96, 96}, art.Sprite("ui/coin.png"));
-    eng::GameObject* amountRow = Rect(scene, textName + "Row", go, {0.5f, 0.5f}, {50, -22}, {size.x - 240, 100});
-    *text = Label(scene, textName, amountRow, "", 84);
+    Picture(scene, name + "Coin", go, {0.5f, 0.5f}, {-size.x / 2 + 95, amountY}, {amountHeight, amountHeight},
+            art.Sprite("ui/coin.png"));
+    eng::GameObject* amountRow = Rect(scene, textName + "Row", go, {0.5f, 0.5f}, {45, amountY}, {size.x - 250, amountHeight});
+    *text = Label(scene, textName, amountRow, "", static_cast<int>(amountHeight));
     (*text)->bestFit = true;
     return button;
 }
@@ -89,7 +92,9 @@ GameLevelDetail* BuildLevelDetail(eng::Scene& scene, GameCore& core, GameMapMode
     detail->model = &map;
     detail->goTitle = parts.title;
     parts.title->gameObject().name = "goTitle";
-    detail->characterImage = Mascot(scene, box, {-340, -680}, 220, art);
+    // The close button has the box's top right corner; the title ("LEVEL 100" at most) keeps clear of it.
+    parts.title->gameObject().parent()->GetComponent<eng::RectTransform>()->sizeDelta.x = 600;
+    detail->characterImage = Mascot(scene, box, {-330, -660}, 200, art);
     detail->buttonBackToGame = MakeButton(scene, {.name = "buttonBackToGame",
                                                   .parent = box,
                                                   .anchor = {1, 1},
@@ -122,16 +127,16 @@ GameLevelDetail* BuildLevelDetail(eng::Scene& scene, GameCore& core, GameMapMode
     for (int m = 0; m < 3; ++m)
         *modes[m].field = Dimmable(MakeButton(scene, {.name = modes[m].name,
                                                       .parent = play,
-                                                      .position = {-290.0f + 290.0f * static_cast<float>(m), -445},
-                                                      .size = {270, 150},
+                                                      .position = {-280.0f + 280.0f * static_cast<float>(m), -445},
+                                                      .size = {260, 150},
                                                       .caption = modes[m].caption,
                                                       .face = art.Sprite(modes[m].face),
                                                       .onClick = [detail, m] { detail->ClickPlay(m); },
                                                       .owner = detail,
-                                                      .fontSize = 54}));
+                                                      .fontSize = 46}));
     detail->buttonSaveToGallery =
         PriceButton(scene, "buttonSaveToGallery", "textGallerySave", &detail->textGallerySave, play, {80, -640},
-                    {500, 170}, "SAVE TO GALLERY", art.Sprite("ui/button_orange.png"), art, detail,
+                    {540, 200}, "SAVE TO GALLERY", art.Sprite("ui/button_orange.png"), art, detail,
                     [detail] { detail->ClickSaveToGallery(); });
     eng::GameObject* inGallery = Rect(scene, "textInGallery", play, {0.5f, 0.5f}, {80, -640}, {500, 120});
     Picture(scene, "textInGalleryCheck", inGallery, {0, 0.5f}, {50, 0}, {90, 90}, art.Sprite("ui/check.png"));
@@ -189,7 +194,7 @@ GameLevelDetail* BuildLevelDetail(eng::Scene& scene, GameCore& core, GameMapMode
                            .fontSize = 60});
     MakeButton(scene, {.name = "buttonChooseSizeBack",
                        .parent = chooseSize,
-                       .position = {0, -560},
+                       .position = {0, -470},
                        .size = {170, 150},
                        .face = art.Sprite("ui/arrow_left.png"),
                        .onClick = [detail] { detail->ChooseSizeBack(); },
@@ -255,10 +260,10 @@ ReviewRequestPanel* BuildReviewRequest(eng::Scene& scene, GameCore& core, GameMa
     PanelParts parts;
     auto* review = MakePanel<ReviewRequestPanel>(scene, {.name = "goReviewRequestPanel", .parent = core.goMapCanvas,
                                                          .size = {920, 1260}, .title = "ENJOYING THE GAME?",
-                                                         .titleSize = 68, .box = art.Sprite("ui/panel.png")},
+                                                         .titleSize = 60, .box = art.Sprite("ui/panel.png")},
                                                  &parts);
     review->model = &map;
-    review->characterImage = Mascot(scene, parts.box, {0, 250}, 260, art);
+    review->characterImage = Mascot(scene, parts.box, {0, 280}, 260, art);
     PanelText(scene, "reviewText", parts.box, {0, -20}, {780, 220},
               "If you like the game, please rate it! It helps us paint more worlds.", 56);
     MakeButton(scene, {.name = "buttonReviewYes",

@@ -30,8 +30,7 @@ public:
 
 class MapPanelsFixture : public ::testing::Test {
 protected:
-    explicit MapPanelsFixture(std::unique_ptr<eng::IDevice> device = nullptr)
-        : game(dir.path, AMBERTILES_DATA_DIR, std::move(device)) {}
+    explicit MapPanelsFixture(eng::Backends backends = {}) : game(dir.path, AMBERTILES_DATA_DIR, std::move(backends)) {}
 
     void SetUp() override {
         ASSERT_TRUE(game.ReachMainScene());

@@ -10,10 +10,87 @@ namespace {
 
 using MapPanels = MapPanelsFixture;
 
+// What a panel's box shows: every picture, text, button and slider on screen
+// inside it, the parts of a button or slider counted as the whole.
+struct BoxItem {
+    std::string name;
+    eng::Rect rect;
+};
+void CollectItems(eng::GameObject& go, std::vector<BoxItem>& out) {
+    for (const auto& child : go.children()) {
+        if (!child->activeSelf()) continue;
+        auto* rt = child->GetComponent<eng::RectTransform>();
+        if (rt && (child->GetComponent<eng::Image>() || child->GetComponent<eng::Text>())) {
+            out.push_back({child->name, rt->CanvasRect()});
+            if (child->GetComponent<eng::Button>() || child->GetComponent<eng::Slider>()) continue;
+        }
+        CollectItems(*child, out);
+    }
+}
+bool Inside(const eng::Rect& inner, const eng::Rect& outer, float margin) {
+    return inner.x >= outer.x + margin && inner.y >= outer.y + margin &&
+           inner.x + inner.width <= outer.x + outer.width - margin && inner.y + inner.height <= outer.y + outer.height - margin;
+}
+bool Overlap(const eng::Rect& a, const eng::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+// Items that lie outside the box's frame, or on each other (pictures stacked
+// on purpose share one rect: a star over its empty place).
+std::vector<std::string> LayoutFaults(eng::GameObject& box) {
+    std::vector<BoxItem> items;
+    CollectItems(box, items);
+    const eng::Rect frame = box.GetComponent<eng::RectTransform>()->CanvasRect();
+    std::vector<std::string> faults;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!Inside(items[i].rect, frame, 30)) faults.push_back(items[i].name + " leaves the box");
+        for (size_t j = i + 1; j < items.size(); ++j)
+            if (Overlap(items[i].rect, items[j].rect) && !(items[i].rect == items[j].rect))
+                faults.push_back(items[i].name + " overlaps " + items[j].name);
+    }
+    return faults;
+}
+
 class MapPanelsOnAPhone : public MapPanelsFixture {
 protected:
-    MapPanelsOnAPhone() : MapPanelsFixture(std::make_unique<AndroidDevice>(AMBERTILES_DATA_DIR)) {}
+    MapPanelsOnAPhone() : MapPanelsFixture(Phone()) {}
+    static eng::Backends Phone() {
+        eng::Backends b;
+        b.device = std::make_unique<AndroidDevice>(AMBERTILES_DATA_DIR);
+        return b;
+    }
 };
+
+TEST_F(MapPanels, EveryPanelStateFitsItsBox) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"detail offers", [this] { record().totalCoins = 8000; detail->InitLevelDetail(1); }, "goDetailPanelBox"},
+        {"detail without coins", [this] { record().totalCoins = 0; detail->InitLevelDetail(1); }, "goDetailPanelBox"},
+        {"detail play", [this] { record().totalCoins = 7000; detail->InitLevelDetail(0); }, "goDetailPanelBox"},
+        {"detail in gallery",
+         [this] {
+             record().levels[0].savedToGallery = true;
+             detail->InitLevelDetail(0);
+         },
+         "goDetailPanelBox"},
+        {"detail sizes", [this] { detail->ClickPlay(0); }, "goDetailPanelBox"},
+        {"pause", [this] { map->ClickPause(); }, "goPausePanelBox"},
+        {"message", [this] { map->ShowMessage("Nice work!"); }, "goMessagePanelBox"},
+        {"review", [this] { map->ShowReviewRequest(); }, "goReviewRequestPanelBox"},
+    };
+    detail->FadePanel(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        Step();
+        eng::GameObject* box = game.Find(c.box);
+        ASSERT_TRUE(Shown(box));
+        EXPECT_EQ(LayoutFaults(*box), std::vector<std::string>{});
+    }
+}
 
 TEST_F(MapPanels, PauseSlidersSaveTheVolumes) {
     core().SetBGVolume(0.7f);

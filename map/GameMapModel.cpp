@@ -161,13 +161,11 @@ void GameMapModel::Initialize() {
 
     UpdateCoinDisplay(false, false);
     UpdateStarDisplay(false);
-    if (goReviewRequestPanel) goReviewRequestPanel->Init();
+    goReviewRequestPanel->Init();
     UpdateLevelHolders();
     RevealFeatureButtons();
-    if (goPausePanel) {
-        goPausePanel->SetSliderBG(Save().volumeBG);
-        goPausePanel->SetSliderFX(Save().volumeFX);
-    }
+    goPausePanel->SetSliderBG(Save().volumeBG);
+    goPausePanel->SetSliderFX(Save().volumeFX);
     goDebugPanel->SetActive(gameCore->gameConfig->debugMode);
 }
 
@@ -365,10 +363,6 @@ void GameMapModel::RevealFeatureButtons() {
 
 void GameMapModel::ClickLevel(GameMapLevelHolder* holder) {
     if (!gameActive) return;
-    if (!goDetailPanel) {
-        gameCore->LogError("warning", "The map has no level detail panel to open");
-        return;
-    }
     if (holder->LevelIndex() < 0 || holder->LevelIndex() >= static_cast<int>(Save().levels.size())) {
         gameCore->LogError("warning", "The saved record has no level " + std::to_string(holder->LevelIndex()));
         return;
@@ -398,7 +392,7 @@ void GameMapModel::ClickBackToMenu() {
 void GameMapModel::SetBGVolume(float v) { gameCore->SetBGVolume(v); }
 void GameMapModel::SetFXVolume(float v) { gameCore->SetFXVolume(v); }
 
-eng::GameObject* GameMapModel::DetailPanel() const { return goDetailPanel ? &goDetailPanel->gameObject() : nullptr; }
+eng::GameObject* GameMapModel::DetailPanel() const { return &goDetailPanel->gameObject(); }
 
 // --- the debug panel ---------------------------------------------------------
 
@@ -479,6 +473,10 @@ void GameMapModel::UpdateDebugOverlay() {
 
 std::vector<eng::Wire> GameMapModel::Wires() const {
     return {{"gameCore", gameCore},
+            {"goPausePanel", goPausePanel},
+            {"goDetailPanel", goDetailPanel},
+            {"goMessagePanel", goMessagePanel},
+            {"goReviewRequestPanel", goReviewRequestPanel},
             {"textCoins", textCoins},
             {"textStars", textStars},
             {"goCoin", goCoin},

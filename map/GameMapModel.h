@@ -17,8 +17,8 @@
 //
 // The panel operations (pause, messages, review, like, gallery) live in
 // MapPanels.cpp with the panels; the level detail's close in
-// GameLevelDetail.cpp. The panels are built by their own scene wiring and
-// checked where they are used. The gate, chest, coin store and daily
+// GameLevelDetail.cpp; the panels themselves are built by their own scene
+// wiring (scene/MapPanels.cpp). The gate, chest, coin store and daily
 // features are not part of the map yet.
 
 #include <array>

@@ -491,22 +491,10 @@ TEST(Map, AnotherWorldShowsItsOwnPictureLevelsAndStars) {
     for (const std::string& sound : g.SoundsSince(before)) EXPECT_NE(sound, g.SoundName(GameCore::SOUND_WOOSH));
 }
 
-// The map's level detail, or one made here while the scene has none.
-GameLevelDetail& DetailPanel(MapGame& g) {
-    if (!g.map->goDetailPanel) {
-        eng::GameObject* panel = g.engine().scene().CreateObject("goDetailPanel", g.core->goMapCanvas);
-        panel->AddComponent<eng::RectTransform>();
-        panel->SetActive(false);
-        g.map->goDetailPanel = panel->AddComponent<GameLevelDetail>();
-        g.map->goDetailPanel->model = g.map;
-    }
-    return *g.map->goDetailPanel;
-}
-
 TEST(Map, ATapOnAHolderOpensItsLevelDetail) {
     MapGame g;
     ASSERT_TRUE(g.ok);
-    GameLevelDetail& detail = DetailPanel(g);
+    GameLevelDetail& detail = *g.map->goDetailPanel;
 
     // While a panel has the map's input, a tap on a holder does nothing.
     g.map->gameActive = false;
@@ -574,7 +562,7 @@ TEST(Map, RecordsThatDoNotFitTheWorldStillBuildTheMap) {
              EXPECT_EQ(g.map->highestAvailable, 1);
              EXPECT_TRUE(g.Holder(15).lockImage->activeSelf());
              EXPECT_EQ(g.Holder(15).textLevelNumber->text, "16");
-             GameLevelDetail& detail = DetailPanel(g);
+             GameLevelDetail& detail = *g.map->goDetailPanel;
              g.map->ClickLevel(&g.Holder(15));
              EXPECT_EQ(g.core->gameState, GameSettings::GAME_STATE_LEVEL_SELECT) << "no detail for a level not saved";
              EXPECT_FALSE(detail.gameObject().activeSelf());

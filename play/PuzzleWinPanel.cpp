@@ -17,6 +17,8 @@ constexpr int kPauseStep = -1;
 constexpr int kHeadingStep = 0;
 constexpr int kTotalStep = 5;
 constexpr int kButtonsStep = 6;
+// A spent Double button stays in its place, dimmed, so it reads as used.
+constexpr float kSpentAlpha = 0.45f;
 
 void SetAlpha(eng::Text* text, float a) {
     if (text) text->color.a = a;
@@ -92,6 +94,8 @@ void PuzzleWinPanel::InitWinPanel() {
 
 void PuzzleWinPanel::Update() {
     if (fadeInText) StepReveal();
+    if (!goButtonDouble->interactable)
+        if (eng::CanvasGroup* g = GroupOf(goButtonDouble)) g->alpha = std::min(g->alpha, kSpentAlpha);
     BasicCanvasFader::Update();
 }
 

@@ -1,7 +1,7 @@
 // The end of a level on the real puzzle screen, with the stepped clock: the
-// win panel's total and its line-by-line reveal, the doubling video, the way
-// back to the map, the pause panel and its early end, and CleanUp leaving
-// nothing of a level behind for the next one.
+// win panel's total and its line-by-line reveal, the doubling video, and the
+// pause panel. Leaving a level goes through the game core, so those tests
+// run on the whole game (LevelExitTest).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,6 +18,7 @@
 #include "play/PuzzlePiece.h"
 #include "play/PuzzleWinPanel.h"
 #include "tests/play/PuzzleFixture.h"
+#include "tests/play/SolveBySwaps.h"
 
 namespace {
 
@@ -47,19 +48,11 @@ protected:
         TapScreen(c->gameObject().GetComponent<eng::RectTransform>()->ScreenCenter());
     }
 
-    // Swaps each piece into its home from wherever it stands: every swap
-    // places a piece, so the game stays perfect. The last check ends the level.
-    void SolveBySwaps() {
-        for (int id = 1; id <= logic->PlayableCount(); ++id) {
-            if (Piece(id)->pieceSlot() == id) continue;
-            SwapPieces(id, logic->FindPieceBySlotId(id)->pieceId);
-        }
-    }
     // Level 0's first board played perfectly, up to the Continue button.
     void WinFirstLevel() {
         StartLevel(0, ModeType::Swap, GameSize::Small);
         PressPlay();
-        SolveBySwaps();
+        SolveBySwaps(*logic, [this](float s) { Step(s); });
         ASSERT_TRUE(logic->goContinuePanel->activeSelf()) << "the level ended";
         Step(1.1f);
     }
@@ -235,6 +228,7 @@ TEST_P(Doubling, OneOfferPerLevelAndOnlyTheRewardDoubles) {
     EXPECT_EQ(win->goTotalValue->text, c.granted ? PuzzleWinPanel::Grouped(2 * total) : totalText);
     EXPECT_EQ(win->goDoubleVideoValue->text, c.granted ? "2x" : "TBD");
     EXPECT_FALSE(win->goButtonDouble->IsInteractable()) << "whatever the outcome, the offer is spent";
+    EXPECT_LT(GroupAlpha(win->goButtonDouble), 0.5f) << "and the button looks it";
     for (const char* e : {"AdView:Rewarded:DoubleWin", "AdView:Rewarded", "AdView"})
         EXPECT_EQ(Events(e), c.granted ? 1 : 0) << e;
     EXPECT_EQ(log.Count("Send to InfluenceMobile: rewarded_video_complete"), c.granted ? 1 : 0);
@@ -271,54 +265,6 @@ TEST_F(LevelEnd, NoVideoAtThePressKeepsTheButtonAndShowsNothing) {
     Step(0.1f);
     EXPECT_EQ(logic->Score(), 2 * total);
 }
-
-TEST_F(LevelEnd, AVideoThatAnswersAfterTheLevelWasLeftGrantsNothing) {
-    WinFirstLevel();
-    ContinueAndReveal();
-    const int total = logic->Score();
-    win->goButtonDouble->Click();  // the answer comes with the next frame
-    logic->BackToMap();
-    Step(0.1f);
-    EXPECT_EQ(logic->Score(), total) << "the level was booked with the total it had";
-}
-
-// ---------------------------------------------------------------- the way out
-
-// The back button and the back key are one way out, taken once.
-class WayOut : public LevelEnd, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(WayOut, LeavesTheLevelOnceWithItsPiecesGone) {
-    bool backKey = GetParam();
-    WinFirstLevel();
-    ContinueAndReveal();
-    std::vector<eng::Handle<eng::GameObject>> pieces;
-    for (eng::GameObject* go : logic->puzzlePieces) pieces.emplace_back(go);
-    for (eng::GameObject* go : logic->correctPieces) pieces.emplace_back(go);
-    ClearSounds();
-    if (backKey)
-        core->HandleBackKey();
-    else
-        Tap(win->goButtonBackToMenu);
-    // Whatever follows in the half second the panel fades, nothing is left twice.
-    Tap(win->goButtonBackToMenu);
-    core->HandleBackKey();
-    EXPECT_EQ(CountSound(GameCore::SOUND_TAP1), 1);
-    EXPECT_FALSE(win->IsOpen());
-    Step(0.6f);
-    EXPECT_FALSE(win->gameObject().activeSelf()) << "the panel faded out";
-
-    EXPECT_TRUE(logic->puzzlePieces.empty());
-    EXPECT_TRUE(logic->correctPieces.empty());
-    for (auto& h : pieces) EXPECT_EQ(h.get(), nullptr);
-    EXPECT_EQ(logic->selectedPuzzlePiece, nullptr);
-    EXPECT_TRUE(Record().logLevelCompletion[0].masteriesComplete[0]) << "the level's end is logged";
-    EXPECT_EQ(Events("level_end_0"), 1);
-    EXPECT_EQ(Events("FirstPlayFunnel:BackToMapClick"), 1);
-    EXPECT_EQ(logic->Score(), 5950) << "the booked score stays readable after the pieces are gone";
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, WayOut, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "BackKey" : "BackButton"; });
 
 // ---------------------------------------------------------------- pause
 
@@ -424,115 +370,6 @@ TEST_F(LevelEnd, SlidersStartAtTheSavedVolumesAndSaveWhatThePlayerSets) {
     pause->ignoreSlides = true;
     pause->sliderBG->SetValue(0.75f);
     EXPECT_FLOAT_EQ(core->volumeBG, 0.25f);
-}
-
-TEST_F(LevelEnd, EndingEarlyBooksNothingAndRemovesThePieces) {
-    StartLevel(0, ModeType::Swap, GameSize::Small);
-    PressPlay();
-    SwapPieces(1, 2);  // level 0's first swap places both
-    const GamePersistence before = Record();
-    std::vector<eng::Handle<eng::GameObject>> pieces;
-    for (eng::GameObject* go : logic->puzzlePieces) pieces.emplace_back(go);
-    logic->ClickPause();
-    Step(0.6f);
-    ClearSounds();
-    Tap(engine.scene().FindIncludingInactive("buttonEndGame")->GetComponent<eng::Button>());
-    EXPECT_EQ(CountSound(GameCore::SOUND_TAP1), 1);
-    EXPECT_FALSE(logic->paused());
-    Step(0.6f);
-    EXPECT_FALSE(pause->gameObject().activeSelf());
-    EXPECT_TRUE(logic->puzzlePieces.empty());
-    for (auto& h : pieces) EXPECT_EQ(h.get(), nullptr);
-    EXPECT_TRUE(before == Record()) << "coins, stars, masteries and levels completed unchanged";
-    EXPECT_FALSE(Record().logLevelCompletion[0].masteriesComplete[0]);
-}
-
-// ---------------------------------------------------------------- CleanUp
-
-// Nothing of a level that was left reaches the next one: no firework,
-// banner, swap check, floating text, reveal or Continue panel.
-class Leftovers : public LevelEnd {
-protected:
-    // At once on leaving: no tween, firework, floating text or banner left.
-    void ExpectLevelWorkStopped() {
-        harness.Step();
-        EXPECT_EQ(engine.tweens().Count(), 0);
-        for (eng::ParticleSystem* fx : {logic->firework1, logic->firework2, logic->firework3, logic->firework4}) {
-            EXPECT_FALSE(fx->isPlaying()) << fx->gameObject().name;
-            EXPECT_TRUE(fx->particles().empty()) << fx->gameObject().name;
-        }
-        for (GameTextObject* text : engine.scene().FindObjectsOfType<GameTextObject>(true))
-            EXPECT_EQ(&text->gameObject(), logic->textFaderTemplate) << "a floating text outlived its level";
-        EXPECT_FALSE(logic->goCongratsPanel->gameObject().activeSelf());
-    }
-    // Then the next level, for longer than anything of the old one had to wait.
-    void StartNextLevelAndWatch() {
-        ClearSounds();
-        Record().levelsCompleted = 1;
-        StartLevel(1, ModeType::Swap, GameSize::Small);
-        Step(3);
-        EXPECT_EQ(CountSound(GameCore::SOUND_FIREWORK), 0);
-        EXPECT_EQ(CountSound(GameCore::SOUND_WOOD1), 0);
-        EXPECT_EQ(CountSound(GameCore::SOUND_TAP4), 0);
-        EXPECT_FALSE(logic->goCongratsPanel->gameObject().activeSelf());
-        EXPECT_FALSE(logic->goContinuePanel->activeSelf());
-        EXPECT_FALSE(win->gameObject().activeSelf());
-        EXPECT_EQ(logic->PlayableCount(), 16) << "the new level's board, built once";
-        EXPECT_TRUE(Shown(logic->buttonPlay));
-        EXPECT_TRUE(logic->buttonPlay->GetComponent<eng::Button>()->IsInteractable());
-        EXPECT_EQ(State(), GameSettings::GAME_STATE_PLAYING_ENGINE);
-    }
-};
-
-TEST_F(Leftovers, LeavingDuringTheFireworks) {
-    StartLevel(0, ModeType::Swap, GameSize::Small);
-    PressPlay();
-    SolveBySwaps();
-    Step(1.1f);
-    ASSERT_EQ(CountSound(GameCore::SOUND_FIREWORK), 2) << "two of the four fireworks are still to come";
-    ASSERT_FALSE(logic->firework2->particles().empty());
-    ASSERT_TRUE(logic->goCongratsPanel->gameObject().activeSelf()) << "the banner is still up";
-    logic->ContinueWin();
-    Step(0.1f);
-    core->HandleBackKey();
-    ExpectLevelWorkStopped();
-    StartNextLevelAndWatch();
-}
-
-TEST_F(Leftovers, LeavingRightAfterASwap) {
-    StartLevel(0, ModeType::Swap, GameSize::Small);
-    PressPlay();
-    logic->PieceClicked(Piece(3));
-    logic->PieceClicked(Piece(4));
-    // Two floating texts: one rising, the next waiting for its turn.
-    logic->AddGameText(PuzzleLogic::GameTextType::Streak, 4);
-    logic->AddGameText(PuzzleLogic::GameTextType::Fast, 0);
-    Step(0.05f);
-    // As the developer panel's level change leaves: CleanUp, then the next level.
-    logic->CleanUp();
-    ExpectLevelWorkStopped();
-    StartNextLevelAndWatch();
-    EXPECT_EQ(Events("FirstPlayFunnel:FirstPieceSwap"), 0) << "the swap was never checked";
-}
-
-TEST_F(Leftovers, AWinPanelCutShortByItsCanvasShowsWholeNextTime) {
-    WinFirstLevel();
-    ContinueAndReveal();
-    logic->BackToMap();
-    // The screen switches off before the panel's fade-out ends, and the next
-    // level starts before it is back.
-    core->goGameCanvas->SetActive(false);
-    Record().levelsCompleted = 1;
-    logic->InitializeLevel(0, ModeType::Swap, GameSize::Small, false);
-    core->goGameCanvas->SetActive(true);
-    Step(1.05f);
-    PressPlay();
-    SolveBySwaps();
-    Step(1.1f);
-    ContinueAndReveal();
-    EXPECT_TRUE(win->gameObject().activeSelf());
-    EXPECT_FLOAT_EQ(GroupAlpha(win), 1);
-    EXPECT_TRUE(Shown(win->goButtonBackToMenu));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Whole levels played by scripted touches only, on the real game: the launch
 // scene, the title, the first-play path into level 0 and its fixed 3 x 3
-// arrangement, swaps until every piece is home, Continue and the win panel's
-// reveal. The game runs
+// arrangement, a pause, swaps until every piece is home, Continue and the
+// win panel's reveal. The game runs
 // on the GLES renderer over SDL's offscreen driver, so the screenshots show
 // what a player would see. The same drive then plays Flip and Rotate boards
 // with double taps, and hexagonal and diamond boards.
@@ -147,6 +147,11 @@ screenshot level-ready.png
 tap @buttonPlay
 tap @buttonPlay
 wait 2.5
+tap @buttonPause
+wait 0.8
+screenshot paused.png
+key back
+wait 0.6
 tap @Piece 1
 wait 0.3
 screenshot piece-selected.png
@@ -208,6 +213,7 @@ TEST(PlayThrough, FirstLaunchToLevelZeroAndContinue) {
     for (int id = 1; id <= 9; ++id) EXPECT_FALSE(logic->PieceAt(id)->gameObject().activeSelf()) << id;
 
     EXPECT_EQ(game.Sounds(GameCore::SOUND_LONG_WOOSH), 1) << "Play pressed twice shuffles once";
+    EXPECT_EQ(game.Sounds(GameCore::SOUND_TAP1), 4) << "the title's play, the pause opened and closed, Continue";
     EXPECT_EQ(game.Sounds(GameCore::SOUND_TAP4), 6 + 6) << "six moves, and a tap per line of the win panel";
     EXPECT_EQ(game.Sounds(GameCore::SOUND_WOOD1), 6);
     EXPECT_EQ(game.Sounds(GameCore::SOUND_TREASURE2), 9);

@@ -38,6 +38,11 @@ public:
     int TOTAL_ART_SETS = 5;  // the edition's world count (content/EditionList.h)
     std::string GAME_PACKAGE_NAME;
     bool GAME_IS_AMAZON = false;
+    // The maker's social page (the map's like button) and the store's page
+    // of a game, with "{package}" standing for GAME_PACKAGE_NAME (the review
+    // button). Only https addresses are ever opened.
+    std::string SOCIAL_PAGE_URL;
+    std::string STORE_PAGE_URL_FORMAT;
     std::vector<std::string> ASSET_BUNDLE_ICON_NAMES;
     std::vector<std::string> ASSET_BUNDLE_ICON_HASH;
     std::vector<std::string> ASSET_BUNDLE_SET_NAMES;
@@ -65,6 +70,14 @@ public:
 
     // The live effect of a global scene number; "" when the edition sets none.
     std::string LiveEffectOf(int globalScene) const;
+
+    // The store page of this edition's game: the format with the package
+    // name put in; "" when the format or the name would not make a safe
+    // https address.
+    std::string StorePageUrl() const;
+    // An address the game may hand to the device's browser: https, with a
+    // host, and no spaces, quotes or control characters.
+    static bool IsSafePageUrl(const std::string& url);
 };
 
 // The five editions.

@@ -6,7 +6,9 @@
 // (empty) and no map positions (no override) in it.
 
 #include <cassert>
+#include <cctype>
 #include <map>
+#include <string_view>
 
 #include "content/ArtWorlds.h"
 #include "content/BaseGameConfig.h"
@@ -84,6 +86,8 @@ void CommonScalars(BaseGameConfig& c) {
     c.TOTAL_ART_SETS = EditionWorldCount(c.EditionName());
     c.SETS_INCLUDED_IN_GAME = 1;
     c.GAME_IS_AMAZON = false;
+    c.SOCIAL_PAGE_URL = "https://www.facebook.com/ambertiles";
+    c.STORE_PAGE_URL_FORMAT = "https://play.google.com/store/apps/details?id={package}";
 }
 
 void SetWords(BaseGameConfig& c, std::string theme, std::vector<std::string> words) {
@@ -152,6 +156,29 @@ int ArtWorldOfSet(const std::string& edition, int set) {
 std::string BaseGameConfig::LiveEffectOf(int globalScene) const {
     if (globalScene < 0 || static_cast<size_t>(globalScene) >= liveEffects.size()) return "";
     return liveEffects[static_cast<size_t>(globalScene)];
+}
+
+bool BaseGameConfig::IsSafePageUrl(const std::string& url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() <= kScheme.size() || url.compare(0, kScheme.size(), kScheme) != 0) return false;
+    const char host = url[kScheme.size()];
+    if (host == '/' || host == '.' || host == '@') return false;
+    for (unsigned char ch : url)
+        if (ch <= 0x20 || ch >= 0x7F || ch == '"' || ch == '\'' || ch == '<' || ch == '>' || ch == '\\' || ch == '`')
+            return false;
+    return true;
+}
+
+std::string BaseGameConfig::StorePageUrl() const {
+    constexpr std::string_view kPackage = "{package}";
+    // A package name is dot-separated letters, digits and underscores.
+    bool nameOk = !GAME_PACKAGE_NAME.empty() && GAME_PACKAGE_NAME.front() != '.' && GAME_PACKAGE_NAME.back() != '.';
+    for (unsigned char ch : GAME_PACKAGE_NAME) nameOk = nameOk && (std::isalnum(ch) || ch == '_' || ch == '.');
+    size_t at = STORE_PAGE_URL_FORMAT.find(kPackage);
+    if (!nameOk || at == std::string::npos) return "";
+    std::string url = STORE_PAGE_URL_FORMAT;
+    url.replace(at, kPackage.size(), GAME_PACKAGE_NAME);
+    return IsSafePageUrl(url) ? url : "";
 }
 
 void GlimmerdellGameConfig::InitConfig() {

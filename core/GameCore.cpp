@@ -3,6 +3,7 @@
 #include "content/BaseGameConfig.h"
 #include "content/ArtManager.h"
 #include "core/BasicCanvasFader.h"
+#include "core/ReturnToMap.h"
 #include "core/TitleModel.h"
 #include "core/TouchHandler.h"
 #include "platform/Ads.h"
@@ -151,20 +152,14 @@ void GameCore::Update() {
     HandleCharacterAnimations();
 }
 
-void GameCore::SetBackKeyAction(int state, std::function<void()> action) {
-    if (action)
-        backKeyActions_[state] = std::move(action);
-    else
-        backKeyActions_.erase(state);
-}
-
 void GameCore::HandleBackKey() {
-    if (auto it = backKeyActions_.find(gameState); it != backKeyActions_.end()) {
-        auto action = it->second;  // the action may replace itself
-        action();
-        return;
-    }
     switch (gameState) {
+        case GameSettings::GAME_STATE_PLAYING_ENGINE:
+            modelPuzzle->ClickPause();
+            break;
+        case GameSettings::GAME_STATE_PLAYING_PAUSED:
+            modelPuzzle->ClickClosePauseMenu();
+            break;
         case GameSettings::GAME_STATE_LEVEL_SELECT:
             BackToTitleScreen(false);
             gameState = GameSettings::GAME_STATE_MAIN_MENU;
@@ -205,6 +200,9 @@ void GameCore::HandleBackKey() {
         case GameSettings::GAME_STATE_WORLD_OPEN:
             FadeCanvas(goWorldOpenPanel, false);
             gameState = GameSettings::GAME_STATE_WORLD_CHOOSER;
+            break;
+        case GameSettings::GAME_STATE_PLAYING_WIN_PANEL:
+            modelPuzzle->BackToMap();
             break;
         default:
             break;
@@ -295,14 +293,18 @@ void GameCore::CloseGallery(bool fromLevelMap) {
         modelMap->ShowMap();
         gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
     } else {
-        FadeCanvas(goClassicCanvas, true);
-        ShowGalleryBackground(true);
-        ShowBackground(false);
-        int step = modelClassicMode->CurrentStep();
-        if (step == 2) modelClassicMode->ShowClassicLevelSelection(true);
-        gameState = GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1 + step;
+        ReturnToClassicStep();
     }
     RemoveLiveCameras();
+}
+
+void GameCore::ReturnToClassicStep() {
+    FadeCanvas(goClassicCanvas, true);
+    ShowGalleryBackground(true);
+    ShowBackground(false);
+    int step = modelClassicMode->CurrentStep();
+    if (step == 2) modelClassicMode->ShowClassicLevelSelection(true);
+    gameState = GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1 + step;
 }
 
 void GameCore::ShowGalleryBackground(bool bShow) {
@@ -425,10 +427,14 @@ void GameCore::SetAnimatingCharacter(eng::Image* characterImage) {
 // --- helpers used around a level ---------------------------------------------
 
 int GameCore::GetStarCountInMap(int mapIndex) const {
+    // One star per mode: a stored level with more than three masteries still
+    // counts only the first three, and a negative level number is in no world.
     int stars = 0;
-    for (const Level& level : Save().levels)
-        if (level.levelIndex / 20 == mapIndex)
-            for (const Mastery& m : level.masteries) stars += m.completed ? 1 : 0;
+    for (const Level& level : Save().levels) {
+        if (level.levelIndex < 0 || level.levelIndex / 20 != mapIndex) continue;
+        const size_t modes = std::min(level.masteries.size(), SaveLoad::kModesPerLevel);
+        for (size_t m = 0; m < modes; ++m) stars += level.masteries[m].completed ? 1 : 0;
+    }
     return stars;
 }
 
@@ -445,6 +451,7 @@ void GameCore::UpdateCurrentMap(int mapIndex) {
     } else {
         modelClassicMode->Initialize();
     }
+    modelGallery->RefreshGrid();
     touchHandler->ResetScroll();
     if (mapIndex >= 0 && mapIndex < static_cast<int>(gameConfig->bgClips.size())) {
         nextClip = gameConfig->bgClips[static_cast<size_t>(mapIndex)];
@@ -454,12 +461,112 @@ void GameCore::UpdateCurrentMap(int mapIndex) {
     }
 }
 
-void GameCore::BackToMap(bool) {}
-void GameCore::EndGameEarly(bool) {}
-void GameCore::ShowInterstitialIfReady() {}
-void GameCore::NeedCoins() {}
-void GameCore::ShowOfferwall() {}
-void GameCore::ClickMoreGames() {}
+// --- the return from a level -------------------------------------------------
+
+bool GameCore::LevelInRecord(int levelIndex) const {
+    return levelIndex >= 0 && levelIndex < static_cast<int>(Save().levels.size());
+}
+
+void GameCore::LeavePuzzleScreen() {
+    FadeCanvas(goGameCanvas, false);
+    goGameHolder->SetActive(false);
+    UseEngineCamera(false);
+}
+
+void GameCore::BackToMap(bool classic) {
+    ShowInterstitialIfReady();
+    const FinishedLevel finished{currentLevel, modelPuzzle->CurrentMastery(), modelPuzzle->CurrentSize(),
+                                 modelPuzzle->Score(), classic};
+    if (eng::Result<void> booked = BookFinishedLevel(Save(), finished); !booked) {
+        // Nothing is booked, but the player still gets back to the map.
+        LogError("error", "The finished level was not booked: " + booked.error());
+    } else {
+        SaveLoad::Save(engine().prefs());
+        SendInfluenceMobileEvent("level_complete");
+        SendInfluenceMobileEvent("level_complete_" + std::to_string(currentLevel + 1));
+        SendInfluenceMobileEvent(std::string("level_complete_mastery_") + ModeTypeName(finished.mode));
+    }
+    LeavePuzzleScreen();
+    if (classic) {
+        // The classic screen has no review or message panel yet, so a classic
+        // return has no follow-up.
+        ReturnToClassicStep();
+    } else {
+        FadeCanvas(goMapCanvas, true);
+        modelGallery->Init(true);
+        modelMap->UpdateCoinDisplay(true, true);
+        modelMap->UpdateStarDisplay(true);
+        modelMap->UpdateLevelHolders();
+        if (LevelInRecord(currentLevel)) modelMap->InitLevelDetail(currentLevel);
+        modelMap->ShowMap();
+        ShowMapFollowUp();
+    }
+    RemoveLiveCameras();
+}
+
+void GameCore::ShowMapFollowUp() {
+    GamePersistence& save = Save();
+    const FollowUp next = MapFollowUp(save, save.levelsCompleted, currentLevel);
+    if (next.kind == FollowUpKind::None) {
+        gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
+        return;
+    }
+    ApplyFollowUp(save, next, NextLocalMidnightTicks(engine().device().Now()));
+    SaveLoad::Save(engine().prefs());
+    // A revealed feature's button shows once its panel exists.
+    if (next.revealsFeature) modelMap->RevealFeatureButtons();
+    if (next.kind == FollowUpKind::Review) {
+        modelMap->ShowReviewRequest();
+        gameState = GameSettings::GAME_STATE_LEVEL_SELECT_REVIEW_REQUEST;
+    } else {
+        modelMap->ShowMessage(next.message);
+        gameState = GameSettings::GAME_STATE_LEVEL_SELECT_GENERAL_MESSAGE;
+    }
+}
+
+void GameCore::EndGameEarly(bool classic) {
+    ShowInterstitialIfReady();
+    modelMap->Initialize();
+    LeavePuzzleScreen();
+    if (classic) {
+        modelClassicMode->Initialize();
+        FadeCanvas(goClassicCanvas, true);
+        gameState = GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1;
+    } else {
+        if (LevelInRecord(currentLevel)) modelMap->InitLevelDetail(currentLevel);
+        FadeCanvas(goMapCanvas, true);
+        modelMap->ShowMap();
+        gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
+    }
+    RemoveLiveCameras();
+}
+
+void GameCore::ShowInterstitialIfReady() {
+    // The first return of each run is free; none at all once ads are removed.
+    if (!Save().adsRemoved && freeLevelGiven) {
+        engine().ads().ShowInterstitial(kInterstitialPlacement);
+        LogCustomEvent("AdView:Interstitial");
+        LogCustomEvent("AdView");
+        SendInfluenceMobileEvent("interstitial_ad_complete");
+    }
+    freeLevelGiven = true;
+}
+
+void GameCore::NeedCoins() {
+    // Until the coin store exists, the map's message panel says where coins come from.
+    modelMap->ShowMessage(kNeedCoinsMessage);
+    gameState = GameSettings::GAME_STATE_LEVEL_SELECT_GENERAL_MESSAGE;
+}
+
+void GameCore::ShowOfferwall() {
+    engine().ads().ShowOfferwall();
+    LogCustomEvent("Offers:Offerwall:Start");
+}
+
+void GameCore::ClickMoreGames() {
+    PlaySound(SOUND_TAP6);
+    engine().ads().ShowOfferwall();
+}
 
 void GameCore::DailyChestReceived() { localNotificationHandler->LoadDailyNotification(); }
 

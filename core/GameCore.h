@@ -19,8 +19,6 @@
 //
 // updateOrder is low so that the core steps before every screen each frame.
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,19 +152,27 @@ public:
     void CloseGallery(bool fromLevelMap);
     void ShowGalleryBackground(bool bShow);
 
-    // The return from a level (books it, or leaves it unbooked), the
-    // interstitial rule, and the coin and offer-wall ways out.
+    // The return from a level: BackToMap books the finish (core/ReturnToMap.h),
+    // saves, sends the level's postbacks, brings back the map or the classic
+    // step and then the map's one follow-up message or review request;
+    // EndGameEarly books nothing. Both show an interstitial on every return
+    // but the first of a run, and none once ads are removed.
     void BackToMap(bool classicMode);
     void EndGameEarly(bool classicMode);
     void ShowInterstitialIfReady();
-    // The player lacks coins for what they tapped: the coin store.
+    static constexpr const char* kInterstitialPlacement = "default";
+    // The player lacks coins for what they tapped. Until the coin store
+    // exists, the map's message panel says how to earn more.
     void NeedCoins();
+    static constexpr const char* kNeedCoinsMessage =
+        "You need more coins! Replay your levels in FLIP and ROTATE mode to earn more.";
     void ShowOfferwall();
     void ClickMoreGames();
 
     // Small helpers used across screens.
     int GetStarCountInMap(int mapIndex) const;
-    // Starts the music cross-fade to the world's clip (and the map switch).
+    // Makes another world current: the map (or the classic screen) and the
+    // gallery follow it, and the music cross-fades to the world's clip.
     void UpdateCurrentMap(int mapIndex);
     void DailyChestReceived();
 
@@ -192,10 +198,9 @@ public:
     eng::Routine SendEvent(std::string tracking_event);
     static std::string ConvertIntToPaddedString(int count, int countPadZeros);
 
-    // The back key: what it does in a state. Screens that a later part of
-    // the game adds register their own close operations here; a state with
-    // no action does nothing.
-    void SetBackKeyAction(int state, std::function<void()> action);
+    // The back key: closes what the current state shows (the pause panels,
+    // the map's panels, the gallery, the classic steps, the world chooser)
+    // or leaves the win panel for the map; a state with no action does nothing.
     void HandleBackKey();
 
     const char* WiringName() const override { return "GameCore"; }
@@ -215,6 +220,13 @@ private:
     void UseEngineCamera(bool engineCamera);
     void ShowBackground(bool show);
     float Now() const;
+    bool LevelInRecord(int levelIndex) const;
+    // The game canvas out, the game holder off, the menu camera on.
+    void LeavePuzzleScreen();
+    // The classic canvas back at the step the player left (its grid on the scene step).
+    void ReturnToClassicStep();
+    // The first rung of the map's ladder that applies, shown and saved; state 2 when none.
+    void ShowMapFollowUp();
 
     eng::AudioClipPtr nextClip;
     bool fadingIn = false;
@@ -229,5 +241,4 @@ private:
 
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<ArtManager> artManager_;
-    std::map<int, std::function<void()>> backKeyActions_;
 };

@@ -1,5 +1,7 @@
 #include "core/RewardedVideo.h"
 
+#include <memory>
+
 #include "core/GameCore.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
@@ -18,8 +20,12 @@ bool RewardedVideo::Offer(GameCore& core, eng::Component& owner, VideoOffer offe
     }
     eng::Handle<eng::Component> panel(&owner);
     eng::Handle<GameCore> coreHandle(&core);
+    // One show, one outcome: an SDK that answers twice cannot grant twice.
+    auto answered = std::make_shared<bool>(false);
     core.engine().ads().ShowRewardedVideo(
-        kPlacement, [panel, coreHandle, offer, disable, grant = std::move(grant)](eng::VideoResult result) {
+        kPlacement, [panel, coreHandle, offer, disable, answered, grant = std::move(grant)](eng::VideoResult result) {
+            if (*answered) return;
+            *answered = true;
             GameCore* c = coreHandle.get();
             if (!panel.get() || !c) return;
             switch (result) {

@@ -11,7 +11,8 @@
 //     has one, goes to the error log with severity "info".
 // The SDK ignores the reward type and value it reports; the grant is the
 // panel's own fixed reward. The outcome reaches the panel only while the
-// panel still exists: a panel destroyed during the video gets nothing.
+// panel still exists: a panel destroyed during the video gets nothing. Only
+// the first answer to a show counts.
 
 #include <functional>
 #include <string>

@@ -153,6 +153,9 @@ public:
     virtual Vec2 ScreenSize() const = 0;
     // Writes the last presented frame as PNG; false where there are no pixels.
     virtual bool Screenshot(const std::string& path) { return false; }
+    // Names of the labels whose drawn text ran past their box in the last
+    // frame; empty where text is not measured (no fonts, no pixels).
+    virtual std::vector<std::string> TextOverflows() const { return {}; }
 };
 
 }  // namespace eng

@@ -21,10 +21,17 @@ Vec3 InsideUnitSphere(Random& random) {
 
 // Each frame the object is put at rest plus one random offset and turn of
 // the given strengths; the routine holds the object by handle, so a shaken
-// object destroyed mid-shake simply ends it.
+// object destroyed mid-shake ends it (and `done` still runs: the owner's
+// latch must not stay shut on a shake that can no longer finish).
 Routine ShakeRoutine(Engine& engine, Handle<GameObject> target, ShakeDesc desc, std::function<void()> done) {
+    auto finish = [&done] {
+        if (done) done();
+    };
     GameObject* go = target.get();
-    if (!go) co_return;
+    if (!go) {
+        finish();
+        co_return;
+    }
     Transform& t = go->transform();
     const Vec3 rest = desc.local ? t.localPosition : t.position();
     const Quat restRotation = t.rotation();
@@ -43,7 +50,10 @@ Routine ShakeRoutine(Engine& engine, Handle<GameObject> target, ShakeDesc desc, 
         counter += engine.time().deltaTime;
         place(kOffsetScale, desc.angle);
         co_await NextFrame{};
-        if (!target.get()) co_return;
+        if (!target.get()) {
+            finish();
+            co_return;
+        }
         if (counter >= desc.decreasePoint) break;
     }
     counter = 0;
@@ -52,21 +62,29 @@ Routine ShakeRoutine(Engine& engine, Handle<GameObject> target, ShakeDesc desc, 
         float k = 1 - std::min(counter / desc.decreasePoint, 1.0f);
         place(kOffsetScale * k, desc.angle * k);
         co_await NextFrame{};
-        if (!target.get()) co_return;
+        if (!target.get()) {
+            finish();
+            co_return;
+        }
     }
     if (desc.local)
         t.localPosition = rest;
     else
         t.SetPosition(rest);
     t.SetRotation(restRotation);
-    if (done) done();
+    finish();
 }
 
 }  // namespace
 
 RoutineId ShakeObject(Component& owner, GameObject& target, ShakeDesc desc, std::function<void()> done) {
-    if (desc.decreasePoint >= desc.totalDuration) {
+    if (!(desc.decreasePoint < desc.totalDuration)) {
         Debug::Log("decreasePoint must be less than totalShakeDuration...Exiting");
+        return {};
+    }
+    // The calming phase divides by the decrease point.
+    if (!(desc.decreasePoint > 0)) {
+        Debug::Log("decreasePoint must be above 0...Exiting");
         return {};
     }
     return owner.StartCoroutine(ShakeRoutine(owner.engine(), Handle<GameObject>(&target), desc, std::move(done)));
@@ -74,12 +92,11 @@ RoutineId ShakeObject(Component& owner, GameObject& target, ShakeDesc desc, std:
 
 bool ShakeLatch::Shake(Component& owner, GameObject& target, ShakeDesc desc) {
     if (shaking_) return false;
-    if (desc.decreasePoint >= desc.totalDuration) {
-        Debug::Log("decreasePoint must be less than totalShakeDuration...Exiting");
+    shaking_ = wasShaking_ = true;
+    if (!ShakeObject(owner, target, desc, [this] { shaking_ = false; })) {
+        shaking_ = wasShaking_ = false;
         return false;
     }
-    shaking_ = wasShaking_ = true;
-    ShakeObject(owner, target, desc, [this] { shaking_ = false; });
     return true;
 }
 

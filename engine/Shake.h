@@ -4,11 +4,12 @@
 // z kept) and random turns about z of up to `angle` degrees, then a phase
 // of the same length that calms down to rest, then the object back exactly
 // where and how it started. It runs as a routine of the component that asks
-// for it, so it ends with that component; `done` runs once the object is
-// back at rest (not when the routine is cut off).
+// for it, so it ends with that component; `done` runs once the shake is over
+// (the object back at rest, or destroyed mid-shake), never when the routine
+// is cut off with its owner.
 //
 // A caller that must not start a second shake while one runs (the chests)
-// keeps a ShakeLatch and asks through it.
+// keeps a ShakeLatch, as a member of the owner it passes, and asks through it.
 
 #include <functional>
 
@@ -25,12 +26,13 @@ struct ShakeDesc {
 };
 
 // Starts the shake of `target` as a routine of `owner`. With a decrease point
-// not below the total duration it logs an error and leaves the object alone.
+// not below the total duration (or not above 0) it logs an error, leaves the
+// object alone and returns a null id.
 RoutineId ShakeObject(Component& owner, GameObject& target, ShakeDesc desc, std::function<void()> done = {});
 
 // One shake at a time, and the reward shown in the first frame after it:
-// Shake() is ignored while a shake runs; Ended() answers true once, in the
-// first check after the shake has finished.
+// Shake() is ignored (false) while a shake runs; Ended() answers true once,
+// in the first check after the shake has finished.
 class ShakeLatch {
 public:
     bool Shake(Component& owner, GameObject& target, ShakeDesc desc);

@@ -14,7 +14,9 @@
 #include "engine/UI.h"
 #include "engine/Wiring.h"
 
+class GameCore;
 class GameMapModel;
+class Level;
 
 class GameLevelDetail : public BasicCanvasFader, public eng::Wired {
 public:
@@ -65,7 +67,19 @@ public:
     void ClickUnlockHalfPrice();
     void ClickSaveToGallery();
     void NeedCoins();
-    void OnRewardGranted();
-    void OnRewardDeclined();
-    void OnRewardUnavailable();
+    // The half-price video's reward for the level on show when it was asked
+    // for. A declined or unavailable video is RewardedVideo's to handle: the
+    // video button stays disabled until the panel is filled again.
+    void OnRewardGranted(int levelIndex);
+
+private:
+    GameCore& Core() const;
+    // The saved level by index, looked up afresh each time (the record can be
+    // replaced); null, with a warning, for an index the record does not hold.
+    Level* SavedLevel(int index) const;
+    void FillPurchase(int coins);
+    void FillPlay(const Level& level, int coins);
+    // Spends `price`, unlocks the level, refreshes the map and logs the sink
+    // and (once per level) the unlock's progression event.
+    void Unlock(int index, int price, const char* itemId);
 };

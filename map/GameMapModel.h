@@ -134,8 +134,6 @@ public:
     void ClickPause();
     void ClickReview();
     void ClickLike();
-    void ClickOpenShop();
-    void ShopClosed();
     void ClickGallery();
 
 protected:

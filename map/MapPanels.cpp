@@ -1,31 +1,140 @@
 #include "map/MapPanels.h"
 
+#include "content/BaseGameConfig.h"
+#include "core/GameCore.h"
+#include "engine/Engine.h"
+#include "map/GameLevelDetail.h"
 #include "map/GameMapModel.h"
+#include "platform/Device.h"
+#include "save/GamePersistence.h"
+#include "save/SaveLoad.h"
 
-std::vector<eng::Wire> GameMapPausePanel::Wires() const { return {{"model", model}}; }
-void GameMapPausePanel::ClickContinue() {}
-void GameMapPausePanel::SlideMusic(float) {}
-void GameMapPausePanel::SlideFX(float) {}
-void GameMapPausePanel::SetSliderBG(float) {}
-void GameMapPausePanel::SetSliderFX(float) {}
+namespace {
 
-std::vector<eng::Wire> GameGeneralMessagePanel::Wires() const { return {{"model", model}}; }
-void GameGeneralMessagePanel::InitMessage(const std::string&) {}
-void GameGeneralMessagePanel::ClickContinue() {}
+// Hands an address of the edition to the device's browser, or says why not.
+void OpenPage(GameCore& core, const std::string& url, const char* what) {
+    if (!BaseGameConfig::IsSafePageUrl(url)) {
+        core.LogError("warning", std::string("Not opening the ") + what + ": the edition gives no safe https address (\"" +
+                                     url + "\")");
+        return;
+    }
+    core.engine().device().OpenURL(url);
+}
 
-std::vector<eng::Wire> ReviewRequestPanel::Wires() const { return {{"model", model}}; }
-void ReviewRequestPanel::Init() {}
-void ReviewRequestPanel::ClickYes() {}
-void ReviewRequestPanel::ClickBackToGame() {}
+void FadeOutIfActive(BasicCanvasFader* panel) {
+    if (panel && panel->gameObject().activeSelf()) panel->FadePanel(false);
+}
 
-void GameMapModel::ShowMessage(const std::string&) {}
-void GameMapModel::ShowReviewRequest() {}
-void GameMapModel::ClosePauseMenu() {}
-void GameMapModel::CloseMessagePanel() {}
-void GameMapModel::ClickCloseReviewRequestPanel() {}
-void GameMapModel::ClickPause() {}
-void GameMapModel::ClickReview() {}
-void GameMapModel::ClickLike() {}
-void GameMapModel::ClickOpenShop() {}
-void GameMapModel::ShopClosed() {}
-void GameMapModel::ClickGallery() {}
+}  // namespace
+
+// --- the pause panel ---------------------------------------------------------
+
+std::vector<eng::Wire> GameMapPausePanel::Wires() const {
+    return {{"model", model}, {"sliderBG", sliderBG}, {"sliderFX", sliderFX}};
+}
+void GameMapPausePanel::ClickContinue() { model->ClosePauseMenu(); }
+void GameMapPausePanel::SlideMusic(float v) { model->gameCore->SetBGVolume(v); }
+void GameMapPausePanel::SlideFX(float v) { model->gameCore->SetFXVolume(v); }
+void GameMapPausePanel::SetSliderBG(float v) { sliderBG->SetValueWithoutNotify(v); }
+void GameMapPausePanel::SetSliderFX(float v) { sliderFX->SetValueWithoutNotify(v); }
+
+// --- the general message panel -----------------------------------------------
+
+std::vector<eng::Wire> GameGeneralMessagePanel::Wires() const {
+    return {{"model", model}, {"messageText", messageText}, {"characterImage", characterImage}};
+}
+void GameGeneralMessagePanel::InitMessage(const std::string& message) {
+    messageText->text = message;
+    model->gameCore->SetAnimatingCharacter(characterImage);
+}
+void GameGeneralMessagePanel::ClickContinue() { model->CloseMessagePanel(); }
+
+// --- the review request ------------------------------------------------------
+
+std::vector<eng::Wire> ReviewRequestPanel::Wires() const {
+    return {{"model", model}, {"characterImage", characterImage}};
+}
+void ReviewRequestPanel::Init() { model->gameCore->SetAnimatingCharacter(characterImage); }
+void ReviewRequestPanel::ClickYes() { model->ClickReview(); }
+void ReviewRequestPanel::ClickBackToGame() {
+    model->ClickCloseReviewRequestPanel();
+    GamePersistence::current->reviewRefused = true;
+    SaveLoad::Save(engine().prefs());
+}
+
+// --- the map's operations behind these panels ----------------------------------
+
+void GameMapModel::ShowMessage(const std::string& message) {
+    goMessagePanel->InitMessage(message);
+    goMessagePanel->FadePanel(true);
+    gameActive = false;
+}
+
+void GameMapModel::ShowReviewRequest() {
+    // The mascot may have moved to another panel since the map was set up.
+    goReviewRequestPanel->Init();
+    goReviewRequestPanel->FadePanel(true);
+    gameActive = false;
+}
+
+void GameMapModel::ClickPause() {
+    if (!gameActive) return;
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    gameActive = false;
+    // The in-level pause panel may have changed the volumes since the map was set up.
+    goPausePanel->SetSliderBG(gameCore->volumeBG);
+    goPausePanel->SetSliderFX(gameCore->volumeFX);
+    goPausePanel->FadePanel(true);
+    gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT_PAUSED;
+}
+
+void GameMapModel::ClosePauseMenu() {
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    goPausePanel->FadePanel(false);
+    gameActive = true;
+    gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
+}
+
+void GameMapModel::CloseMessagePanel() {
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    goMessagePanel->FadePanel(false);
+    gameActive = true;
+    gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
+}
+
+void GameMapModel::ClickCloseReviewRequestPanel() {
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    goReviewRequestPanel->FadePanel(false);
+    gameActive = true;
+    gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
+}
+
+void GameMapModel::ClickReview() {
+    goReviewRequestPanel->FadePanel(false);
+    // Only the phone build has a store page to send the player to.
+    if (engine().device().PlatformName() == "Android") {
+        OpenPage(*gameCore, gameCore->gameConfig->StorePageUrl(), "store page");
+    }
+    gameActive = true;
+    gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
+    gameCore->SendInfluenceMobileEvent("review_clicked");
+    GamePersistence& save = *GamePersistence::current;
+    save.reviewAsked = true;
+    save.secondReviewAsked = true;
+    SaveLoad::Save(engine().prefs());
+}
+
+void GameMapModel::ClickLike() {
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    OpenPage(*gameCore, gameCore->gameConfig->SOCIAL_PAGE_URL, "social page");
+}
+
+void GameMapModel::ClickGallery() {
+    if (!gameActive) return;
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    gameCore->OpenGallery();
+    FadeOutIfActive(goDetailPanel);
+    FadeOutIfActive(goMessagePanel);
+    FadeOutIfActive(goPausePanel);
+    FadeOutIfActive(goReviewRequestPanel);
+}

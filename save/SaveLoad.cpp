@@ -257,8 +257,8 @@ void SaveLoad::Load(eng::IPreferences& store, int totalArtSets) {
         eng::Debug::Log("SaveLoad: starting from the backup record");
         GamePersistence::current = record;
         record->firstSession = false;
-        CheckMapsAddedFix(store, totalArtSets);
-        Save(store);  // puts a readable record back under the main key
+        // Puts a readable record back under the main key (the repair may already have).
+        if (!CheckMapsAddedFix(store, totalArtSets)) Save(store);
         return;
     }
     // The last record that loaded well, for the next start should this one go bad.
@@ -287,9 +287,42 @@ bool SaveLoad::CheckMapsAddedFix(eng::IPreferences& store, int totalArtSets) {
         p.logLevelCompletion.assign(levels, LevelCompletionLogItem{});
     else
         repaired |= GrowTo(p.logLevelCompletion, levels, [](size_t) { return LevelCompletionLogItem{}; });
-    if (repaired) {
-        eng::Debug::Log("Game was Fixed");
-        Save(store);
+    if (repaired) eng::Debug::Log("Game was Fixed");
+    const bool mended = MendBadValues(p);
+    if (repaired || mended) Save(store);
+    return repaired || mended;
+}
+
+bool SaveLoad::MendBadValues(GamePersistence& p) {
+    bool mended = false;
+    auto warn = [&mended](const std::string& what) {
+        eng::Debug::Log("SaveLoad: warning: " + what);
+        mended = true;
+    };
+    if (p.totalCoins < 0) {
+        warn("totalCoins was " + std::to_string(p.totalCoins) + "; set to 0");
+        p.totalCoins = 0;
     }
-    return repaired;
+    // Extends each list of `n` entries shorter than `want`; one line per field names
+    // how many entries were short and the first of them.
+    auto extendShort = [&warn](const char* field, size_t n, size_t want, auto&& listOf, auto&& fill) {
+        int shortOnes = 0;
+        size_t first = 0;
+        for (size_t i = 0; i < n; ++i) {
+            auto& list = listOf(i);
+            if (list.size() >= want) continue;
+            if (shortOnes++ == 0) first = i;
+            while (list.size() < want) list.push_back(fill());
+        }
+        if (shortOnes > 0)
+            warn(std::string(field) + " had fewer than " + std::to_string(want) + " entries in " +
+                 std::to_string(shortOnes) + " record(s), the first at " + std::to_string(first) + "; extended");
+    };
+    extendShort("levels[].masteries", p.levels.size(), kModesPerLevel,
+                [&p](size_t i) -> auto& { return p.levels[i].masteries; }, [] { return Mastery{}; });
+    extendShort("logLevelCompletion[].masteriesStarted", p.logLevelCompletion.size(), kModesPerLevel,
+                [&p](size_t i) -> auto& { return p.logLevelCompletion[i].masteriesStarted; }, [] { return false; });
+    extendShort("logLevelCompletion[].masteriesComplete", p.logLevelCompletion.size(), kModesPerLevel,
+                [&p](size_t i) -> auto& { return p.logLevelCompletion[i].masteriesComplete; }, [] { return false; });
+    return mended;
 }

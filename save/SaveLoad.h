@@ -34,6 +34,7 @@ public:
     static constexpr const char* kUnreadablePrefix = "GameSave.unreadable-";
     static constexpr int kLevelsPerWorld = 20;
     static constexpr int kTutorialFlags = 6;
+    static constexpr size_t kModesPerLevel = 3;
 
     // The record last saved (shares the object with GamePersistence::current).
     static inline std::shared_ptr<GamePersistence> savedGame;
@@ -44,8 +45,17 @@ public:
     static void Load(eng::IPreferences& store, int totalArtSets);
     static void CreateNewGame(eng::IPreferences& store, int totalArtSets);
     static void Reset(eng::IPreferences& store, int totalArtSets);
-    // Grows a loaded record to totalArtSets worlds; returns whether it saved.
+    // Grows a loaded record to totalArtSets worlds and mends its bad values
+    // (MendBadValues); saves once when either changed it and returns whether it saved.
     static bool CheckMapsAddedFix(eng::IPreferences& store, int totalArtSets);
+    // Values a damaged or hand-edited record may hold that the game cannot
+    // use, each set right with a warning naming the field: a negative coin
+    // balance becomes 0; a level's masteries, and a level log's started and
+    // completed flags, shorter than the three modes are extended with empty
+    // entries. Longer lists are kept as stored (only the first three modes
+    // count), and so are levels beyond the edition's worlds. True when it
+    // changed anything.
+    static bool MendBadValues(GamePersistence& record);
 
     // The stored form. FromText fills `out` (whose fields keep their values
     // where the text has none) and fails with a message when the text is not

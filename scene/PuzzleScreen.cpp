@@ -409,12 +409,6 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
     BuildWinPanel(scene, *logic, canvas, art);
     BuildPausePanel(scene, *logic, canvas, art);
 
-    // The back key on the puzzle screen: the pause panel opens (while the
-    // level is live) and closes, and on the win panel it is the way out.
-    core.SetBackKeyAction(GameSettings::GAME_STATE_PLAYING_ENGINE, [logic] { logic->ClickPause(); });
-    core.SetBackKeyAction(GameSettings::GAME_STATE_PLAYING_PAUSED, [logic] { logic->ClickClosePauseMenu(); });
-    core.SetBackKeyAction(GameSettings::GAME_STATE_PLAYING_WIN_PANEL, [logic] { logic->BackToMap(); });
-
     // Taps on pieces reach the controller while the level is on screen.
     core.touchHandler->AddTapRoute(GameSettings::GAME_STATE_PLAYING_ENGINE, "Piece", [logic](eng::GameObject& go) {
         if (auto* piece = go.GetComponent<PuzzlePiece>()) logic->PieceClicked(piece);

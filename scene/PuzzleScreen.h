@@ -3,8 +3,8 @@
 // holder with the pieces' parent and the effect templates, and on the game
 // canvas the Play button, the score label, the pause button, the
 // congratulation banner, the Continue panel, the developer panel, the win
-// panel and the pause panel, all wired to one PuzzleLogic, and the back
-// key's actions on the screen. The main scene calls BuildPuzzleScreen once.
+// panel and the pause panel, all wired to one PuzzleLogic. The main scene
+// calls BuildPuzzleScreen once.
 
 namespace eng {
 class Camera;

@@ -67,6 +67,17 @@ TitleModel* BuildTitleScreen(eng::Scene& scene, GameCore& core, eng::GameObject&
                                              .onClick = [title] { title->ClickFacebook(); },
                                              .owner = title,
                                              .fontSize = 90});
+    // The offer wall of the house SDK: other games of the makers.
+    MakeButton(scene, {.name = "goButtonMoreGames",
+                       .parent = &canvas,
+                       .anchor = {0, 0},
+                       .position = {215, 110},
+                       .size = {350, 150},
+                       .caption = "MORE GAMES",
+                       .face = art.Sprite("ui/button_purple.png"),
+                       .onClick = [&core] { core.ClickMoreGames(); },
+                       .owner = &core,
+                       .fontSize = 46});
     title->goButtonPlay = &play->gameObject();
     title->goButtonClassicMode = &classic->gameObject();
     title->goButtonFacebookLogin = &social->gameObject();

@@ -118,6 +118,9 @@ void GlRenderer::DrawText(const Text& t, Rect r, Color c, float canvasScale) {
     int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * canvasScale)));
     const TextImage* img = text_->Get(t, px, {r.width, r.height}, false);
     if (!img) return;
+    // A pixel of slack for rounding; anything more is text cut off or spilling over its neighbours.
+    if (static_cast<float>(img->width) > r.width + 1 || static_cast<float>(img->height) > r.height + 1)
+        stats_.textOverflows.push_back(t.gameObject().name);
     auto place = [&](const TextImage& im, float grow) {
         float w = static_cast<float>(im.width), h = static_cast<float>(im.height);
         int a = static_cast<int>(t.alignment);

@@ -25,6 +25,7 @@ public:
     ~GlRenderer() override;
     void Render(const DrawList& list) override;
     int DrawCalls() const override { return stats_.drawCalls; }
+    std::vector<std::string> TextOverflows() const override { return stats_.textOverflows; }
     Vec2 ScreenSize() const override;
     bool Screenshot(const std::string& path) override;
 
@@ -37,6 +38,7 @@ public:
     struct FrameStats {
         int cameras = 0, meshDraws = 0, quads = 0, batches = 0;
         int drawCalls = 0;  // every glDraw* call
+        std::vector<std::string> textOverflows;  // labels drawn larger than their box
     };
     const FrameStats& lastFrame() const { return stats_; }
 

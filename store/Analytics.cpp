@@ -31,19 +31,22 @@ LevelCompletionLogItem* LogItem(int levelIndex) {
     if (!p || levelIndex < 0 || levelIndex >= static_cast<int>(p->logLevelCompletion.size())) return nullptr;
     return &p->logLevelCompletion[static_cast<size_t>(levelIndex)];
 }
-bool ValidMastery(int m) { return m >= 0 && m < 3; }
+// Whether a level log's list of per-mode flags has an entry for mode m.
+bool HasMode(const std::vector<bool>& flags, int m) { return m >= 0 && m < static_cast<int>(flags.size()); }
 }  // namespace
 
 void Analytics::LogLevelStart(int levelIndex, int mastery) {
     LevelCompletionLogItem* item = LogItem(levelIndex);
-    if (!item || !ValidMastery(mastery) || item->masteriesStarted[static_cast<size_t>(mastery)]) return;
+    if (!item || !HasMode(item->masteriesStarted, mastery) || item->masteriesStarted[static_cast<size_t>(mastery)])
+        return;
     item->masteriesStarted[static_cast<size_t>(mastery)] = true;
     SaveLoad::Save(*context_.prefs);
 }
 
 void Analytics::LogLevelEnd(int levelIndex, int mastery, int, int) {
     LevelCompletionLogItem* item = LogItem(levelIndex);
-    if (!item || !ValidMastery(mastery) || item->masteriesComplete[static_cast<size_t>(mastery)]) return;
+    if (!item || !HasMode(item->masteriesComplete, mastery) || item->masteriesComplete[static_cast<size_t>(mastery)])
+        return;
     LogCustomEvent("level_end_" + std::to_string(levelIndex));
     item->masteriesComplete[static_cast<size_t>(mastery)] = true;
     SaveLoad::Save(*context_.prefs);

@@ -48,6 +48,18 @@ TEST_F(GameCoreTest, StarCounts) {
     EXPECT_EQ(core().GetStarCountInMap(0), 3);
     EXPECT_EQ(core().GetStarCountInMap(1), 1);
     EXPECT_EQ(core().GetStarCountInMap(4), 0);
+
+    // A stored level with more than three modes still holds three stars at most,
+    // and one whose number is negative belongs to no world.
+    levels[21].masteries.assign(5, Mastery{100, true});
+    levels[22].masteries.resize(1);
+    levels[22].masteries[0].completed = true;
+    levels[40].levelIndex = -1;
+    levels[40].masteries[0].completed = true;
+    eng::LogCapture log;
+    EXPECT_EQ(core().GetStarCountInMap(1), 5);
+    EXPECT_EQ(core().GetStarCountInMap(0), 3);
+    EXPECT_TRUE(log.Lines().empty()) << "counting logs nothing, whatever the record holds";
 }
 
 TEST_F(GameCoreTest, BackgroundCoversTheScreen) {
@@ -86,13 +98,6 @@ TEST_F(GameCoreTest, BackKeyFollowsTheState) {
     game.engine->StepSeconds(1);
     EXPECT_FALSE(core().goClassicCanvas->activeSelf());
     EXPECT_TRUE(core().goTitleCanvas->activeSelf());
-
-    // A later screen's own close operation takes over its state.
-    int closes = 0;
-    core().SetBackKeyAction(GameSettings::GAME_STATE_LEVEL_SELECT_DAILY_CHEST, [&] { ++closes; });
-    core().gameState = GameSettings::GAME_STATE_LEVEL_SELECT_DAILY_CHEST;
-    PressBack();
-    EXPECT_EQ(closes, 1);
 }
 
 TEST_F(GameCoreTest, WorldChooserOpensOverTheCurrentStateAndBackRestoresIt) {

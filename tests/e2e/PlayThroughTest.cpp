@@ -16,91 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "core/GameCore.h"
-#include "engine/Engine.h"
-#include "headless/Headless.h"
-#include "engine/Script.h"
-#include "engine/Texture.h"
 #include "engine/UI.h"
-#include "sdl/SdlBackends.h"
-#include "play/PuzzleLogic.h"
-#include "play/PuzzlePiece.h"
 #include "save/GamePersistence.h"
-#include "scene/AppSettings.h"
-#include "scene/Scenes.h"
+#include "testkit/GlesGame.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Game {
-    fs::path dir;
-    std::unique_ptr<eng::Engine> engine;
-    eng::ScriptedAds* ads = nullptr;
-    std::string error;
-
-    // The window's size: the boards are played in a quarter-size window, as
-    // every frame is drawn by the software renderer.
-    explicit Game(int width = 540, int height = 960) {
-        dir = eng::MakeTempDataDir();
-        eng::SdlOptions o;
-        o.headless = true;
-        o.width = width;
-        o.height = height;
-        o.audio = false;
-        auto made = eng::MakeSdlBackends(o);
-        if (!made) {
-            error = made.error();
-            return;
-        }
-        eng::Backends b = std::move(*made);
-        b.audio = std::make_unique<eng::HeadlessAudio>();  // records every sound played
-        auto ads_ = std::make_unique<eng::ScriptedAds>();
-        ads = ads_.get();
-        b.ads = std::move(ads_);
-        b.device = std::make_unique<eng::HeadlessDevice>(AMBERTILES_DATA_DIR);
-        engine = std::make_unique<eng::Engine>(
-            eng::EngineDesc{.dataDir = dir / "data", .resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 7},
-            std::move(b));
-        AppSettings settings;
-        settings.dataDir = dir / "data";
-        settings.resourceDir = AMBERTILES_DATA_DIR;
-        settings.headless = true;
-        RegisterScenes(*engine, settings);
-        engine->scenes().LoadScene(kLaunchSceneIndex);
-    }
-
-    // Plays a script to its end; false (with the reason in `error`) when a line fails.
-    bool Run(const std::string& text) {
-        auto script = eng::Script::Parse(text);
-        if (!script) {
-            error = script.error();
-            return false;
-        }
-        eng::ScriptPlayer player(std::move(*script), dir);
-        for (int frame = 0; !player.finished() && frame < 60 * 600; ++frame) {
-            player.BeforeFrame(*engine);
-            engine->scenes().WaitForAssets();
-            engine->Step(1.0f / 60);
-            player.AfterFrame(*engine);
-        }
-        error = player.error();
-        return error.empty() && player.finished();
-    }
-
-    GameCore* core() const { return engine->scene().FindObjectOfType<GameCore>(true); }
-    PuzzleLogic* logic() const { return dynamic_cast<PuzzleLogic*>(core()->modelPuzzle); }
-
-    int Sounds(int index) const {
-        const std::string& name = core()->soundEffects[static_cast<size_t>(index)]->clip->name;
-        const auto& played = engine->audio().played();
-        return static_cast<int>(std::count_if(played.begin(), played.end(), [&](auto& p) { return p.clip == name; }));
-    }
-    int Events(const std::string& name) const {
-        return static_cast<int>(
-            std::count_if(ads->events.begin(), ads->events.end(), [&](auto& e) { return e.name == name; }));
-    }
-};
 
 // Share of sample points of the picture area that show the scene picture
 // (each channel within 40 of it). Pieces cover the full width and the lower
@@ -188,7 +108,7 @@ screenshot win-panel.png
 )";
 
 TEST(PlayThrough, FirstLaunchToLevelZeroAndContinue) {
-    Game game;
+    GlesGame game;
     if (!game.engine) GTEST_SKIP() << "no offscreen GLES here: " << game.error;
     ASSERT_TRUE(game.Run(kLevelZero)) << game.error;
     PuzzleLogic* logic = game.logic();
@@ -265,7 +185,7 @@ class Boards : public ::testing::TestWithParam<BoardRun> {};
 
 TEST_P(Boards, SolvedByScriptedTaps) {
     const BoardRun& c = GetParam();
-    Game game(270, 480);
+    GlesGame game({.width = 270, .height = 480});
     if (!game.engine) GTEST_SKIP() << "no offscreen GLES here: " << game.error;
     // Straight to the level: the title's first-play path, then the board asked for.
     ASSERT_TRUE(game.Run("wait 4\ntap @goButtonPlay\nwait 2\n")) << game.error;
@@ -277,23 +197,7 @@ TEST_P(Boards, SolvedByScriptedTaps) {
     ASSERT_EQ(logic->plan.layout, c.layout);
     ASSERT_EQ(logic->PlayableCount(), c.pieces);
 
-    // Each round of taps is worked out from the board as it stands.
-    for (int round = 0; round < 4 * c.pieces && !logic->goContinuePanel->activeSelf(); ++round) {
-        std::string script;
-        for (int id = 1; id <= c.pieces; ++id) {
-            PuzzlePiece* p = logic->PieceAt(id);
-            if (!p->gameObject().activeSelf()) continue;
-            std::string name = "Piece " + std::to_string(id);
-            if (p->pieceSlot() != id) {
-                PuzzlePiece* occupant = logic->FindPieceBySlotId(id);
-                script += "tap @" + name + "\nwait 0.5\ntap @Piece " + std::to_string(occupant->pieceId) + "\nwait 0.6\n";
-            } else {
-                script += "tap @" + name + "\nwait 0.1\ntap @" + name + "\nwait 0.8\n";  // a double tap turns it
-            }
-            break;
-        }
-        ASSERT_TRUE(game.Run(script)) << game.error;
-    }
+    ASSERT_TRUE(game.SolveBoard(4 * c.pieces)) << game.error;
     ASSERT_TRUE(game.Run("wait 3\nscreenshot " + std::string(c.name) + ".png\n")) << game.error;
     EXPECT_TRUE(logic->goContinuePanel->activeSelf());
     for (int id = 1; id <= c.pieces; ++id) EXPECT_TRUE(PuzzleLogic::IsMatchedReady(*logic->PieceAt(id))) << id;

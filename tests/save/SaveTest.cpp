@@ -156,6 +156,72 @@ TEST_F(SaveTest, MatchingRecordIsNotSavedByTheLoad) {
     EXPECT_EQ(Current().totalCoins, 77);
 }
 
+// Values no edition writes but a damaged or hand-edited record may hold.
+TEST_F(SaveTest, BadValuesAreMendedWithAWarningAndSavedOnce) {
+    auto record = nlohmann::ordered_json::parse(SaveLoad::ToText(*SaveLoad::NewRecord(2)));
+    record["totalCoins"] = -500;
+    record["levels"][3]["masteries"] = nlohmann::ordered_json::array({{{"bestScore", 40}, {"completed", true}}});
+    record["levels"][9]["masteries"] = nlohmann::ordered_json::array();
+    record["logLevelCompletion"][5]["masteriesStarted"] = nlohmann::ordered_json::array({true});
+    record["logLevelCompletion"][6]["masteriesComplete"] = nlohmann::ordered_json::array();
+    store.SetString("GameSave", record.dump());
+    eng::LogCapture log;
+
+    SaveLoad::Load(store, 2);
+
+    GamePersistence& p = Current();
+    EXPECT_EQ(p.totalCoins, 0);
+    EXPECT_EQ(p.levels[3].masteries, (std::vector<Mastery>{{40, true}, {}, {}}));
+    EXPECT_EQ(p.levels[9].masteries, std::vector<Mastery>(3));
+    EXPECT_EQ(p.logLevelCompletion[5].masteriesStarted, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(p.logLevelCompletion[6].masteriesComplete, std::vector<bool>(3, false));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  "SaveLoad: warning: totalCoins was -500; set to 0",
+                  "SaveLoad: warning: levels[].masteries had fewer than 3 entries in 2 record(s), the first at 3; extended",
+                  "SaveLoad: warning: logLevelCompletion[].masteriesStarted had fewer than 3 entries in 1 record(s), the "
+                  "first at 5; extended",
+                  "SaveLoad: warning: logLevelCompletion[].masteriesComplete had fewer than 3 entries in 1 record(s), "
+                  "the first at 6; extended"}))
+        << "no \"Game was Fixed\": the edition's lists were all there";
+    EXPECT_EQ(store.flushes, 1) << "saved once";
+    GamePersistence stored;
+    ASSERT_TRUE(SaveLoad::FromText(Stored(), stored));
+    EXPECT_EQ(stored, p);
+
+    // Mended once, the record loads quietly.
+    eng::LogCapture again;
+    SaveLoad::Load(store, 2);
+    EXPECT_TRUE(again.Lines().empty());
+    EXPECT_EQ(store.flushes, 1);
+}
+
+TEST_F(SaveTest, ExtraLevelsAndModesAreKeptAsStored) {
+    auto record = SaveLoad::NewRecord(3);
+    record->levels[2].masteries.push_back({77, true});  // a fourth mode
+    store.SetString("GameSave", SaveLoad::ToText(*record));
+    eng::LogCapture log;
+    SaveLoad::Load(store, 2);  // an edition with fewer worlds than the record
+    EXPECT_EQ(Current().levels.size(), 60u) << "never shortened";
+    EXPECT_EQ(Current().levels[2].masteries.size(), 4u);
+    EXPECT_EQ(Current().logLevelCompletion.size(), 60u);
+    EXPECT_EQ(store.flushes, 0);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SaveTest, ARepairAndAMendTogetherSaveOnce) {
+    auto record = nlohmann::ordered_json::parse(SaveLoad::ToText(*SaveLoad::NewRecord(1)));
+    record["totalCoins"] = -1;
+    store.SetString("GameSave", record.dump());
+    eng::LogCapture log;
+    SaveLoad::Load(store, 2);
+    EXPECT_EQ(Current().levels.size(), 40u);
+    EXPECT_EQ(Current().totalCoins, 0);
+    EXPECT_EQ(log.Count("Game was Fixed"), 1);
+    EXPECT_EQ(log.Count("SaveLoad: warning: totalCoins"), 1);
+    EXPECT_EQ(store.flushes, 1);
+}
+
 TEST_F(SaveTest, AbsentListsAreCreated) {
     // Only a short or absent logVars counts as a repair; absent character
     // and level-log lists are created and wait for the next save.

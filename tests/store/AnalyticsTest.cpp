@@ -70,6 +70,19 @@ TEST_F(AnalyticsFlags, LevelStartOnlyRecordsAndSaves) {
     EXPECT_EQ(store.flushes, 1);
 }
 
+TEST_F(AnalyticsFlags, AShortLevelLogIsLeftAloneNotOverrun) {
+    // A record that was not mended on load (the load extends these lists).
+    auto& item = GamePersistence::current->logLevelCompletion[4];
+    item.masteriesStarted.resize(1);
+    item.masteriesComplete.clear();
+    analytics.LogLevelStart(4, 2);
+    analytics.LogLevelEnd(4, 1, 300, 0);
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(store.flushes, 0);
+    analytics.LogLevelStart(4, 0);
+    EXPECT_TRUE(item.masteriesStarted[0]);
+}
+
 TEST_F(AnalyticsFlags, FunnelStepIsSentOncePerRecord) {
     analytics.LogFunnelOnce(1, "FirstPlayFunnel:Init");
     analytics.LogFunnelOnce(1, "FirstPlayFunnel:Init");

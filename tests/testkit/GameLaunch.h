@@ -20,13 +20,16 @@ struct GameLaunch {
     eng::ScriptedAds* ads = nullptr;
     std::unique_ptr<eng::Engine> engine;
 
-    GameLaunch(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir) {
-        eng::Backends b;
-        b.prefs = std::make_unique<eng::FilePreferences>(dataDir, "Glimmerdell");
+    // Back ends the caller brings (a GLES renderer for screenshots, a phone's
+    // device) are kept; the preferences and device it leaves empty are filled
+    // here, and the ads are always the scripted ones.
+    GameLaunch(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir,
+               eng::Backends b = {}) {
+        if (!b.prefs) b.prefs = std::make_unique<eng::FilePreferences>(dataDir, "Glimmerdell");
         auto sdk = std::make_unique<eng::ScriptedAds>();
         ads = sdk.get();
         b.ads = std::move(sdk);
-        b.device = std::make_unique<eng::HeadlessDevice>(resourceDir);
+        if (!b.device) b.device = std::make_unique<eng::HeadlessDevice>(resourceDir);
         engine = std::make_unique<eng::Engine>(
             eng::EngineDesc{.dataDir = dataDir, .resourceDir = resourceDir, .randomSeed = 7}, std::move(b));
         AppSettings settings;

@@ -1,0 +1,109 @@
+#pragma once
+// The whole game headless with the map on screen, as a returning player sees
+// it, and the map's panels built by the real scene. Panels are opened the way
+// the map opens them (the level detail as a tapped holder would) and pressed
+// by taps on their named buttons.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/BasicCanvasFader.h"
+#include "core/GameCore.h"
+#include "engine/Debug.h"
+#include "map/GameLevelDetail.h"
+#include "map/GameMapModel.h"
+#include "map/MapPanels.h"
+#include "save/GamePersistence.h"
+#include "save/SaveLoad.h"
+#include "testkit/GameLaunch.h"
+
+// A phone: the review button sends the player to the store there only.
+class AndroidDevice : public eng::HeadlessDevice {
+public:
+    using HeadlessDevice::HeadlessDevice;
+    std::string PlatformName() const override { return "Android"; }
+};
+
+class MapPanelsFixture : public ::testing::Test {
+protected:
+    explicit MapPanelsFixture(eng::Backends backends = {}) : game(dir.path, AMBERTILES_DATA_DIR, std::move(backends)) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(game.ReachMainScene());
+        game.engine->Step(1.0f / 60);  // start-up
+        map = game.engine->scene().FindObjectOfType<GameMapModel>(true);
+        ASSERT_NE(map, nullptr);
+        detail = map->goDetailPanel;
+        ASSERT_NE(detail, nullptr);
+        core().goTitleCanvas->GetComponent<BasicCanvasFader>()->FadePanel(false);
+        core().goMapCanvas->GetComponent<BasicCanvasFader>()->FadePanel(true);
+        map->Initialize();
+        map->ShowMap();
+        core().gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
+        Wait(0.6f);
+    }
+
+    GameCore& core() { return game.core(); }
+    GamePersistence& record() { return *GamePersistence::current; }
+    void Step() { game.engine->Step(1.0f / 60); }
+    void Wait(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60) Step();
+    }
+    void Tap(const std::string& name) {
+        eng::GameObject* go = game.Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        ASSERT_TRUE(go->activeInHierarchy()) << name << " is not on screen";
+        game.Tap(name);
+    }
+    void PressBack() {
+        game.engine->input().KeyDown(eng::KeyCode::Escape);
+        Step();
+        game.engine->input().KeyUp(eng::KeyCode::Escape);
+        Step();
+    }
+    bool Shown(const eng::GameObject* go) const { return go && go->activeInHierarchy(); }
+    bool Shown(const eng::Component* c) const { return c && c->gameObject().activeInHierarchy(); }
+    bool Shown(const std::string& name) { return Shown(game.Find(name)); }
+
+    // Opens the detail as a tapped holder does, once the fade has ended.
+    void OpenDetail(int levelIndex) {
+        map->gameActive = false;
+        detail->InitLevelDetail(levelIndex);
+        detail->FadePanel(true);
+        core().gameState = GameSettings::GAME_STATE_LEVEL_SELECT_LEVEL_DETAIL;
+        Wait(0.6f);
+    }
+
+    // The record as the preferences store holds it now.
+    GamePersistence Stored() {
+        GamePersistence stored;
+        auto text = game.engine->prefs().GetString(SaveLoad::kSaveKey);
+        EXPECT_TRUE(text.has_value());
+        if (text) EXPECT_TRUE(SaveLoad::FromText(*text, stored));
+        return stored;
+    }
+    int Sounds(int index) {
+        const std::string& clip = core().soundEffects[static_cast<size_t>(index)]->clip->name;
+        const auto& played = game.engine->audio().played();
+        return static_cast<int>(std::count_if(played.begin(), played.end(), [&](auto& p) { return p.clip == clip; }));
+    }
+    std::vector<std::string> OpenedUrls() {
+        return dynamic_cast<eng::HeadlessDevice&>(game.engine->device()).openedUrls;
+    }
+
+    // Removed after the game (and its preferences writer) has gone.
+    struct TempDir {
+        std::filesystem::path path = eng::MakeTempDataDir();
+        ~TempDir() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } dir;
+    GameLaunch game;
+    GameMapModel* map = nullptr;
+    GameLevelDetail* detail = nullptr;
+};

@@ -1,0 +1,162 @@
+#pragma once
+// The whole game on the GLES renderer over SDL's offscreen driver, driven by
+// scripts of taps on named objects (engine/Script.h), as a player would
+// drive it: screenshots show what the player sees. The saved record lives in
+// a preferences file in the data folder, so a second GlesGame on the same
+// folder is a second launch. Adverts come from the scripted SDK, or from the
+// desktop's house SDK whose sponsor cards are tapped like everything else.
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/GameCore.h"
+#include "desktop/FilePreferences.h"
+#include "desktop/HouseAds.h"
+#include "engine/Engine.h"
+#include "engine/Script.h"
+#include "engine/Texture.h"
+#include "headless/Headless.h"
+#include "play/PuzzleLogic.h"
+#include "play/PuzzlePiece.h"
+#include "save/SaveLoad.h"
+#include "scene/AppSettings.h"
+#include "scene/Scenes.h"
+#include "sdl/SdlBackends.h"
+
+struct GlesGame {
+    enum class Ads { Scripted, House };
+    struct Options {
+        int width = 540, height = 960;
+        Ads ads = Ads::Scripted;
+        std::filesystem::path dir;  // empty: a new temporary folder
+    };
+
+    std::filesystem::path dir;
+    std::unique_ptr<eng::Engine> engine;
+    eng::ScriptedAds* scriptedAds = nullptr;  // null with the house SDK
+    eng::HouseAds* houseAds = nullptr;        // null with the scripted SDK
+    std::string error;
+
+    GlesGame() : GlesGame(Options{}) {}
+    explicit GlesGame(Options o) {
+        dir = o.dir.empty() ? eng::MakeTempDataDir() : o.dir;
+        eng::SdlOptions sdl;
+        sdl.headless = true;
+        sdl.width = o.width;
+        sdl.height = o.height;
+        sdl.audio = false;
+        auto made = eng::MakeSdlBackends(sdl);
+        if (!made) {
+            error = made.error();
+            return;
+        }
+        eng::Backends b = std::move(*made);
+        b.audio = std::make_unique<eng::HeadlessAudio>();  // records every sound played
+        b.prefs = std::make_unique<eng::FilePreferences>(dataDir(), "Glimmerdell");
+        if (o.ads == Ads::House) {
+            auto house = std::make_unique<eng::HouseAds>(dataDir());
+            houseAds = house.get();
+            b.ads = std::move(house);
+        } else {
+            auto scripted = std::make_unique<eng::ScriptedAds>();
+            scriptedAds = scripted.get();
+            b.ads = std::move(scripted);
+        }
+        b.device = std::make_unique<eng::HeadlessDevice>(AMBERTILES_DATA_DIR);
+        engine = std::make_unique<eng::Engine>(
+            eng::EngineDesc{.dataDir = dataDir(), .resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 7}, std::move(b));
+        AppSettings settings;
+        settings.dataDir = dataDir();
+        settings.resourceDir = AMBERTILES_DATA_DIR;
+        settings.headless = true;
+        RegisterScenes(*engine, settings);
+        engine->scenes().LoadScene(kLaunchSceneIndex);
+    }
+
+    std::filesystem::path dataDir() const { return dir / "data"; }
+
+    // Plays a script to its end; false (with the reason in `error`) when a line fails.
+    bool Run(const std::string& text) {
+        auto script = eng::Script::Parse(text);
+        if (!script) {
+            error = script.error();
+            return false;
+        }
+        eng::ScriptPlayer player(std::move(*script), dir);
+        for (int frame = 0; !player.finished() && frame < 60 * 600; ++frame) {
+            player.BeforeFrame(*engine);
+            engine->scenes().WaitForAssets();
+            engine->Step(1.0f / 60);
+            player.AfterFrame(*engine);
+        }
+        error = player.error();
+        return error.empty() && player.finished();
+    }
+
+    GameCore* core() const { return engine->scene().FindObjectOfType<GameCore>(true); }
+    PuzzleLogic* logic() const { return dynamic_cast<PuzzleLogic*>(core()->modelPuzzle); }
+    eng::GameObject* Find(const std::string& name) const { return engine->scene().FindIncludingInactive(name); }
+    bool Shows(const std::string& name) const {
+        eng::GameObject* go = Find(name);
+        return go && go->activeInHierarchy();
+    }
+
+    // The record as the data folder holds it now (written through first).
+    GamePersistence SavedRecord() {
+        engine->prefs().FlushSync();
+        eng::FilePreferences file(dataDir(), "Glimmerdell");
+        GamePersistence record;
+        if (auto text = file.GetString(SaveLoad::kSaveKey)) {
+            auto read = SaveLoad::FromText(*text, record);
+            if (!read) error = read.error();
+        } else {
+            error = "no saved record in " + dataDir().string();
+        }
+        return record;
+    }
+    std::string SavedText() {
+        engine->prefs().FlushSync();
+        eng::FilePreferences file(dataDir(), "Glimmerdell");
+        return file.GetString(SaveLoad::kSaveKey).value_or("");
+    }
+
+    int Sounds(int index) const {
+        const std::string& name = core()->soundEffects[static_cast<size_t>(index)]->clip->name;
+        const auto& played = engine->audio().played();
+        return static_cast<int>(std::count_if(played.begin(), played.end(), [&](auto& p) { return p.clip == name; }));
+    }
+    int Events(const std::string& name) const {
+        if (!scriptedAds) return -1;
+        return static_cast<int>(std::count_if(scriptedAds->events.begin(), scriptedAds->events.end(),
+                                              [&](auto& e) { return e.name == name; }));
+    }
+
+    // The taps that solve the board as it stands, one move at a time: a piece
+    // out of its home is swapped with the one in it; a piece home but face
+    // down or turned is double-tapped. False when the level did not end.
+    bool SolveBoard(int maxMoves = 400) {
+        PuzzleLogic* l = logic();
+        int pieces = l->PlayableCount();
+        for (int move = 0; move < maxMoves && !l->goContinuePanel->activeSelf(); ++move) {
+            std::string script = "wait 0.1\n";
+            for (int id = 1; id <= pieces; ++id) {
+                PuzzlePiece* p = l->PieceAt(id);
+                if (!p->gameObject().activeSelf()) continue;
+                std::string name = "Piece " + std::to_string(id);
+                if (p->pieceSlot() != id) {
+                    PuzzlePiece* occupant = l->FindPieceBySlotId(id);
+                    script += "tap @" + name + "\nwait 0.5\ntap @Piece " + std::to_string(occupant->pieceId) +
+                              "\nwait 0.6\n";
+                } else {
+                    script += "tap @" + name + "\nwait 0.1\ntap @" + name + "\nwait 0.8\n";
+                }
+                break;
+            }
+            if (!Run(script)) return false;
+        }
+        return l->goContinuePanel->activeSelf();
+    }
+};

@@ -183,7 +183,7 @@ TEST_P(WayOut, LeavesTheLevelOnceWithItsPiecesGone) {
     EXPECT_EQ(game.ads->events.size(), events);
     EXPECT_TRUE(booked == Record());
     Step(0.6f);
-    EXPECT_FALSE(win->gameObject().activeSelf()) << "the panel faded out";
+    EXPECT_FALSE(win->gameObject().activeInHierarchy()) << "the panel faded out with its screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WayOut, ::testing::Values(false, true),
@@ -232,7 +232,7 @@ TEST_F(LevelExit, VolumesSetWhilePausedAreSavedAndEndingEarlyBooksNothingElse) {
     EXPECT_FALSE(logic->paused());
     ExpectPiecesGone(pieces);
     Step(0.6f);
-    EXPECT_FALSE(logic->goPausePanel->gameObject().activeSelf());
+    EXPECT_FALSE(logic->goPausePanel->gameObject().activeInHierarchy());
     EXPECT_TRUE(before == Record()) << "no coins, stars, masteries or levels completed booked";
     EXPECT_EQ(game.EventCount("level_end_0"), 0);
 
@@ -243,6 +243,15 @@ TEST_F(LevelExit, VolumesSetWhilePausedAreSavedAndEndingEarlyBooksNothingElse) {
     EXPECT_NEAR(stored.volumeBG, 0.2f, 0.02f) << "the volume reached the data folder";
     EXPECT_EQ(stored.levelsCompleted, 0);
     EXPECT_EQ(stored.totalCoins, before.totalCoins);
+
+    // The panel's fade was cut short by its screen: the next pause shows it whole.
+    PlayNextLevel(1);
+    PressPlay();
+    Tap(logic->buttonPause);
+    Step(0.6f);
+    EXPECT_TRUE(logic->goPausePanel->gameObject().activeInHierarchy());
+    EXPECT_FLOAT_EQ(logic->goPausePanel->gameObject().GetComponent<eng::CanvasGroup>()->alpha, 1);
+    EXPECT_NEAR(logic->goPausePanel->sliderBG->value(), 0.2f, 0.02f) << "the slider shows the saved volume";
 }
 
 // ---------------------------------------------------------------- leftovers
@@ -277,14 +286,13 @@ TEST_F(LevelExit, LeftRightAfterASwap) {
     EXPECT_EQ(game.EventCount("FirstPlayFunnel:FirstPieceSwap"), 0) << "the swap was never checked";
 }
 
-TEST_F(LevelExit, AWinPanelCutShortByItsCanvasShowsWholeNextTime) {
+TEST_F(LevelExit, TheWinPanelShowsWholeAgainAfterTheWayBack) {
     WinLevel();
     ContinueAndReveal();
-    // The panel starts fading out and its screen goes off before the fade
-    // ends, as when the way back switches screens in the same half second.
-    win->Close();
-    Core().goGameCanvas->SetActive(false);
-    logic->CleanUp();
+    // The panel fades out as the puzzle screen does, and the screen goes off
+    // first: the panel's own fade is cut short.
+    Core().HandleBackKey();
+    Step(1);
     PlayNextLevel(1);
     WinLevel();
     ContinueAndReveal();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
@@ -19,6 +20,9 @@ constexpr int kTotalStep = 5;
 constexpr int kButtonsStep = 6;
 // A spent Double button stays in its place, dimmed, so it reads as used.
 constexpr float kSpentAlpha = 0.45f;
+
+// Totals past the largest int (a developer's score boosts) stop there.
+int Capped(long long total) { return static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max())); }
 
 void SetAlpha(eng::Text* text, float a) {
     if (text) text->color.a = a;
@@ -46,12 +50,12 @@ std::string PuzzleWinPanel::Grouped(int amount) {
     return amount < 0 ? "-" + out : out;
 }
 
-std::vector<PuzzleWinPanel::Row> PuzzleWinPanel::Rows() const {
-    return {{goBaseTitle, goBaseValue},
-            {goPerfectGameBonusTitle, goPerfectGameBonusValue},
-            {goStarBonusTitle, goStarBonusValue},
-            {goDoubleVideoTitle, goDoubleVideoValue},
-            {goTotalTitle, goTotalValue}};
+std::array<PuzzleWinPanel::Row, 5> PuzzleWinPanel::Rows() const {
+    return {{{goBaseTitle, goBaseValue},
+             {goPerfectGameBonusTitle, goPerfectGameBonusValue},
+             {goStarBonusTitle, goStarBonusValue},
+             {goDoubleVideoTitle, goDoubleVideoValue},
+             {goTotalTitle, goTotalValue}}};
 }
 
 void PuzzleWinPanel::InitWinPanel() {
@@ -69,7 +73,7 @@ void PuzzleWinPanel::InitWinPanel() {
     float multiplier = GameSettings::MASTERY_MULTIPLIERS[static_cast<size_t>(m)];
     goStarBonusValue->text = std::to_string(static_cast<int>(multiplier)) + "x";
 
-    int total = (s + bonus) * static_cast<int>(std::ceil(multiplier));
+    int total = Capped((static_cast<long long>(s) + bonus) * static_cast<long long>(std::ceil(multiplier)));
     originalScore = total;
     goDoubleVideoValue->text = "TBD";
     goTotalValue->text = Grouped(total);
@@ -101,7 +105,7 @@ void PuzzleWinPanel::Update() {
 
 void PuzzleWinPanel::StepReveal() {
     textT = std::clamp((Now() - textStartTime) / fadeSecondsText, 0.0f, 1.0f);
-    std::vector<Row> rows = Rows();
+    const std::array<Row, 5> rows = Rows();
     if (textFadeStep == kPauseStep || textFadeStep == kButtonsStep) {
         SetButtonsAlpha(textT);
     } else if (textFadeStep == kHeadingStep) {
@@ -160,8 +164,9 @@ void PuzzleWinPanel::DoubleIt() {
 
 void PuzzleWinPanel::GrantDouble() {
     goDoubleVideoValue->text = "2x";
-    goTotalValue->text = Grouped(originalScore * 2);
-    model->board.score.points = originalScore * 2;
+    const int doubled = Capped(2LL * originalScore);
+    goTotalValue->text = Grouped(doubled);
+    model->board.score.points = doubled;
     goButtonDouble->interactable = false;
 }
 

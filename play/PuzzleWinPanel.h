@@ -9,6 +9,7 @@
 // panel is reused from level to level; InitWinPanel resets all it shows.
 // It does not leave the level itself: PuzzleLogic does.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ private:
         eng::Text* value;
     };
     // The score rows in the order they appear.
-    std::vector<Row> Rows() const;
+    std::array<Row, 5> Rows() const;
     void StepReveal();
     void ShowButtons();
     void SetButtonsAlpha(float a);

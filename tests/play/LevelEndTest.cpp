@@ -129,7 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "32,000", 2},
         TotalCase{"SwapInsanePerfect", ModeType::Swap, GameSize::Insane, 1234567, true, "1,234,567", "3000", "1x",
                   "1,237,567", "2,475,134", 1},
-        TotalCase{"SwapLargeMissed", ModeType::Swap, GameSize::Large, 0, false, "0", "0", "1x", "0", "0", 1}),
+        TotalCase{"SwapLargeMissed", ModeType::Swap, GameSize::Large, 0, false, "0", "0", "1x", "0", "0", 1},
+        // A developer's boosts can push a score near the largest int: the doubling stops there.
+        TotalCase{"HugeScoreDoublesUpToTheLargestTotal", ModeType::Swap, GameSize::Medium, 2147000000, true,
+                  "2,147,000,000", "3000", "1x", "2,147,003,000", "2,147,483,647", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- the reveal

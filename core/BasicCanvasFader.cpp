@@ -26,6 +26,14 @@ void BasicCanvasFader::FadePanel(bool fadingIn) {
     startTime = Now();
 }
 
+void BasicCanvasFader::HideNow() {
+    fadeIn = false;
+    fadeOut = false;
+    currentAlpha = 0;
+    Apply();
+    gameObject().SetActive(false);
+}
+
 float BasicCanvasFader::Progress() const {
     // A zero duration fades at once (and never divides 0 by 0).
     return fadeSeconds > 0 ? (Now() - startTime) / fadeSeconds : 1.0f;

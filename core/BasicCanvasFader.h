@@ -15,6 +15,10 @@
 class BasicCanvasFader : public eng::Component {
 public:
     void FadePanel(bool fadingIn);
+    // Ends any fade at once and puts the panel away, inactive at alpha 0. A
+    // screen that starts afresh uses it: a fade cut short when its canvas was
+    // switched off would otherwise still run, and win, at the next showing.
+    void HideNow();
 
 protected:
     void Update() override;

@@ -14,8 +14,10 @@
 #include "engine/Particles.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "play/GamePausePanel.h"
 #include "play/PuzzlePiece.h"
 #include "play/PuzzlePieceFactory.h"
+#include "play/PuzzleWinPanel.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 
@@ -91,6 +93,12 @@ void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bo
          << ") classic: " << BoolText(classic);
     eng::Debug::Log(line.str());
 
+    // Whatever an earlier level left running or on screen goes first.
+    StopLevelWork();
+    ResetScreen();
+    paused_ = false;
+    levelWon_ = false;
+
     gameActive = false;
     gameStarted = false;
     showingTutorial = false;
@@ -118,9 +126,12 @@ void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bo
     pieceMaterials[0] = gameCore ? gameCore->GetSceneMaterialForLevel(scene) : nullptr;
     pieceMaterials[1] = pieceSideMaterial;
     pieceMaterials[2] = pieceSideMaterial;
-    if (buttonPlay) buttonPlay->SetActive(false);
 
     TutorialGate();
+
+    const GamePersistence& save = *GamePersistence::current;
+    goPausePanel->SetSliderBG(save.volumeBG);
+    goPausePanel->SetSliderFX(save.volumeFX);
 
     if (goDebugPanel) goDebugPanel->SetActive(gameCore && gameCore->gameConfig && gameCore->gameConfig->debugMode);
 
@@ -134,6 +145,20 @@ void PuzzleLogic::TutorialGate() {
     if (goTutorialPanel) goTutorialPanel->SetActive(false);
     showingTutorial = false;
     if (gameCore) gameCore->gameState = GameSettings::GAME_STATE_PLAYING_ENGINE;
+}
+
+void PuzzleLogic::ResetScreen() {
+    for (eng::GameObject* go : {buttonPlay, goContinuePanel}) {
+        if (!go) continue;
+        if (auto* fader = go->GetComponent<BasicCanvasFader>())
+            fader->HideNow();
+        else
+            go->SetActive(false);
+    }
+    buttonPause->SetActive(false);
+    goWinPanel->HideAtOnce();
+    goPausePanel->HideNow();
+    if (goCongratsPanel) goCongratsPanel->gameObject().SetActive(false);
 }
 
 void PuzzleLogic::ShowPlayButton() {
@@ -183,7 +208,7 @@ void PuzzleLogic::CreatePieces() {
 }
 
 void PuzzleLogic::PlayClicked() {
-    if (!canClickPlay) return;
+    if (!canClickPlay || paused_) return;
     canClickPlay = false;
     PlaySound(GameCore::SOUND_LONG_WOOSH);
 
@@ -221,6 +246,7 @@ void PuzzleLogic::PlayClicked() {
 }
 
 void PuzzleLogic::ActivateGame() {
+    buttonPause->SetActive(true);
     gameActive = true;
     gameStarted = true;
     canClickPlay = true;
@@ -231,7 +257,12 @@ void PuzzleLogic::StartGame() { gameStarted = true; }
 
 void PuzzleLogic::CleanUp() {
     floating = false;
-    CancelInvoke("CheckSwapResults");
+    gameActive = false;
+    gameStarted = false;
+    bSimulatingWin = false;
+    levelWon_ = false;
+    buttonPause->SetActive(false);
+    StopLevelWork();
     for (auto* list : {&puzzlePieces, &correctPieces}) {
         for (eng::GameObject* go : *list)
             if (go) {
@@ -245,6 +276,20 @@ void PuzzleLogic::CleanUp() {
     selectedPuzzlePiece = nullptr;
     movingPuzzlePiece = nullptr;
     delayedClick = nullptr;
+}
+
+void PuzzleLogic::StopLevelWork() {
+    // Swap checks, the set-up, the Continue panel's fade and the fireworks.
+    CancelInvoke();
+    // The banner's fades (the pieces' moves end with the pieces).
+    engine().tweens().CancelAll(&gameObject());
+    if (goCongratsPanel) goCongratsPanel->gameObject().SetActive(false);
+    for (eng::ParticleSystem* fx : {paricleCoinFirework, firework1, firework2, firework3, firework4})
+        if (fx) fx->Stop(true);
+    // Floating texts still rising, or waiting for their turn.
+    if (goEngine)
+        for (const auto& child : goEngine->children())
+            if (child.get() != textFaderTemplate) scene().Destroy(child.get());
 }
 
 // ---------------------------------------------------------------- play
@@ -527,7 +572,9 @@ void PuzzleLogic::SetScoreText(int displayScore) {
 }
 
 void PuzzleLogic::EndGame() {
+    levelWon_ = true;
     gameActive = false;
+    buttonPause->SetActive(false);
     bSimulatingWin = false;
     activePowerUp = 0;
     if (goCongratsPanel) {
@@ -585,16 +632,71 @@ void PuzzleLogic::PlayFirework3() { PlayFirework(firework3); }
 void PuzzleLogic::PlayFirework4() { PlayFirework(firework4); }
 
 void PuzzleLogic::ContinueWin() {
+    // The button is still there while it fades out; it counts once.
+    if (!levelWon_) return;
+    levelWon_ = false;
     FadeFader(goContinuePanel, false);
     PlaySound(GameCore::SOUND_TAP1);
-    if (gameCore) gameCore->gameState = GameSettings::GAME_STATE_PLAYING_WIN_PANEL;
+    goWinPanel->InitWinPanel();
+    goWinPanel->FadePanel(true);
+    gameCore->gameState = GameSettings::GAME_STATE_PLAYING_WIN_PANEL;
     LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_CONTINUE_COMPLETE, "FirstPlayFunnel:ContinueClick");
 }
 
-void PuzzleLogic::BackToMap() {}
-void PuzzleLogic::ClickPause() {}
-void PuzzleLogic::ClickClosePauseMenu() {}
-void PuzzleLogic::ClickEndGame() {}
+void PuzzleLogic::BackToMap() {
+    // The back button and the back key both lead here; the level is left once.
+    if (!goWinPanel->IsOpen()) return;
+    goWinPanel->Close();
+    PlaySound(GameCore::SOUND_TAP1);
+    // On a map level the pick-a-chest panel opens here (state 33) and books
+    // the level on its own way out; until it exists, map levels book at once
+    // as classic ones do.
+    BookLevelAndLeave();
+}
+
+void PuzzleLogic::BookLevelAndLeave() {
+    gameCore->BackToMap(classicMode);
+    gameCore->LogLevelEnd(currentScene, Score(), ModeIndex(currentMastery));
+    CleanUp();
+    LogFunnelOnce(GameSettings::FIRSTPLAYFUNNEL_BACKTOMAP_COMPLETE, "FirstPlayFunnel:BackToMapClick");
+}
+
+bool PuzzleLogic::MoveRunning() const {
+    if (activePowerUp > 0 || IsInvoking("CheckSwapResults")) return true;
+    for (int i = 1; i <= PlayableCount(); ++i)
+        if (PuzzlePiece* p = PieceAt(i); p && p->isAnimating()) return true;
+    return false;
+}
+
+void PuzzleLogic::ClickPause() {
+    if (!gameActive || !gameStarted || showingTutorial || paused_ || MoveRunning()) return;
+    paused_ = true;
+    gameActive = false;
+    // A tap held back for a double tap belongs to the play that is paused.
+    delayedClick = nullptr;
+    PlaySound(GameCore::SOUND_TAP1);
+    goPausePanel->FadePanel(true);
+    gameCore->gameState = GameSettings::GAME_STATE_PLAYING_PAUSED;
+}
+
+void PuzzleLogic::ClickClosePauseMenu() {
+    // The panel's buttons answer until it has faded out; only the first counts.
+    if (!paused_) return;
+    paused_ = false;
+    gameActive = true;
+    PlaySound(GameCore::SOUND_TAP1);
+    goPausePanel->FadePanel(false);
+    gameCore->gameState = GameSettings::GAME_STATE_PLAYING_ENGINE;
+}
+
+void PuzzleLogic::ClickEndGame() {
+    if (!paused_) return;
+    paused_ = false;
+    PlaySound(GameCore::SOUND_TAP1);
+    gameCore->EndGameEarly(classicMode);
+    goPausePanel->FadePanel(false);
+    CleanUp();
+}
 
 void PuzzleLogic::DebugThing(int thing) {
     eng::Debug::Log("Do Debug: " + std::to_string(thing));
@@ -660,9 +762,12 @@ std::vector<eng::Wire> PuzzleLogic::Wires() const {
             {"goEngine", goEngine},
             {"textFaderTemplate", textFaderTemplate},
             {"buttonPlay", buttonPlay},
+            {"buttonPause", buttonPause},
             {"goPuzzle", goPuzzle},
+            {"goPausePanel", goPausePanel},
             {"coinsText", coinsText},
             {"goContinuePanel", goContinuePanel},
+            {"goWinPanel", goWinPanel},
             {"goCongratsPanel", goCongratsPanel},
             {"goDebugPanel", goDebugPanel},
             {"goDebugLevelText", goDebugLevelText},

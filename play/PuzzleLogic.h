@@ -6,9 +6,13 @@
 // Play is pressed and flies the pieces there, turns taps into selections and
 // into the board's moves (swaps, flips, rotations), animates each and has the
 // board judge the pieces when they land, shows the matches the board scores
-// with their speed and streak bonuses, and runs the end of a level up to the
-// Continue button. It does not own the screen's layout (scene/PuzzleScreen
-// builds and wires that) nor the saved record.
+// with their speed and streak bonuses, and runs the end of a level: the
+// Continue button, the win panel and the way back to the map, or the pause
+// panel and its early end. Every way out runs CleanUp, which removes the
+// pieces and stops all the level still had pending (calls by name, tweens,
+// fireworks, floating texts), so nothing of it reaches the next level. It
+// does not own the screen's layout (scene/PuzzleScreen builds and wires
+// that), the saved record, nor the booking of a level (the game core's).
 
 #include <memory>
 #include <string>
@@ -30,6 +34,8 @@ class Image;
 }  // namespace eng
 
 class GameCore;
+class GamePausePanel;
+class PuzzleWinPanel;
 class PuzzlePiece;
 class PuzzlePieceFactory;
 class IShapeFactory;
@@ -54,9 +60,13 @@ public:
     eng::GameObject* goEngine = nullptr;
     eng::GameObject* textFaderTemplate = nullptr;
     eng::GameObject* buttonPlay = nullptr;
+    // Shown from the end of the shuffle until the level ends or is left.
+    eng::GameObject* buttonPause = nullptr;
     eng::GameObject* goPuzzle = nullptr;
+    GamePausePanel* goPausePanel = nullptr;
     eng::Text* coinsText = nullptr;
     eng::GameObject* goContinuePanel = nullptr;
+    PuzzleWinPanel* goWinPanel = nullptr;
     eng::Image* goCongratsPanel = nullptr;
     // The tutorial panel; while the scene has none, every level starts
     // straight in play (see TutorialGate).
@@ -119,10 +129,12 @@ public:
     void FinishSetup();
     void InitializeLayout();
     void CreatePieces();
+    // The shuffle that begins play; refused once it ran and while paused.
     void PlayClicked();
     void ActivateGame();
     void StartGame();
-    // Removes the level's pieces; every way out of a level runs it.
+    // Removes the level's pieces and stops everything the level left
+    // pending; every way out of a level runs it.
     void CleanUp();
 
     // Play.
@@ -150,13 +162,18 @@ public:
     void PlayFirework2();
     void PlayFirework3();
     void PlayFirework4();
+    // The Continue button, once per won level: the win panel (state 32).
     void ContinueWin();
-    // The win panel's way out: back to the map (or the classic screen).
+    // The win panel's way out, once: back to the map (or the classic screen)
+    // with the level booked.
     void BackToMap() override;
-    // The pause panel.
+    // The pause panel: opens only while the level is live and no move,
+    // powerup or tutorial runs (state 1); closes back to play (state 0); or
+    // ends the level early, booking nothing.
     void ClickPause() override;
     void ClickClosePauseMenu() override;
     void ClickEndGame();
+    bool paused() const { return paused_; }
     void DebugThing(int thing);
     void SimulateWinContinue();
 
@@ -175,6 +192,15 @@ private:
     // The one place that decides whether a level opens on its tutorial.
     void TutorialGate();
     void ShowPlayButton();
+    // Every panel, banner and button of a level's end put away at once.
+    void ResetScreen();
+    // Cancels the level's calls by name and tweens, stops its fireworks and
+    // removes its floating texts and banner.
+    void StopLevelWork();
+    // A swap, flip, turn or powerup is on its way.
+    bool MoveRunning() const;
+    // Books the level through the game core and leaves it.
+    void BookLevelAndLeave();
     void LiftPiece(PuzzlePiece* piece, float z);
     void MoveSwapPair(PuzzlePiece* a, PuzzlePiece* b);
     // Lifts `moving`, swaps it with `staying` on the board and in flight,
@@ -190,6 +216,9 @@ private:
     void SetCongratsAlpha(float a);
     float Now() const;
 
+    bool paused_ = false;
+    // The level has ended and its Continue button has not been pressed yet.
+    bool levelWon_ = false;
     std::shared_ptr<IShapeFactory> shapeFactory_;
     std::unique_ptr<PuzzlePieceFactory> pieceFactory_;
 };

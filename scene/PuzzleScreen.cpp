@@ -9,8 +9,10 @@
 #include "engine/Particles.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "play/GamePausePanel.h"
 #include "play/PuzzleLogic.h"
 #include "play/PuzzlePiece.h"
+#include "play/PuzzleWinPanel.h"
 #include "scene/SceneArt.h"
 #include "scene/Widgets.h"
 
@@ -18,11 +20,16 @@ namespace {
 
 using widgets::kCream;
 using widgets::kGold;
+using widgets::kPanelInk;
 using widgets::Label;
 using widgets::MakeButton;
 using widgets::Rect;
 
 const eng::Color kPanel = eng::Color::Hex(0x3B2A1E, 0.85f);
+// Headings on the cream panels: a warm amber that reads on cream.
+const eng::Color kAmber = eng::Color::Hex(0xB5651D);
+// The button faces are 420 x 180 pictures; panel buttons keep that shape.
+constexpr eng::Vec2 kPanelButton{520, 222};
 
 eng::ParticleSystem* Effect(eng::Scene& scene, const std::string& name, eng::GameObject* parent,
                             const eng::ParticleDesc& desc, bool active) {
@@ -145,6 +152,156 @@ void BuildDeveloperPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject*
     panel->SetActive(false);
 }
 
+// Ink on a cream panel: no outline, shrunk to fit its box when needed.
+eng::Text* PanelText(eng::Scene& scene, const std::string& name, eng::GameObject* parent, const std::string& text,
+                     int fontSize, eng::Color color, const char* font) {
+    eng::Text* t = Label(scene, name, parent, text, fontSize, color, font);
+    t->outlineColor = eng::Color::Clear();
+    t->bestFit = true;
+    return t;
+}
+
+// One score line of the win panel: its title on the left and its value on
+// the right of an 800-unit row, named "go<row>Title" and "go<row>Value".
+void ScoreLine(eng::Scene& scene, eng::GameObject* box, const std::string& row, float y, const std::string& title,
+               int fontSize, eng::Text*& titleText, eng::Text*& valueText) {
+    eng::GameObject* line = Rect(scene, "go" + row + "Row", box, {0.5f, 1}, {0, y}, {800, 96});
+    titleText = PanelText(scene, "go" + row + "Title", line, title, fontSize, kPanelInk, "Body");
+    titleText->gameObject().GetComponent<eng::RectTransform>()->Stretch(0, 0, 330, 0);
+    titleText->alignment = eng::TextAnchor::MiddleLeft;
+    titleText->bold = true;
+    valueText = PanelText(scene, "go" + row + "Value", line, "0", fontSize + 8, kPanelInk, "Title");
+    valueText->gameObject().GetComponent<eng::RectTransform>()->Stretch(490, 0, 0, 0);
+    valueText->alignment = eng::TextAnchor::MiddleRight;
+}
+
+// A button of a panel whose group alpha the panel drives.
+eng::Button* FadingButton(eng::Scene& scene, widgets::ButtonDesc desc) {
+    eng::Button* b = MakeButton(scene, std::move(desc));
+    b->gameObject().AddComponent<eng::CanvasGroup>();
+    return b;
+}
+
+void BuildWinPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canvas, const SceneArt& art) {
+    widgets::PanelParts parts;
+    auto* panel = widgets::MakePanel<PuzzleWinPanel>(
+        scene, {.name = "goWinPanel", .parent = canvas, .size = {960, 1560}, .title = "LEVEL COMPLETE!",
+                .box = art.Sprite("ui/panel.png")},
+        &parts);
+    panel->model = &logic;
+    eng::GameObject* box = parts.box;
+    panel->goSubtitle = PanelText(scene, "goSubtitle", Rect(scene, "SubtitleRow", box, {0.5f, 1}, {0, -250}, {800, 130}),
+                                  "", 44, kPanelInk, "Body");
+    panel->goCoinsEarned = PanelText(scene, "goCoinsEarned",
+                                     Rect(scene, "CoinsEarnedRow", box, {0.5f, 1}, {0, -385}, {800, 90}),
+                                     "COINS EARNED", 64, kAmber, "Title");
+    ScoreLine(scene, box, "Base", -485, "BASE SCORE", 48, panel->goBaseTitle, panel->goBaseValue);
+    ScoreLine(scene, box, "PerfectGameBonus", -580, "PERFECT GAME", 48, panel->goPerfectGameBonusTitle,
+              panel->goPerfectGameBonusValue);
+    ScoreLine(scene, box, "StarBonus", -675, "MASTERY BONUS", 48, panel->goStarBonusTitle, panel->goStarBonusValue);
+    ScoreLine(scene, box, "DoubleVideo", -770, "VIDEO BONUS", 48, panel->goDoubleVideoTitle,
+              panel->goDoubleVideoValue);
+    ScoreLine(scene, box, "Total", -880, "TOTAL", 60, panel->goTotalTitle, panel->goTotalValue);
+    panel->goTotalValue->color = kAmber;
+
+    panel->goButtonDouble = FadingButton(scene, {.name = "goButtonDouble",
+                                                 .parent = box,
+                                                 .anchor = {0.5f, 1},
+                                                 .position = {0, -1080},
+                                                 .size = kPanelButton,
+                                                 .caption = "DOUBLE IT!",
+                                                 .face = art.Sprite("ui/button_orange.png"),
+                                                 .onClick = [panel] { panel->DoubleIt(); },
+                                                 .owner = panel,
+                                                 .fontSize = 76});
+    panel->goButtonBackToMenu = FadingButton(scene, {.name = "goButtonBackToMenu",
+                                                     .parent = box,
+                                                     .anchor = {0.5f, 1},
+                                                     .position = {0, -1320},
+                                                     .size = kPanelButton,
+                                                     .caption = "CONTINUE",
+                                                     .face = art.Sprite("ui/button_green.png"),
+                                                     .onClick = [&logic] { logic.BackToMap(); },
+                                                     .owner = &logic,
+                                                     .fontSize = 76});
+    logic.goWinPanel = panel;
+}
+
+// The pause panel; its names carry "puzzle" or "Pause" where the map's own
+// pause panel has objects of the same kind.
+void BuildPausePanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canvas, const SceneArt& art) {
+    widgets::PanelParts parts;
+    auto* panel = widgets::MakePanel<GamePausePanel>(
+        scene, {.name = "goGamePausePanel", .parent = canvas, .size = {900, 1220}, .title = "PAUSED",
+                .box = art.Sprite("ui/panel.png")},
+        &parts);
+    panel->model = &logic;
+    eng::GameObject* box = parts.box;
+    PanelText(scene, "MusicLabel", Rect(scene, "MusicRow", box, {0.5f, 1}, {0, -260}, {680, 80}), "MUSIC", 56,
+              kAmber, "Title");
+    panel->sliderBG = widgets::MakeSlider(scene, {.name = "puzzleSliderBG",
+                                                  .parent = box,
+                                                  .anchor = {0.5f, 1},
+                                                  .position = {0, -350},
+                                                  .size = {640, 56},
+                                                  .onValueChanged = [panel](float v) { panel->SlideMusic(v); },
+                                                  .owner = panel});
+    PanelText(scene, "EffectsLabel", Rect(scene, "EffectsRow", box, {0.5f, 1}, {0, -470}, {680, 80}), "EFFECTS", 56,
+              kAmber, "Title");
+    panel->sliderFX = widgets::MakeSlider(scene, {.name = "puzzleSliderFX",
+                                                  .parent = box,
+                                                  .anchor = {0.5f, 1},
+                                                  .position = {0, -560},
+                                                  .size = {640, 56},
+                                                  .onValueChanged = [panel](float v) { panel->SlideFX(v); },
+                                                  .owner = panel});
+    MakeButton(scene, {.name = "buttonPauseContinueGame",
+                       .parent = box,
+                       .anchor = {0.5f, 1},
+                       .position = {0, -770},
+                       .size = kPanelButton,
+                       .caption = "CONTINUE",
+                       .face = art.Sprite("ui/button_green.png"),
+                       .onClick = [&logic] { logic.ClickClosePauseMenu(); },
+                       .owner = &logic,
+                       .fontSize = 76});
+    MakeButton(scene, {.name = "buttonEndGame",
+                       .parent = box,
+                       .anchor = {0.5f, 1},
+                       .position = {0, -1010},
+                       .size = kPanelButton,
+                       .caption = "END GAME",
+                       .face = art.Sprite("ui/button_red.png"),
+                       .onClick = [&logic] { logic.ClickEndGame(); },
+                       .owner = &logic,
+                       .fontSize = 76});
+    // The sliders' cream handles would vanish on the cream box.
+    for (eng::Slider* slider : {panel->sliderBG, panel->sliderFX})
+        slider->handleRect->GetComponent<eng::Image>()->color = kAmber;
+    logic.goPausePanel = panel;
+}
+
+// The pause button in the top right corner, clear of the score: a blue
+// pill with the two bars of a pause sign, shown while the level is in play.
+void BuildPauseButton(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canvas, const SceneArt& art) {
+    eng::Button* pause = MakeButton(scene, {.name = "buttonPause",
+                                            .parent = canvas,
+                                            .anchor = {1, 1},
+                                            .position = {-150, -96},
+                                            .size = {233, 100},
+                                            .face = art.Sprite("ui/button_blue.png"),
+                                            .onClick = [&logic] { logic.ClickPause(); },
+                                            .owner = &logic});
+    for (float x : {-17.0f, 17.0f}) {
+        eng::GameObject* bar = Rect(scene, "PauseBar", &pause->gameObject(), {0.5f, 0.5f}, {x, 6}, {18, 52});
+        auto* image = bar->AddComponent<eng::Image>();
+        image->color = kCream;
+        image->raycastTarget = false;
+    }
+    pause->gameObject().SetActive(false);
+    logic.buttonPause = &pause->gameObject();
+}
+
 }  // namespace
 
 PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenParts& parts, const SceneArt& art) {
@@ -247,6 +404,10 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
     logic->goContinuePanel = cont;
 
     BuildDeveloperPanel(scene, *logic, canvas, art);
+    BuildPauseButton(scene, *logic, canvas, art);
+    // Over everything else of the screen, the pause panel topmost.
+    BuildWinPanel(scene, *logic, canvas, art);
+    BuildPausePanel(scene, *logic, canvas, art);
 
     // Taps on pieces reach the controller while the level is on screen.
     core.touchHandler->AddTapRoute(GameSettings::GAME_STATE_PLAYING_ENGINE, "Piece", [logic](eng::GameObject& go) {

@@ -1,9 +1,10 @@
 #pragma once
 // The puzzle screen's objects: the perspective puzzle camera, the world
 // holder with the pieces' parent and the effect templates, and on the game
-// canvas the Play button, the score label, the congratulation banner, the
-// Continue panel and the developer panel, all wired to one
-// PuzzleLogic. The main scene calls BuildPuzzleScreen once.
+// canvas the Play button, the score label, the pause button, the
+// congratulation banner, the Continue panel, the developer panel, the win
+// panel and the pause panel, all wired to one PuzzleLogic. The main scene
+// calls BuildPuzzleScreen once.
 
 namespace eng {
 class Camera;

@@ -1,6 +1,7 @@
 // Whole levels played by scripted touches only, on the real game: the launch
 // scene, the title, the first-play path into level 0 and its fixed 3 x 3
-// arrangement, swaps until every piece is home, and Continue. The game runs
+// arrangement, a pause, swaps until every piece is home, Continue and the
+// win panel's reveal. The game runs
 // on the GLES renderer over SDL's offscreen driver, so the screenshots show
 // what a player would see. The same drive then plays Flip and Rotate boards
 // with double taps, and hexagonal and diamond boards.
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/UI.h"
 #include "save/GamePersistence.h"
 #include "testkit/GlesGame.h"
 
@@ -65,6 +67,11 @@ screenshot level-ready.png
 tap @buttonPlay
 tap @buttonPlay
 wait 2.5
+tap @buttonPause
+wait 0.8
+screenshot paused.png
+key back
+wait 0.6
 tap @Piece 1
 wait 0.3
 screenshot piece-selected.png
@@ -94,7 +101,10 @@ tap @Piece 7
 wait 4
 screenshot all-matched.png
 tap @buttonContinue
-wait 5
+wait 1.8
+screenshot win-reveal.png
+wait 3.2
+screenshot win-panel.png
 )";
 
 TEST(PlayThrough, FirstLaunchToLevelZeroAndContinue) {
@@ -106,15 +116,25 @@ TEST(PlayThrough, FirstLaunchToLevelZeroAndContinue) {
     std::printf("screenshots in %s\n", game.dir.c_str());
 
     // Every swap placed a piece: a perfect game. 9 x 50, three quick-match
-    // bonuses of 200 and the streak from 4 to 9 in a row.
-    EXPECT_EQ(logic->board.score.points, 9 * 50 + 3 * 200 + (4 + 5 + 6 + 7 + 8 + 9) * 100);
+    // bonuses of 200 and the streak from 4 to 9 in a row make the base; the
+    // win panel adds the small board's perfect-game bonus, at mastery 1x.
+    const int base = 9 * 50 + 3 * 200 + (4 + 5 + 6 + 7 + 8 + 9) * 100;
     EXPECT_TRUE(logic->board.score.perfect);
-    EXPECT_EQ(logic->coinsText->text, "00004950");
+    EXPECT_EQ(logic->board.score.points, base + 1000);
+    EXPECT_EQ(logic->coinsText->text, "00005950");
     EXPECT_EQ(game.core()->gameState, GameSettings::GAME_STATE_PLAYING_WIN_PANEL);
+    auto text = [&](const char* name) { return game.engine->scene().FindIncludingInactive(name)->GetComponent<eng::Text>()->text; };
+    EXPECT_EQ(text("goBaseValue"), "4,950");
+    EXPECT_EQ(text("goPerfectGameBonusValue"), "1000");
+    EXPECT_EQ(text("goStarBonusValue"), "1x");
+    EXPECT_EQ(text("goTotalValue"), "5,950");
+    for (const char* button : {"goButtonDouble", "goButtonBackToMenu"})
+        EXPECT_TRUE(game.engine->scene().FindIncludingInactive(button)->activeInHierarchy()) << button;
     for (int id = 1; id <= 9; ++id) EXPECT_FALSE(logic->PieceAt(id)->gameObject().activeSelf()) << id;
 
     EXPECT_EQ(game.Sounds(GameCore::SOUND_LONG_WOOSH), 1) << "Play pressed twice shuffles once";
-    EXPECT_EQ(game.Sounds(GameCore::SOUND_TAP4), 6);
+    EXPECT_EQ(game.Sounds(GameCore::SOUND_TAP1), 4) << "the title's play, the pause opened and closed, Continue";
+    EXPECT_EQ(game.Sounds(GameCore::SOUND_TAP4), 6 + 6) << "six moves, and a tap per line of the win panel";
     EXPECT_EQ(game.Sounds(GameCore::SOUND_WOOD1), 6);
     EXPECT_EQ(game.Sounds(GameCore::SOUND_TREASURE2), 9);
     EXPECT_EQ(game.Sounds(GameCore::SOUND_TREASURE3), 3 + 6);

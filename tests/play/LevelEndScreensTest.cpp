@@ -1,0 +1,85 @@
+// The end of a level as a player sees it: the game on the GLES renderer over
+// SDL's offscreen driver at the two reference sizes, level 0 played by
+// scripted taps on named objects, with pictures of the pause panel, the win
+// panel half-way through its reveal, complete, and doubled. Each picture
+// must show the panel's cream box where the layout puts it, and no label may
+// run past its box. The pictures go to $AMBERTILES_SCREENS_DIR when it is
+// set, so a person can look at them.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Texture.h"
+#include "engine/UI.h"
+#include "testkit/GlesGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct WindowSize {
+    int width, height;
+};
+
+class LevelEndScreens : public ::testing::TestWithParam<WindowSize> {
+protected:
+    LevelEndScreens() : game({.width = GetParam().width, .height = GetParam().height}) {}
+
+    void SetUp() override {
+        if (!game.engine) GTEST_SKIP() << "no offscreen GLES here: " << game.error;
+        if (const char* dir = std::getenv("AMBERTILES_SCREENS_DIR")) {
+            keep = dir;
+            fs::create_directories(keep);
+        }
+    }
+
+    // Runs the script, then takes "<name>-<w>x<h>.png" and checks it: the box
+    // `box` shows its cream face just inside its top left corner, and the
+    // frame drew every label inside its box.
+    void Shot(const std::string& script, const std::string& name, const std::string& box) {
+        const WindowSize size = GetParam();
+        const std::string shot = name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+        ASSERT_TRUE(game.Run(script + "screenshot " + shot + "\n")) << game.error;
+        const fs::path file = game.dir / shot;
+        if (!keep.empty()) fs::copy_file(file, keep / shot, fs::copy_options::overwrite_existing);
+        EXPECT_EQ(game.engine->renderer().TextOverflows(), std::vector<std::string>{}) << name;
+        auto picture = eng::LoadImageFile(file);
+        ASSERT_TRUE(picture) << picture.error();
+        const eng::Rect r = game.Find(box)->GetComponent<eng::RectTransform>()->ScreenRect();
+        const float inset = 0.08f * r.width;
+        const eng::Pixel p = (*picture)->GetPixel(static_cast<int>(r.x + inset),
+                                                  (*picture)->height() - 1 - static_cast<int>(r.y + r.height - inset));
+        EXPECT_GT(p.r, 220) << name;
+        EXPECT_GT(p.g, 200) << name;
+        EXPECT_GT(p.r, p.b + 10) << name << ": the panel's warm cream";
+    }
+
+    GlesGame game;
+    fs::path keep;  // where a person asked to see the pictures
+};
+
+TEST_P(LevelEndScreens, PausePanelAndWinPanel) {
+    Shot("wait 4\ntap @goButtonPlay\nwait 2.5\ntap @buttonPlay\nwait 2.5\ntap @buttonPause\nwait 0.8\n", "pause",
+         "goGamePausePanelBox");
+    ASSERT_TRUE(game.Run("key back\nwait 0.6\n")) << game.error;
+    ASSERT_TRUE(game.SolveBoard()) << game.error;
+    Shot("wait 1.2\ntap @buttonContinue\nwait 1.8\n", "win-reveal", "goWinPanelBox");
+    EXPECT_TRUE(game.Shows("goBaseValue"));
+    EXPECT_FALSE(game.Shows("goTotalValue")) << "half-way: the total is still to come";
+    Shot("wait 3.2\n", "win-panel", "goWinPanelBox");
+    EXPECT_TRUE(game.Shows("goButtonDouble"));
+    Shot("tap @goButtonDouble\nwait 0.6\n", "win-doubled", "goWinPanelBox");
+    EXPECT_EQ(game.Find("goDoubleVideoValue")->GetComponent<eng::Text>()->text, "2x");
+    std::printf("screens in %s\n", (keep.empty() ? game.dir : keep).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LevelEndScreens, ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace

@@ -122,7 +122,9 @@ TEST_F(LevelDetail, HalfPriceVideoOutcomes) {
         EXPECT_EQ(record().totalCoins, c.unlocked ? 2000 : 8000);
         EXPECT_EQ(Stored().totalCoins, c.unlocked ? 2000 : 8000);
         EXPECT_EQ(log.Count("Reward Unavailable - Level Detail"), *c.logLine ? 1 : 0);
-        if (*c.logLine) EXPECT_TRUE(log.Contains(c.logLine));
+        if (*c.logLine) {
+            EXPECT_TRUE(log.Contains(c.logLine));
+        }
         const int granted = c.unlocked ? 1 : 0;
         EXPECT_EQ(game.EventCount("AdView:Rewarded:HalfPrice"), granted);
         EXPECT_EQ(game.EventCount("AdView:Rewarded"), granted);

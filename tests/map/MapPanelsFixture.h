@@ -83,7 +83,9 @@ protected:
         GamePersistence stored;
         auto text = game.engine->prefs().GetString(SaveLoad::kSaveKey);
         EXPECT_TRUE(text.has_value());
-        if (text) EXPECT_TRUE(SaveLoad::FromText(*text, stored));
+        if (text) {
+            EXPECT_TRUE(SaveLoad::FromText(*text, stored));
+        }
         return stored;
     }
     int Sounds(int index) {

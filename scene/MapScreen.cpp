@@ -174,7 +174,7 @@ void BuildCornerButtons(eng::Scene& scene, eng::GameObject* canvas, GameMapModel
                        .onClick = [map] { map->ClickBackToMenu(); },
                        .owner = map});
     // The pause button wears the counters' dark strip, so the top bar reads as one.
-    eng::Button* pause = MakeButton(scene, {.name = "buttonPause",
+    eng::Button* pause = MakeButton(scene, {.name = "buttonMapPause",
                                             .parent = canvas,
                                             .anchor = {1, 1},
                                             .position = {-95, -95},

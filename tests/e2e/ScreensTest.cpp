@@ -1,0 +1,117 @@
+// Every screen and panel the loop reaches, at the two reference sizes, on
+// the GLES renderer over the offscreen driver: each is shot (the pictures
+// stay in the test's folder to be looked at), no label may run past its box,
+// and the back key is pressed on each, landing where the game's state table
+// says. The player is a returning one with level 0 solved in Swap.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "desktop/FilePreferences.h"
+#include "testkit/GlesGame.h"
+
+namespace {
+
+struct Size {
+    int width, height;
+};
+
+class Screens : public ::testing::TestWithParam<Size> {
+protected:
+    void SetUp() override {
+        std::filesystem::path dir = eng::MakeTempDataDir();
+        std::filesystem::create_directories(dir / "data");
+        {
+            auto record = SaveLoad::NewRecord(5);
+            record->firstPlayClicked = true;
+            record->backToMapTutorialShown = true;
+            record->buttonGalleryRevealed = true;
+            record->buttonFacebookRevealed = true;
+            record->levelsCompleted = 1;
+            record->totalCoins = 5950;
+            record->levels[0].masteries[0] = {5950, true};
+            eng::FilePreferences prefs(dir / "data", "Glimmerdell");
+            prefs.SetString(SaveLoad::kSaveKey, SaveLoad::ToText(*record));
+        }
+        game = std::make_unique<GlesGame>(GlesGame::Options{.width = GetParam().width, .height = GetParam().height,
+                                                            .dir = dir});
+    }
+
+    // Runs `script`, shoots the screen as `name`, and checks every label fits.
+    void Shot(const std::string& script, const std::string& name) {
+        std::string file = name + "-" + std::to_string(GetParam().width) + ".png";
+        ASSERT_TRUE(game->Run(script + "screenshot " + file + "\n")) << game->error;
+        for (const std::string& label : game->engine->renderer().TextOverflows())
+            ADD_FAILURE() << name << ": the text of " << label << " runs past its box";
+    }
+    // The back key, then where it should have led.
+    void Back(int expectedState, const std::string& from) {
+        ASSERT_TRUE(game->Run("key back\nwait 0.8\n")) << game->error;
+        EXPECT_EQ(game->core()->gameState, expectedState) << "back key on " << from;
+    }
+    int State() const { return game->core()->gameState; }
+
+    std::unique_ptr<GlesGame> game;
+};
+
+TEST_P(Screens, EachScreenFitsAndTheBackKeyLeadsOut) {
+    if (!game->engine) GTEST_SKIP() << "no offscreen GLES here: " << game->error;
+    std::printf("screenshots in %s\n", game->dir.c_str());
+    using S = GameSettings;
+
+    Shot("wait 4\n", "title");
+    ASSERT_EQ(State(), S::GAME_STATE_MAIN_MENU);
+    Back(S::GAME_STATE_MAIN_MENU, "the title (nothing to leave)");
+
+    Shot("tap @goButtonPlay\nwait 2.5\n", "map");
+    ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT);
+    Back(S::GAME_STATE_MAIN_MENU, "the map");
+    ASSERT_TRUE(game->Run("wait 0.6\ntap @goButtonPlay\nwait 2\n")) << game->error;
+    ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT);
+
+    Shot("tap @LevelHolderSprite0\nwait 1\n", "detail-play");
+    ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT_LEVEL_DETAIL);
+    Shot("tap @buttonPlaySwap\nwait 0.6\n", "detail-sizes");
+    Back(S::GAME_STATE_LEVEL_SELECT, "the size choice");
+
+    Shot("tap @LevelHolderSprite1\nwait 1\n", "detail-no-coins");
+    ASSERT_TRUE(game->Shows("panelNoCoins"));
+    Shot("tap @buttonNeedCoins\nwait 1\n", "message-need-coins");
+    ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT_GENERAL_MESSAGE);
+    Back(S::GAME_STATE_LEVEL_SELECT, "the message");
+
+    Shot("tap @buttonMapPause\nwait 1\n", "map-pause");
+    ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT_PAUSED);
+    Back(S::GAME_STATE_LEVEL_SELECT, "the map's pause panel");
+
+    Shot("tap @buttonGallery\nwait 1\n", "gallery");
+    ASSERT_EQ(State(), S::GAME_STATE_GALLERY);
+    Back(S::GAME_STATE_LEVEL_SELECT, "the gallery");
+
+    // A level: the puzzle, its pause panel, and the win panel.
+    Shot("wait 0.6\ntap @LevelHolderSprite0\nwait 1\ntap @buttonPlayFlip\nwait 2.5\ntap @buttonPlay\nwait 2.5\n",
+         "puzzle");
+    ASSERT_EQ(State(), S::GAME_STATE_PLAYING_ENGINE);
+    Back(S::GAME_STATE_PLAYING_PAUSED, "the puzzle");
+    Shot("", "puzzle-pause");
+    Back(S::GAME_STATE_PLAYING_ENGINE, "the puzzle's pause panel");
+    game->logic()->EndGame();  // the board's last match, without playing all 36 pieces
+    Shot("wait 3\ntap @buttonContinue\nwait 4.5\n", "win");
+    ASSERT_EQ(State(), S::GAME_STATE_PLAYING_WIN_PANEL);
+    Back(S::GAME_STATE_LEVEL_SELECT, "the win panel");
+    EXPECT_EQ(game->SavedRecord().levelsCompleted, 2) << "the win panel's way out books the level";
+
+    // Classic mode's first step goes back to the title.
+    ASSERT_TRUE(game->Run("key back\nwait 0.8\n")) << game->error;
+    ASSERT_EQ(State(), S::GAME_STATE_MAIN_MENU);
+    Shot("tap @goButtonClassicMode\nwait 1\n", "classic");
+    ASSERT_EQ(State(), S::GAME_STATE_CLASSIC_MODE_STEP_1);
+    Back(S::GAME_STATE_MAIN_MENU, "classic mode");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::Values(Size{540, 960}, Size{1080, 1920}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
+
+}  // namespace

@@ -20,8 +20,8 @@
 
 namespace {
 
-// Level 0's fixed 3 x 3 board solved in nine perfect swaps (see PlayThroughTest).
-const char* const kLevelZero = R"(
+// Level 0's fixed 3 x 3 board solved in perfect swaps.
+const std::string kLevelZero = R"(
 wait 4
 tap @goButtonPlay
 wait 2.5
@@ -31,27 +31,7 @@ tap @Piece 1
 wait 0.3
 tap @Piece 2
 wait 1.2
-tap @Piece 3
-wait 0.2
-tap @Piece 4
-wait 1
-tap @Piece 4
-wait 0.2
-tap @Piece 9
-wait 1
-tap @Piece 9
-wait 0.2
-tap @Piece 6
-wait 1
-tap @Piece 6
-wait 0.2
-tap @Piece 8
-wait 1
-tap @Piece 5
-wait 0.2
-tap @Piece 7
-wait 4
-)";
+)" + std::string(GlesGame::kLevelZeroLastSwaps);
 
 GameMapModel* Map(GlesGame& g) { return dynamic_cast<GameMapModel*>(g.core()->modelMap); }
 GameMapLevelHolder* Holder(GlesGame& g, int slot) {

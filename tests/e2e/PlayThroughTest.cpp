@@ -59,7 +59,7 @@ double TopRowChange(const eng::Texture& a, const eng::Texture& b) {
 
 // The first level: piece 1 and 2 hold each other's homes, 5 and 7 too, and
 // 3 -> 8 -> 6 -> 9 -> 4 -> 3 is one loop that four swaps close.
-const char* const kLevelZero = R"(
+const std::string kLevelZero = R"(
 wait 4
 tap @goButtonPlay
 wait 2.5
@@ -79,26 +79,7 @@ tap @Piece 2
 wait 0.15
 screenshot mid-swap.png
 wait 1
-tap @Piece 3
-wait 0.2
-tap @Piece 4
-wait 1
-tap @Piece 4
-wait 0.2
-tap @Piece 9
-wait 1
-tap @Piece 9
-wait 0.2
-tap @Piece 6
-wait 1
-tap @Piece 6
-wait 0.2
-tap @Piece 8
-wait 1
-tap @Piece 5
-wait 0.2
-tap @Piece 7
-wait 4
+)" + std::string(GlesGame::kLevelZeroLastSwaps) + R"(
 screenshot all-matched.png
 tap @buttonContinue
 wait 1.8

@@ -34,6 +34,32 @@ struct GlesGame {
         std::filesystem::path dir;  // empty: a new temporary folder
     };
 
+    // Level 0's fixed 3 x 3 board once pieces 1 and 2 have been swapped:
+    // 3 -> 8 -> 6 -> 9 -> 4 -> 3 is one loop that four swaps close, and 5
+    // and 7 hold each other's homes. Every swap places a piece.
+    static constexpr const char* kLevelZeroLastSwaps = R"(
+tap @Piece 3
+wait 0.2
+tap @Piece 4
+wait 1
+tap @Piece 4
+wait 0.2
+tap @Piece 9
+wait 1
+tap @Piece 9
+wait 0.2
+tap @Piece 6
+wait 1
+tap @Piece 6
+wait 0.2
+tap @Piece 8
+wait 1
+tap @Piece 5
+wait 0.2
+tap @Piece 7
+wait 4
+)";
+
     std::filesystem::path dir;
     std::unique_ptr<eng::Engine> engine;
     eng::ScriptedAds* scriptedAds = nullptr;  // null with the house SDK

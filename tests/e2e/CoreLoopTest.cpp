@@ -20,9 +20,13 @@
 
 namespace {
 
+// Long frames: the test follows where the game ends up, not how smoothly it
+// moves. The launch bar fills a step a frame, so the title takes some 8 s of them.
+constexpr float kFrame = 1.0f / 20;
+
 // Level 0's fixed 3 x 3 board solved in perfect swaps.
 const std::string kLevelZero = R"(
-wait 4
+wait 8
 tap @goButtonPlay
 wait 2.5
 tap @buttonPlay
@@ -65,7 +69,7 @@ int ExpectedTotal(const PuzzleLogic& l) {
 }  // namespace
 
 TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
-    GlesGame game({.width = 270, .height = 480, .ads = GlesGame::Ads::House});
+    GlesGame game({.width = 270, .height = 480, .ads = GlesGame::Ads::House, .frameSeconds = kFrame});
     if (!game.engine) GTEST_SKIP() << "no offscreen GLES here: " << game.error;
     game.houseAds->rewardedSeconds = 2;
     game.houseAds->interstitialSeconds = 1;
@@ -189,9 +193,9 @@ TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
     // A second launch keeps every star, coin and unlock, and opens level 1's detail.
     std::filesystem::path dir = game.dir;
     game.engine.reset();
-    GlesGame again({.width = 270, .height = 480, .ads = GlesGame::Ads::House, .dir = dir});
+    GlesGame again({.width = 270, .height = 480, .ads = GlesGame::Ads::House, .dir = dir, .frameSeconds = kFrame});
     ASSERT_TRUE(again.engine) << again.error;
-    ASSERT_TRUE(again.Run("wait 4\ntap @goButtonPlay\nwait 3\nscreenshot second-launch-map.png\n")) << again.error;
+    ASSERT_TRUE(again.Run("wait 8\ntap @goButtonPlay\nwait 3\nscreenshot second-launch-map.png\n")) << again.error;
     EXPECT_EQ(again.core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
     GamePersistence after = again.SavedRecord();
     EXPECT_EQ(after.totalCoins, before.totalCoins);

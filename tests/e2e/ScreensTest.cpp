@@ -36,7 +36,7 @@ protected:
             prefs.SetString(SaveLoad::kSaveKey, SaveLoad::ToText(*record));
         }
         game = std::make_unique<GlesGame>(GlesGame::Options{.width = GetParam().width, .height = GetParam().height,
-                                                            .dir = dir});
+                                                            .dir = dir, .frameSeconds = 1.0f / 20});
     }
 
     // Runs `script`, shoots the screen as `name`, and checks every label fits.
@@ -61,7 +61,7 @@ TEST_P(Screens, EachScreenFitsAndTheBackKeyLeadsOut) {
     std::printf("screenshots in %s\n", game->dir.c_str());
     using S = GameSettings;
 
-    Shot("wait 4\n", "title");
+    Shot("wait 8\n", "title");  // long frames: the launch bar fills a step a frame
     ASSERT_EQ(State(), S::GAME_STATE_MAIN_MENU);
     Back(S::GAME_STATE_MAIN_MENU, "the title (nothing to leave)");
 

@@ -32,6 +32,10 @@ struct GlesGame {
         int width = 540, height = 960;
         Ads ads = Ads::Scripted;
         std::filesystem::path dir;  // empty: a new temporary folder
+        // Engine time a frame steps. Every frame is drawn by the software
+        // renderer, so a test that checks where the game ends up rather than
+        // how smoothly it moves takes longer frames.
+        float frameSeconds = 1.0f / 60;
     };
 
     // Level 0's fixed 3 x 3 board once pieces 1 and 2 have been swapped:
@@ -65,9 +69,10 @@ wait 4
     eng::ScriptedAds* scriptedAds = nullptr;  // null with the house SDK
     eng::HouseAds* houseAds = nullptr;        // null with the scripted SDK
     std::string error;
+    float frameSeconds = 1.0f / 60;
 
     GlesGame() : GlesGame(Options{}) {}
-    explicit GlesGame(Options o) {
+    explicit GlesGame(Options o) : frameSeconds(o.frameSeconds) {
         dir = o.dir.empty() ? eng::MakeTempDataDir() : o.dir;
         eng::SdlOptions sdl;
         sdl.headless = true;
@@ -112,10 +117,10 @@ wait 4
             return false;
         }
         eng::ScriptPlayer player(std::move(*script), dir);
-        for (int frame = 0; !player.finished() && frame < 60 * 600; ++frame) {
+        for (int frame = 0; !player.finished() && frame * frameSeconds < 600; ++frame) {
             player.BeforeFrame(*engine);
             engine->scenes().WaitForAssets();
-            engine->Step(1.0f / 60);
+            engine->Step(frameSeconds);
             player.AfterFrame(*engine);
         }
         error = player.error();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Amounts.h"
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/RewardedVideo.h"
@@ -40,16 +41,6 @@ eng::CanvasGroup* GroupOf(eng::Button* button) {
 
 float PuzzleWinPanel::Now() const { return engine().time().time; }
 
-std::string PuzzleWinPanel::Grouped(int amount) {
-    std::string digits = std::to_string(amount < 0 ? -static_cast<long long>(amount) : amount);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return amount < 0 ? "-" + out : out;
-}
-
 std::array<PuzzleWinPanel::Row, 5> PuzzleWinPanel::Rows() const {
     return {{{goBaseTitle, goBaseValue},
              {goPerfectGameBonusTitle, goPerfectGameBonusValue},
@@ -62,7 +53,7 @@ void PuzzleWinPanel::InitWinPanel() {
     int m = ModeIndex(model->currentMastery);
     int s = model->board.score.points;
     goSubtitle->text = "YOU HAVE COMPLETED THE LEVEL\n ON MASTERY RANK " + std::to_string(m + 1) + "!";
-    goBaseValue->text = Grouped(s);
+    goBaseValue->text = FormatAmount(s);
 
     int bonus = 0;
     if (model->board.score.perfect)
@@ -76,7 +67,7 @@ void PuzzleWinPanel::InitWinPanel() {
     int total = Capped((static_cast<long long>(s) + bonus) * static_cast<long long>(std::ceil(multiplier)));
     originalScore = total;
     goDoubleVideoValue->text = "TBD";
-    goTotalValue->text = Grouped(total);
+    goTotalValue->text = FormatAmount(total);
     model->board.score.points = total;
 
     for (const Row& row : Rows()) {
@@ -165,7 +156,7 @@ void PuzzleWinPanel::DoubleIt() {
 void PuzzleWinPanel::GrantDouble() {
     goDoubleVideoValue->text = "2x";
     const int doubled = Capped(2LL * originalScore);
-    goTotalValue->text = Grouped(doubled);
+    goTotalValue->text = FormatAmount(doubled);
     model->board.score.points = doubled;
     goButtonDouble->interactable = false;
 }

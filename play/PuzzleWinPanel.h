@@ -10,7 +10,6 @@
 // It does not leave the level itself: PuzzleLogic does.
 
 #include <array>
-#include <string>
 #include <vector>
 
 #include "core/BasicCanvasFader.h"
@@ -53,9 +52,6 @@ public:
     void HideAtOnce();
     // Between InitWinPanel and Close: the panel's level is still on show.
     bool IsOpen() const { return open_; }
-
-    // Amounts as the player reads them: grouped thousands, no decimals.
-    static std::string Grouped(int amount);
 
 protected:
     void Update() override;

@@ -19,8 +19,6 @@ constexpr int kPauseStep = -1;
 constexpr int kHeadingStep = 0;
 constexpr int kTotalStep = 5;
 constexpr int kButtonsStep = 6;
-// A spent Double button stays in its place, dimmed, so it reads as used.
-constexpr float kSpentAlpha = 0.45f;
 
 // Totals past the largest int (a developer's score boosts) stop there.
 int Capped(long long total) { return static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max())); }
@@ -89,8 +87,6 @@ void PuzzleWinPanel::InitWinPanel() {
 
 void PuzzleWinPanel::Update() {
     if (fadeInText) StepReveal();
-    if (!goButtonDouble->interactable)
-        if (eng::CanvasGroup* g = GroupOf(goButtonDouble)) g->alpha = std::min(g->alpha, kSpentAlpha);
     BasicCanvasFader::Update();
 }
 

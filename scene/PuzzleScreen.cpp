@@ -175,13 +175,6 @@ void ScoreLine(eng::Scene& scene, eng::GameObject* box, const std::string& row, 
     valueText->alignment = eng::TextAnchor::MiddleRight;
 }
 
-// A button of a panel whose group alpha the panel drives.
-eng::Button* FadingButton(eng::Scene& scene, widgets::ButtonDesc desc) {
-    eng::Button* b = MakeButton(scene, std::move(desc));
-    b->gameObject().AddComponent<eng::CanvasGroup>();
-    return b;
-}
-
 void BuildWinPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canvas, const SceneArt& art) {
     widgets::PanelParts parts;
     auto* panel = widgets::MakePanel<PuzzleWinPanel>(
@@ -204,26 +197,27 @@ void BuildWinPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canva
     ScoreLine(scene, box, "Total", -880, "TOTAL", 60, panel->goTotalTitle, panel->goTotalValue);
     panel->goTotalValue->color = kAmber;
 
-    panel->goButtonDouble = FadingButton(scene, {.name = "goButtonDouble",
-                                                 .parent = box,
-                                                 .anchor = {0.5f, 1},
-                                                 .position = {0, -1080},
-                                                 .size = kPanelButton,
-                                                 .caption = "DOUBLE IT!",
-                                                 .face = art.Sprite("ui/button_orange.png"),
-                                                 .onClick = [panel] { panel->DoubleIt(); },
-                                                 .owner = panel,
-                                                 .fontSize = 76});
-    panel->goButtonBackToMenu = FadingButton(scene, {.name = "goButtonBackToMenu",
-                                                     .parent = box,
-                                                     .anchor = {0.5f, 1},
-                                                     .position = {0, -1320},
-                                                     .size = kPanelButton,
-                                                     .caption = "CONTINUE",
-                                                     .face = art.Sprite("ui/button_green.png"),
-                                                     .onClick = [&logic] { logic.BackToMap(); },
-                                                     .owner = &logic,
-                                                     .fontSize = 76});
+    // The reveal drives the buttons' group alpha; a spent Double greys out as every button does.
+    panel->goButtonDouble = MakeButton(scene, {.name = "goButtonDouble",
+                                               .parent = box,
+                                               .anchor = {0.5f, 1},
+                                               .position = {0, -1080},
+                                               .size = kPanelButton,
+                                               .caption = "DOUBLE IT!",
+                                               .face = art.Sprite("ui/button_orange.png"),
+                                               .onClick = [panel] { panel->DoubleIt(); },
+                                               .owner = panel,
+                                               .fontSize = 76});
+    panel->goButtonBackToMenu = MakeButton(scene, {.name = "goButtonBackToMenu",
+                                                   .parent = box,
+                                                   .anchor = {0.5f, 1},
+                                                   .position = {0, -1320},
+                                                   .size = kPanelButton,
+                                                   .caption = "CONTINUE",
+                                                   .face = art.Sprite("ui/button_green.png"),
+                                                   .onClick = [&logic] { logic.BackToMap(); },
+                                                   .owner = &logic,
+                                                   .fontSize = 76});
     logic.goWinPanel = panel;
 }
 
@@ -376,8 +370,7 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
                                            .onClick = [logic] { logic->PlayClicked(); },
                                            .owner = logic,
                                            .fontSize = 96});
-    play->gameObject().AddComponent<eng::CanvasGroup>();
-    play->gameObject().AddComponent<BasicCanvasFader>();
+    play->gameObject().AddComponent<BasicCanvasFader>();  // fades the button's own group
     play->gameObject().SetActive(false);
     logic->buttonPlay = &play->gameObject();
 

@@ -24,6 +24,10 @@ eng::Image* Picture(eng::Scene& scene, const std::string& name, eng::GameObject*
 // A chunky button, written with designated initialisers:
 //     MakeButton(scene, {.name = "buttonPlay", .parent = canvas, .anchor = {0.5f, 0}, .position = {0, 260},
 //                        .size = {520, 200}, .caption = "PLAY", .face = green, .onClick = [title] { ... }, .owner = title});
+// The button's object has a canvas group, which a fade of the button drives;
+// while the button is not `interactable` the group's alpha is held at most
+// kDisabledAlpha, so it greys out with everything drawn on it.
+inline constexpr float kDisabledAlpha = 0.45f;
 struct ButtonDesc {
     std::string name;
     eng::GameObject* parent = nullptr;

@@ -163,12 +163,6 @@ void PuzzleWinPanel::Close() {
     FadePanel(false);
 }
 
-void PuzzleWinPanel::HideAtOnce() {
-    open_ = false;
-    fadeInText = false;
-    HideNow();
-}
-
 std::vector<eng::Wire> PuzzleWinPanel::Wires() const {
     return {{"model", model},
             {"goSubtitle", goSubtitle},

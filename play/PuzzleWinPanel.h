@@ -48,8 +48,6 @@ public:
     void DoubleIt();
     // The way out has been taken: the reveal stops and the panel fades out.
     void Close();
-    // Put away at once, for a level that starts afresh.
-    void HideAtOnce();
     // Between InitWinPanel and Close: the panel's level is still on show.
     bool IsOpen() const { return open_; }
 

@@ -18,10 +18,7 @@ namespace {
 eng::Text* PanelText(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 position,
                      eng::Vec2 size, const std::string& text, int fontSize, const char* font = "Body") {
     eng::GameObject* row = Rect(scene, name + "Row", parent, {0.5f, 0.5f}, position, size);
-    eng::Text* label = Label(scene, name, row, text, fontSize, kPanelInk, font);
-    label->outlineColor = eng::Color::Clear();
-    label->bestFit = true;
-    return label;
+    return PanelLabel(scene, name, row, text, fontSize, kPanelInk, font);
 }
 
 // A sub-panel over the whole box; the detail shows one at a time.

@@ -65,6 +65,14 @@ eng::Text* Label(eng::Scene& scene, const std::string& name, eng::GameObject* pa
     return t;
 }
 
+eng::Text* PanelLabel(eng::Scene& scene, const std::string& name, eng::GameObject* parent, const std::string& text,
+                      int fontSize, eng::Color color, const char* font) {
+    eng::Text* t = Label(scene, name, parent, text, fontSize, color, font);
+    t->outlineColor = eng::Color::Clear();
+    t->bestFit = true;
+    return t;
+}
+
 eng::Image* Picture(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
                     eng::Vec2 position, eng::Vec2 size, eng::SpritePtr sprite, bool preserveAspect) {
     eng::GameObject* go = Rect(scene, name, parent, anchor, position, size);
@@ -111,9 +119,7 @@ PanelParts MakePanelParts(eng::Scene& scene, const PanelDesc& desc) {
     }
     if (!desc.title.empty()) {
         eng::GameObject* row = Rect(scene, desc.name + "TitleRow", p.box, {0.5f, 1}, {0, -110}, {desc.size.x - 160, 120});
-        p.title = Label(scene, desc.name + "Title", row, desc.title, desc.titleSize, kPanelInk);
-        p.title->outlineColor = eng::Color::Clear();
-        p.title->bestFit = true;
+        p.title = PanelLabel(scene, desc.name + "Title", row, desc.title, desc.titleSize, kPanelInk, "Title");
     }
     p.root->SetActive(false);
     return p;

@@ -7,6 +7,7 @@
 #include "desktop/FilePreferences.h"
 #include "headless/Headless.h"
 #include "engine/Tween.h"
+#include "testkit/TempDir.h"
 
 namespace {
 // A component with a little per-frame work, like a panel's counter.
@@ -45,21 +46,18 @@ void BM_FrameStep_1000Objects_200Tweens(benchmark::State& state) {
 BENCHMARK(BM_FrameStep_1000Objects_200Tweens)->Unit(benchmark::kMicrosecond);
 
 void BM_PreferencesFlush_100KB(benchmark::State& state) {
-    auto dir = eng::MakeTempDataDir();
-    {
-        eng::FilePreferences prefs(dir, "Bench");
-        std::string record(100 * 1024, 'r');
-        int n = 0;
-        for (auto _ : state) {
-            state.PauseTiming();
-            record[static_cast<size_t>(n++ % 1024)] ^= 1;  // a changed record, as after each save
-            prefs.SetString("GameSave", record);
-            state.ResumeTiming();
-            prefs.Flush();
-        }
-        prefs.FlushSync();
+    TempDir dir;
+    eng::FilePreferences prefs(dir.path, "Bench");
+    std::string record(100 * 1024, 'r');
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        record[static_cast<size_t>(n++ % 1024)] ^= 1;  // a changed record, as after each save
+        prefs.SetString("GameSave", record);
+        state.ResumeTiming();
+        prefs.Flush();
     }
-    std::filesystem::remove_all(dir);
+    prefs.FlushSync();
 }
 BENCHMARK(BM_PreferencesFlush_100KB)->Unit(benchmark::kMicrosecond);
 }  // namespace

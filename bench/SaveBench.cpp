@@ -12,6 +12,7 @@
 #include "headless/Headless.h"
 #include "save/SaveLoad.h"
 #include "testkit/GameLaunch.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -28,18 +29,15 @@ std::shared_ptr<GamePersistence> PlayedRecord(int worlds) {
 }
 
 void BM_SaveSevenWorlds(benchmark::State& state) {
-    auto dir = eng::MakeTempDataDir();
-    {
-        eng::FilePreferences prefs(dir, "Bench");
-        GamePersistence::current = PlayedRecord(7);
-        size_t bytes = SaveLoad::ToText(*GamePersistence::current).size();
-        for (auto _ : state) {
-            GamePersistence::current->totalCoins++;
-            SaveLoad::Save(prefs);
-        }
-        state.counters["record_bytes"] = static_cast<double>(bytes);
+    TempDir dir;
+    eng::FilePreferences prefs(dir.path, "Bench");
+    GamePersistence::current = PlayedRecord(7);
+    size_t bytes = SaveLoad::ToText(*GamePersistence::current).size();
+    for (auto _ : state) {
+        GamePersistence::current->totalCoins++;
+        SaveLoad::Save(prefs);
     }
-    std::filesystem::remove_all(dir);
+    state.counters["record_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SaveSevenWorlds)->Unit(benchmark::kMicrosecond);
 

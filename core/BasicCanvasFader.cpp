@@ -15,7 +15,10 @@ void BasicCanvasFader::Apply() { Group().alpha = currentAlpha; }
 
 void BasicCanvasFader::FadePanel(bool fadingIn) {
     if (fadingIn) {
+        // The latest request wins: a fade-out still running would otherwise
+        // write last and put the panel away just after it was asked back.
         fadeIn = true;
+        fadeOut = false;
         currentAlpha = 0;
     } else {
         fadeOut = true;

@@ -2,9 +2,11 @@
 // The base of every panel and screen canvas that fades: FadePanel(true)
 // makes the panel active at alpha 0 and brings its canvas group to 1 over
 // fadeSeconds; FadePanel(false) makes it active at alpha 1, brings it to 0
-// and then makes it inactive. The two directions run independently: a
-// fade-out started during a fade-in wins (its alpha is written last) and the
-// panel ends inactive.
+// and then makes it inactive. A fade-in ends a fade-out that is still
+// running, so a panel asked back while it fades away (a detail closed and
+// reopened at once, a canvas whose screen returns) ends shown. A fade-out
+// started during a fade-in wins as well: both run, the fade-out's alpha is
+// written last and the panel ends inactive.
 //
 // A panel with per-frame work of its own overrides Update and calls
 // BasicCanvasFader::Update() at the end of it, so it keeps fading.
@@ -15,9 +17,11 @@
 class BasicCanvasFader : public eng::Component {
 public:
     void FadePanel(bool fadingIn);
-    // Ends any fade at once and puts the panel away, inactive at alpha 0. A
-    // screen that starts afresh uses it: a fade cut short when its canvas was
-    // switched off would otherwise still run, and win, at the next showing.
+    // Ends any fade at once and puts the panel away, inactive at alpha 0, for
+    // a screen that starts afresh with nothing of before showing or pending.
+    // A panel that is shown again without a fade-in (set active at full
+    // alpha) needs it: a fade-out cut short when its canvas was switched off
+    // would otherwise finish on it.
     void HideNow();
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Amounts.h"
 #include "core/GameCore.h"
 #include "core/RewardedVideo.h"
 #include "engine/Engine.h"
@@ -10,17 +11,6 @@
 #include "save/SaveLoad.h"
 
 namespace {
-
-// A price as the player reads it: group separators, no decimals ("12,000").
-std::string FormatAmount(int amount) {
-    const std::string digits = std::to_string(amount);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
 
 void Show(eng::GameObject* go, bool on) { go->SetActive(on); }
 void Show(eng::Component* c, bool on) { c->gameObject().SetActive(on); }

@@ -148,6 +148,9 @@ void PuzzleLogic::TutorialGate() {
 }
 
 void PuzzleLogic::ResetScreen() {
+    // Both come back without a fade-in, so neither may keep a fade of the
+    // last level: the Play button is set up at full alpha, and the Continue
+    // panel may have been left up at alpha 0, its fade-in call cancelled.
     for (eng::GameObject* go : {buttonPlay, goContinuePanel}) {
         if (!go) continue;
         if (auto* fader = go->GetComponent<BasicCanvasFader>())
@@ -156,8 +159,6 @@ void PuzzleLogic::ResetScreen() {
             go->SetActive(false);
     }
     buttonPause->SetActive(false);
-    goWinPanel->HideAtOnce();
-    goPausePanel->HideNow();
     if (goCongratsPanel) goCongratsPanel->gameObject().SetActive(false);
 }
 

@@ -192,7 +192,10 @@ private:
     // The one place that decides whether a level opens on its tutorial.
     void TutorialGate();
     void ShowPlayButton();
-    // Every panel, banner and button of a level's end put away at once.
+    // The Play button, the pause button, the Continue panel and the banner
+    // put away at once. The win and pause panels need nothing here: each
+    // left by fading out, and its next fade-in ends any fade-out its screen
+    // cut short.
     void ResetScreen();
     // Cancels the level's calls by name and tweens, stops its fireworks and
     // removes its floating texts and banner.

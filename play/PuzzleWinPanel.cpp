@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Amounts.h"
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/RewardedVideo.h"
@@ -18,8 +19,6 @@ constexpr int kPauseStep = -1;
 constexpr int kHeadingStep = 0;
 constexpr int kTotalStep = 5;
 constexpr int kButtonsStep = 6;
-// A spent Double button stays in its place, dimmed, so it reads as used.
-constexpr float kSpentAlpha = 0.45f;
 
 // Totals past the largest int (a developer's score boosts) stop there.
 int Capped(long long total) { return static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max())); }
@@ -40,16 +39,6 @@ eng::CanvasGroup* GroupOf(eng::Button* button) {
 
 float PuzzleWinPanel::Now() const { return engine().time().time; }
 
-std::string PuzzleWinPanel::Grouped(int amount) {
-    std::string digits = std::to_string(amount < 0 ? -static_cast<long long>(amount) : amount);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return amount < 0 ? "-" + out : out;
-}
-
 std::array<PuzzleWinPanel::Row, 5> PuzzleWinPanel::Rows() const {
     return {{{goBaseTitle, goBaseValue},
              {goPerfectGameBonusTitle, goPerfectGameBonusValue},
@@ -62,7 +51,7 @@ void PuzzleWinPanel::InitWinPanel() {
     int m = ModeIndex(model->currentMastery);
     int s = model->board.score.points;
     goSubtitle->text = "YOU HAVE COMPLETED THE LEVEL\n ON MASTERY RANK " + std::to_string(m + 1) + "!";
-    goBaseValue->text = Grouped(s);
+    goBaseValue->text = FormatAmount(s);
 
     int bonus = 0;
     if (model->board.score.perfect)
@@ -76,7 +65,7 @@ void PuzzleWinPanel::InitWinPanel() {
     int total = Capped((static_cast<long long>(s) + bonus) * static_cast<long long>(std::ceil(multiplier)));
     originalScore = total;
     goDoubleVideoValue->text = "TBD";
-    goTotalValue->text = Grouped(total);
+    goTotalValue->text = FormatAmount(total);
     model->board.score.points = total;
 
     for (const Row& row : Rows()) {
@@ -98,8 +87,6 @@ void PuzzleWinPanel::InitWinPanel() {
 
 void PuzzleWinPanel::Update() {
     if (fadeInText) StepReveal();
-    if (!goButtonDouble->interactable)
-        if (eng::CanvasGroup* g = GroupOf(goButtonDouble)) g->alpha = std::min(g->alpha, kSpentAlpha);
     BasicCanvasFader::Update();
 }
 
@@ -165,7 +152,7 @@ void PuzzleWinPanel::DoubleIt() {
 void PuzzleWinPanel::GrantDouble() {
     goDoubleVideoValue->text = "2x";
     const int doubled = Capped(2LL * originalScore);
-    goTotalValue->text = Grouped(doubled);
+    goTotalValue->text = FormatAmount(doubled);
     model->board.score.points = doubled;
     goButtonDouble->interactable = false;
 }
@@ -174,12 +161,6 @@ void PuzzleWinPanel::Close() {
     open_ = false;
     fadeInText = false;
     FadePanel(false);
-}
-
-void PuzzleWinPanel::HideAtOnce() {
-    open_ = false;
-    fadeInText = false;
-    HideNow();
 }
 
 std::vector<eng::Wire> PuzzleWinPanel::Wires() const {

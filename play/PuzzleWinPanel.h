@@ -10,7 +10,6 @@
 // It does not leave the level itself: PuzzleLogic does.
 
 #include <array>
-#include <string>
 #include <vector>
 
 #include "core/BasicCanvasFader.h"
@@ -49,13 +48,8 @@ public:
     void DoubleIt();
     // The way out has been taken: the reveal stops and the panel fades out.
     void Close();
-    // Put away at once, for a level that starts afresh.
-    void HideAtOnce();
     // Between InitWinPanel and Close: the panel's level is still on show.
     bool IsOpen() const { return open_; }
-
-    // Amounts as the player reads them: grouped thousands, no decimals.
-    static std::string Grouped(int amount);
 
 protected:
     void Update() override;

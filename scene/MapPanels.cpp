@@ -13,34 +13,12 @@ using namespace widgets;
 
 namespace {
 
-// Greys a button out while it cannot be pressed, so a button that would not
-// answer never looks live.
-class DisabledLook : public eng::Component {
-public:
-    eng::Button* button = nullptr;
-
-protected:
-    void LateUpdate() override {
-        auto* group = GetComponent<eng::CanvasGroup>();
-        if (!group) group = gameObject().AddComponent<eng::CanvasGroup>();
-        group->alpha = button->interactable ? 1.0f : 0.45f;
-    }
-};
-
-eng::Button* Dimmable(eng::Button* button) {
-    button->gameObject().AddComponent<DisabledLook>()->button = button;
-    return button;
-}
-
 // A line of dark text on a cream panel, in a row of its own: the text object
 // carries `name`, its row "<name>Row".
 eng::Text* PanelText(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 position,
                      eng::Vec2 size, const std::string& text, int fontSize, const char* font = "Body") {
     eng::GameObject* row = Rect(scene, name + "Row", parent, {0.5f, 0.5f}, position, size);
-    eng::Text* label = Label(scene, name, row, text, fontSize, kPanelInk, font);
-    label->outlineColor = eng::Color::Clear();
-    label->bestFit = true;
-    return label;
+    return PanelLabel(scene, name, row, text, fontSize, kPanelInk, font);
 }
 
 // A sub-panel over the whole box; the detail shows one at a time.
@@ -61,13 +39,13 @@ eng::Image* Mascot(eng::Scene& scene, eng::GameObject* box, eng::Vec2 position, 
 eng::Button* PriceButton(eng::Scene& scene, const std::string& name, const std::string& textName, eng::Text** text,
                          eng::GameObject* parent, eng::Vec2 position, eng::Vec2 size, const std::string& caption,
                          eng::SpritePtr face, const SceneArt& art, eng::Component* owner, std::function<void()> onClick) {
-    eng::Button* button = Dimmable(MakeButton(scene, {.name = name,
-                                                      .parent = parent,
-                                                      .position = position,
-                                                      .size = size,
-                                                      .face = std::move(face),
-                                                      .onClick = std::move(onClick),
-                                                      .owner = owner}));
+    eng::Button* button = MakeButton(scene, {.name = name,
+                                             .parent = parent,
+                                             .position = position,
+                                             .size = size,
+                                             .face = std::move(face),
+                                             .onClick = std::move(onClick),
+                                             .owner = owner});
     eng::GameObject* go = &button->gameObject();
     // The caption along the top (above the lip's shadow), the coin and the amount below it.
     const float captionY = size.y / 2 - 45, amountY = -25, amountHeight = size.y - 110;
@@ -125,15 +103,15 @@ GameLevelDetail* BuildLevelDetail(eng::Scene& scene, GameCore& core, GameMapMode
                           {"buttonPlayFlip", "FLIP", "ui/button_blue.png", &detail->buttonPlayFlip},
                           {"buttonPlayRotate", "ROTATE", "ui/button_purple.png", &detail->buttonPlayRotate}};
     for (int m = 0; m < 3; ++m)
-        *modes[m].field = Dimmable(MakeButton(scene, {.name = modes[m].name,
-                                                      .parent = play,
-                                                      .position = {-280.0f + 280.0f * static_cast<float>(m), -445},
-                                                      .size = {260, 150},
-                                                      .caption = modes[m].caption,
-                                                      .face = art.Sprite(modes[m].face),
-                                                      .onClick = [detail, m] { detail->ClickPlay(m); },
-                                                      .owner = detail,
-                                                      .fontSize = 46}));
+        *modes[m].field = MakeButton(scene, {.name = modes[m].name,
+                                             .parent = play,
+                                             .position = {-280.0f + 280.0f * static_cast<float>(m), -445},
+                                             .size = {260, 150},
+                                             .caption = modes[m].caption,
+                                             .face = art.Sprite(modes[m].face),
+                                             .onClick = [detail, m] { detail->ClickPlay(m); },
+                                             .owner = detail,
+                                             .fontSize = 46});
     detail->buttonSaveToGallery =
         PriceButton(scene, "buttonSaveToGallery", "textGallerySave", &detail->textGallerySave, play, {80, -640},
                     {540, 200}, "SAVE TO GALLERY", art.Sprite("ui/button_orange.png"), art, detail,

@@ -23,6 +23,7 @@ using widgets::kGold;
 using widgets::kPanelInk;
 using widgets::Label;
 using widgets::MakeButton;
+using widgets::PanelLabel;
 using widgets::Rect;
 
 const eng::Color kPanel = eng::Color::Hex(0x3B2A1E, 0.85f);
@@ -152,34 +153,18 @@ void BuildDeveloperPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject*
     panel->SetActive(false);
 }
 
-// Ink on a cream panel: no outline, shrunk to fit its box when needed.
-eng::Text* PanelText(eng::Scene& scene, const std::string& name, eng::GameObject* parent, const std::string& text,
-                     int fontSize, eng::Color color, const char* font) {
-    eng::Text* t = Label(scene, name, parent, text, fontSize, color, font);
-    t->outlineColor = eng::Color::Clear();
-    t->bestFit = true;
-    return t;
-}
-
 // One score line of the win panel: its title on the left and its value on
 // the right of an 800-unit row, named "go<row>Title" and "go<row>Value".
 void ScoreLine(eng::Scene& scene, eng::GameObject* box, const std::string& row, float y, const std::string& title,
                int fontSize, eng::Text*& titleText, eng::Text*& valueText) {
     eng::GameObject* line = Rect(scene, "go" + row + "Row", box, {0.5f, 1}, {0, y}, {800, 96});
-    titleText = PanelText(scene, "go" + row + "Title", line, title, fontSize, kPanelInk, "Body");
+    titleText = PanelLabel(scene, "go" + row + "Title", line, title, fontSize, kPanelInk, "Body");
     titleText->gameObject().GetComponent<eng::RectTransform>()->Stretch(0, 0, 330, 0);
     titleText->alignment = eng::TextAnchor::MiddleLeft;
     titleText->bold = true;
-    valueText = PanelText(scene, "go" + row + "Value", line, "0", fontSize + 8, kPanelInk, "Title");
+    valueText = PanelLabel(scene, "go" + row + "Value", line, "0", fontSize + 8, kPanelInk, "Title");
     valueText->gameObject().GetComponent<eng::RectTransform>()->Stretch(490, 0, 0, 0);
     valueText->alignment = eng::TextAnchor::MiddleRight;
-}
-
-// A button of a panel whose group alpha the panel drives.
-eng::Button* FadingButton(eng::Scene& scene, widgets::ButtonDesc desc) {
-    eng::Button* b = MakeButton(scene, std::move(desc));
-    b->gameObject().AddComponent<eng::CanvasGroup>();
-    return b;
 }
 
 void BuildWinPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canvas, const SceneArt& art) {
@@ -190,9 +175,9 @@ void BuildWinPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canva
         &parts);
     panel->model = &logic;
     eng::GameObject* box = parts.box;
-    panel->goSubtitle = PanelText(scene, "goSubtitle", Rect(scene, "SubtitleRow", box, {0.5f, 1}, {0, -250}, {800, 130}),
+    panel->goSubtitle = PanelLabel(scene, "goSubtitle", Rect(scene, "SubtitleRow", box, {0.5f, 1}, {0, -250}, {800, 130}),
                                   "", 44, kPanelInk, "Body");
-    panel->goCoinsEarned = PanelText(scene, "goCoinsEarned",
+    panel->goCoinsEarned = PanelLabel(scene, "goCoinsEarned",
                                      Rect(scene, "CoinsEarnedRow", box, {0.5f, 1}, {0, -385}, {800, 90}),
                                      "COINS EARNED", 64, kAmber, "Title");
     ScoreLine(scene, box, "Base", -485, "BASE SCORE", 48, panel->goBaseTitle, panel->goBaseValue);
@@ -204,26 +189,27 @@ void BuildWinPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canva
     ScoreLine(scene, box, "Total", -880, "TOTAL", 60, panel->goTotalTitle, panel->goTotalValue);
     panel->goTotalValue->color = kAmber;
 
-    panel->goButtonDouble = FadingButton(scene, {.name = "goButtonDouble",
-                                                 .parent = box,
-                                                 .anchor = {0.5f, 1},
-                                                 .position = {0, -1080},
-                                                 .size = kPanelButton,
-                                                 .caption = "DOUBLE IT!",
-                                                 .face = art.Sprite("ui/button_orange.png"),
-                                                 .onClick = [panel] { panel->DoubleIt(); },
-                                                 .owner = panel,
-                                                 .fontSize = 76});
-    panel->goButtonBackToMenu = FadingButton(scene, {.name = "goButtonBackToMenu",
-                                                     .parent = box,
-                                                     .anchor = {0.5f, 1},
-                                                     .position = {0, -1320},
-                                                     .size = kPanelButton,
-                                                     .caption = "CONTINUE",
-                                                     .face = art.Sprite("ui/button_green.png"),
-                                                     .onClick = [&logic] { logic.BackToMap(); },
-                                                     .owner = &logic,
-                                                     .fontSize = 76});
+    // The reveal drives the buttons' group alpha; a spent Double greys out as every button does.
+    panel->goButtonDouble = MakeButton(scene, {.name = "goButtonDouble",
+                                               .parent = box,
+                                               .anchor = {0.5f, 1},
+                                               .position = {0, -1080},
+                                               .size = kPanelButton,
+                                               .caption = "DOUBLE IT!",
+                                               .face = art.Sprite("ui/button_orange.png"),
+                                               .onClick = [panel] { panel->DoubleIt(); },
+                                               .owner = panel,
+                                               .fontSize = 76});
+    panel->goButtonBackToMenu = MakeButton(scene, {.name = "goButtonBackToMenu",
+                                                   .parent = box,
+                                                   .anchor = {0.5f, 1},
+                                                   .position = {0, -1320},
+                                                   .size = kPanelButton,
+                                                   .caption = "CONTINUE",
+                                                   .face = art.Sprite("ui/button_green.png"),
+                                                   .onClick = [&logic] { logic.BackToMap(); },
+                                                   .owner = &logic,
+                                                   .fontSize = 76});
     logic.goWinPanel = panel;
 }
 
@@ -237,7 +223,7 @@ void BuildPausePanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* can
         &parts);
     panel->model = &logic;
     eng::GameObject* box = parts.box;
-    PanelText(scene, "MusicLabel", Rect(scene, "MusicRow", box, {0.5f, 1}, {0, -260}, {680, 80}), "MUSIC", 56,
+    PanelLabel(scene, "MusicLabel", Rect(scene, "MusicRow", box, {0.5f, 1}, {0, -260}, {680, 80}), "MUSIC", 56,
               kAmber, "Title");
     panel->sliderBG = widgets::MakeSlider(scene, {.name = "puzzleSliderBG",
                                                   .parent = box,
@@ -246,7 +232,7 @@ void BuildPausePanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* can
                                                   .size = {640, 56},
                                                   .onValueChanged = [panel](float v) { panel->SlideMusic(v); },
                                                   .owner = panel});
-    PanelText(scene, "EffectsLabel", Rect(scene, "EffectsRow", box, {0.5f, 1}, {0, -470}, {680, 80}), "EFFECTS", 56,
+    PanelLabel(scene, "EffectsLabel", Rect(scene, "EffectsRow", box, {0.5f, 1}, {0, -470}, {680, 80}), "EFFECTS", 56,
               kAmber, "Title");
     panel->sliderFX = widgets::MakeSlider(scene, {.name = "puzzleSliderFX",
                                                   .parent = box,
@@ -376,8 +362,7 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
                                            .onClick = [logic] { logic->PlayClicked(); },
                                            .owner = logic,
                                            .fontSize = 96});
-    play->gameObject().AddComponent<eng::CanvasGroup>();
-    play->gameObject().AddComponent<BasicCanvasFader>();
+    play->gameObject().AddComponent<BasicCanvasFader>();  // fades the button's own group
     play->gameObject().SetActive(false);
     logic->buttonPlay = &play->gameObject();
 

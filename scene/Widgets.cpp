@@ -1,8 +1,46 @@
 #include "scene/Widgets.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/BasicCanvasFader.h"
 
 namespace widgets {
+
+namespace {
+
+// Greys its button out while the button cannot be pressed, so a button that
+// would not answer never looks live: the group's alpha is held at most
+// kDisabledAlpha, and what the look took is given back when the button
+// answers again. A fade that writes the alpha in the meantime (a panel's
+// reveal, the Play button's fade-out) keeps its value, under the cap while
+// disabled. Runs after every Update, so it has the last word each frame.
+class DisabledLook : public eng::Cloneable<DisabledLook> {
+protected:
+    void Awake() override {
+        button_ = GetComponent<eng::Button>();
+        group_ = GetComponent<eng::CanvasGroup>();
+    }
+    void LateUpdate() override {
+        const bool othersWrote = written_ && group_->alpha != *written_;
+        if (!button_->interactable) {
+            if (!written_ || othersWrote) taken_ = group_->alpha;
+            written_ = std::min(taken_, kDisabledAlpha);
+            group_->alpha = *written_;
+        } else if (written_) {
+            if (!othersWrote) group_->alpha = taken_;
+            written_.reset();
+        }
+    }
+
+private:
+    eng::Button* button_ = nullptr;
+    eng::CanvasGroup* group_ = nullptr;
+    float taken_ = 1;               // the alpha before the look lowered it
+    std::optional<float> written_;  // the alpha it wrote, while it holds the button grey
+};
+
+}  // namespace
 
 eng::GameObject* Rect(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
                       eng::Vec2 position, eng::Vec2 size) {
@@ -27,6 +65,14 @@ eng::Text* Label(eng::Scene& scene, const std::string& name, eng::GameObject* pa
     return t;
 }
 
+eng::Text* PanelLabel(eng::Scene& scene, const std::string& name, eng::GameObject* parent, const std::string& text,
+                      int fontSize, eng::Color color, const char* font) {
+    eng::Text* t = Label(scene, name, parent, text, fontSize, color, font);
+    t->outlineColor = eng::Color::Clear();
+    t->bestFit = true;
+    return t;
+}
+
 eng::Image* Picture(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
                     eng::Vec2 position, eng::Vec2 size, eng::SpritePtr sprite, bool preserveAspect) {
     eng::GameObject* go = Rect(scene, name, parent, anchor, position, size);
@@ -45,6 +91,8 @@ eng::Button* MakeButton(eng::Scene& scene, ButtonDesc desc) {
     auto* b = go->AddComponent<eng::Button>();
     if (desc.owner) b->AddListener(desc.owner, std::move(desc.onClick));
     else b->AddListener(std::move(desc.onClick));
+    go->AddComponent<eng::CanvasGroup>();
+    go->AddComponent<DisabledLook>();
     if (!desc.caption.empty()) {
         eng::Text* label = Label(scene, desc.name + "Label", go, desc.caption, desc.fontSize);
         label->gameObject().GetComponent<eng::RectTransform>()->Stretch(0, 12, 0, 0);  // above the button's lip
@@ -71,9 +119,7 @@ PanelParts MakePanelParts(eng::Scene& scene, const PanelDesc& desc) {
     }
     if (!desc.title.empty()) {
         eng::GameObject* row = Rect(scene, desc.name + "TitleRow", p.box, {0.5f, 1}, {0, -110}, {desc.size.x - 160, 120});
-        p.title = Label(scene, desc.name + "Title", row, desc.title, desc.titleSize, kPanelInk);
-        p.title->outlineColor = eng::Color::Clear();
-        p.title->bestFit = true;
+        p.title = PanelLabel(scene, desc.name + "Title", row, desc.title, desc.titleSize, kPanelInk, "Title");
     }
     p.root->SetActive(false);
     return p;

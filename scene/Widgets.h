@@ -14,16 +14,25 @@ namespace widgets {
 inline const eng::Color kCream = eng::Color::Hex(0xFFF6E0);
 inline const eng::Color kInk = eng::Color::Hex(0x2B1B10);
 inline const eng::Color kGold = eng::Color::Hex(0xF2C14E);
+// Dark text for the cream panels.
+inline const eng::Color kPanelInk = eng::Color::Hex(0x5A3A1E);
 
 eng::GameObject* Rect(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
                       eng::Vec2 position, eng::Vec2 size);
 eng::Text* Label(eng::Scene& scene, const std::string& name, eng::GameObject* parent, const std::string& text,
                  int fontSize, eng::Color color = kCream, const char* font = "Title");
+// Ink on a cream panel: no outline, shrunk to fit its box when needed.
+eng::Text* PanelLabel(eng::Scene& scene, const std::string& name, eng::GameObject* parent, const std::string& text,
+                      int fontSize, eng::Color color = kPanelInk, const char* font = "Body");
 eng::Image* Picture(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
                     eng::Vec2 position, eng::Vec2 size, eng::SpritePtr sprite, bool preserveAspect = true);
 // A chunky button, written with designated initialisers:
 //     MakeButton(scene, {.name = "buttonPlay", .parent = canvas, .anchor = {0.5f, 0}, .position = {0, 260},
 //                        .size = {520, 200}, .caption = "PLAY", .face = green, .onClick = [title] { ... }, .owner = title});
+// The button's object has a canvas group, which a fade of the button drives;
+// while the button is not `interactable` the group's alpha is held at most
+// kDisabledAlpha, so it greys out with everything drawn on it.
+inline constexpr float kDisabledAlpha = 0.45f;
 struct ButtonDesc {
     std::string name;
     eng::GameObject* parent = nullptr;
@@ -76,9 +85,6 @@ struct SliderDesc {
     eng::Component* owner = nullptr;  // as for buttons: its death silences the listener
 };
 eng::Slider* MakeSlider(eng::Scene& scene, SliderDesc desc);
-// Dark text for the cream panels.
-inline const eng::Color kPanelInk = eng::Color::Hex(0x5A3A1E);
-
 // A full-screen canvas with a group and a fader, inactive unless `active`.
 eng::GameObject* ScreenCanvas(eng::Scene& scene, const std::string& name, int sortingOrder, bool active);
 

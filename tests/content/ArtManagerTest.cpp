@@ -7,6 +7,7 @@
 #include "headless/Headless.h"
 #include "engine/Input.h"
 #include "engine/Particles.h"
+#include "testkit/TempDir.h"
 
 namespace fs = std::filesystem;
 using eng::Vec3;
@@ -29,7 +30,8 @@ void WriteText(const fs::path& p, const std::string& s) {
 // scene 0 with a displacement map, scene 5 without, a menu picture, one real
 // live effect and one malformed one.
 struct ArtManagerTest : ::testing::Test {
-    fs::path resources = eng::MakeTempDataDir();
+    TempDir folder;
+    const fs::path resources = folder.path;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<ArtManager> art;
 
@@ -45,11 +47,6 @@ struct ArtManagerTest : ::testing::Test {
         WriteText(resources / "Live" / "Broken.txt", "Emitter1:\n    rate: lots\n");
         engine = std::make_unique<eng::Engine>(eng::EngineDesc{.resourceDir = resources, .randomSeed = 7});
         art = std::make_unique<ArtManager>(*engine);
-    }
-    void TearDown() override {
-        art.reset();
-        engine.reset();
-        fs::remove_all(resources);
     }
     int Rigs() { return static_cast<int>(engine->scene().FindGameObjectsWithTag("LivePIM").size()); }
 };
@@ -241,7 +238,8 @@ TEST(SceneLookup, ThreePasses) {
 }
 
 TEST(SceneLookup, LoadsFromPacks) {
-    fs::path dir = eng::MakeTempDataDir();
+    TempDir folder;
+    const fs::path& dir = folder.path;
     auto png = [&](int r) {
         eng::WritePng(*Picture(4, 4, static_cast<uint8_t>(r)), dir / "p.png");
         std::ifstream in(dir / "p.png", std::ios::binary);
@@ -267,7 +265,6 @@ TEST(SceneLookup, LoadsFromPacks) {
     auto noIcons = ArtManager::GetIconTexture(nullptr, 3);
     EXPECT_FALSE(noIcons);
     EXPECT_EQ(noIcons.error(), "no icons pack is open");
-    fs::remove_all(dir);
 }
 
 }  // namespace

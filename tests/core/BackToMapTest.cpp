@@ -300,13 +300,7 @@ TEST(GameCoreWaysOut, TheTitlesMoreGamesButtonOpensTheOfferWall) {
     ASSERT_NE(button, nullptr);
     game.engine->StepSeconds(3);  // the title lands
     ASSERT_TRUE(button->activeInHierarchy());
-    auto* rect = button->GetComponent<eng::RectTransform>();
-    eng::Vec2 at = rect->ScreenCenter();
-    game.engine->input().MouseMove(at);
-    game.engine->input().PointerDown(0, at);
-    game.engine->Step(1.0f / 60);
-    game.engine->input().PointerUp(0, at);
-    game.engine->Step(1.0f / 60);
+    game.Tap("goButtonMoreGames");
     EXPECT_EQ(game.ads->offerwallsShown, 1);
     EXPECT_EQ(game.core().gameState, GameSettings::GAME_STATE_MAIN_MENU);
 }

@@ -78,6 +78,19 @@ TEST_F(Fader, FadeOutDuringFadeInWinsAndEndsInactive) {
     EXPECT_FALSE(panel->activeSelf());
 }
 
+TEST_F(Fader, FadeInDuringFadeOutWinsAndEndsShown) {
+    panel->SetActive(true);
+    group->alpha = 1;
+    fader->FadePanel(false);
+    engine.StepSeconds(0.2f, kDt);
+    ASSERT_LT(group->alpha, 1.0f);
+    fader->FadePanel(true);  // asked back while it fades away
+    EXPECT_EQ(group->alpha, 0.0f);
+    engine.StepSeconds(1, kDt);
+    EXPECT_EQ(group->alpha, 1.0f);
+    EXPECT_TRUE(panel->activeSelf()) << "the latest request wins";
+}
+
 TEST_F(Fader, SubclassDurationIsUsed) {
     fader->UseFadeSeconds(2);
     fader->FadePanel(true);

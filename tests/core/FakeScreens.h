@@ -12,11 +12,11 @@
 #include "core/GameCore.h"
 #include "core/ScreenControllers.h"
 #include "engine/Engine.h"
-#include "engine/Input.h"
 #include "headless/Headless.h"
 #include "platform/Preferences.h"
 #include "save/GamePersistence.h"
-#include "scene/Scenes.h"
+#include "testkit/GameLaunch.h"
+#include "testkit/TempDir.h"
 
 struct CallLog {
     std::vector<std::string> calls;
@@ -104,48 +104,34 @@ struct FakeGallery : IGalleryController, CallLog {
     void ClickBackToMap() override { calls.push_back("ClickBackToMap"); }
 };
 
-// The whole game headless on a memory store (so a test can count saves and
-// read the stored text), with the fake map and puzzle put in the core's
-// place once the main scene is up. The fakes are declared before the engine
-// so they outlive it.
-class CoreWithFakes {
-    // Removed after the engine has gone.
-    struct TempDir {
-        std::filesystem::path path = eng::MakeTempDataDir();
-        ~TempDir() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    } dir;
-
-public:
+// What the game's run must outlive: its data folder and the fakes the core
+// is given; and the memory store the launch takes, kept in view so a test can
+// count saves and read the stored text.
+struct FakesAndStore {
+    TempDir dir;
     FakeMap map;
     FakePuzzle puzzle;
     eng::MemoryPreferences* prefs = nullptr;
-    eng::ScriptedAds* ads = nullptr;
-    std::unique_ptr<eng::Engine> engine;
 
-    explicit CoreWithFakes(const std::string& storedRecord = {}) {
-        eng::Backends b;
+    // The store for the launch, holding `storedRecord` when there is one.
+    eng::Backends MemoryStore(const std::string& storedRecord) {
         auto store = std::make_unique<eng::MemoryPreferences>();
         if (!storedRecord.empty()) store->SetString("GameSave", storedRecord);
         prefs = store.get();
+        eng::Backends b;
         b.prefs = std::move(store);
-        auto sdk = std::make_unique<eng::ScriptedAds>();
-        ads = sdk.get();
-        b.ads = std::move(sdk);
-        b.device = std::make_unique<eng::HeadlessDevice>(AMBERTILES_DATA_DIR);
-        engine = std::make_unique<eng::Engine>(
-            eng::EngineDesc{.dataDir = dir.path, .resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 7}, std::move(b));
-        AppSettings settings;
-        settings.dataDir = dir.path;
-        settings.resourceDir = AMBERTILES_DATA_DIR;
-        RegisterScenes(*engine, settings);
-        engine->scenes().LoadScene(kLaunchSceneIndex);
-        for (int i = 0; i < 400 && engine->scene().name() != "Main"; ++i) {
-            engine->scenes().WaitForAssets();
-            engine->Step(1.0f / 60);
-        }
+        return b;
+    }
+};
+
+// The whole game headless on a memory store, with the fake map and puzzle
+// put in the core's place once the main scene is up. The launch is the last
+// base, so the game goes before its folder, fakes and store.
+class CoreWithFakes : public FakesAndStore, public GameLaunch {
+public:
+    explicit CoreWithFakes(const std::string& storedRecord = {})
+        : GameLaunch(dir.path, AMBERTILES_DATA_DIR, MemoryStore(storedRecord)) {
+        if (!ReachMainScene()) return;
         engine->Step(1.0f / 60);  // start-up
         map.core = puzzle.core = &core();
         map.character = engine->scene().CreateObject("FakeMapCharacter");
@@ -154,10 +140,8 @@ public:
     }
 
     bool started() { return engine->scene().name() == "Main"; }
-    GameCore& core() { return *engine->scene().FindObjectOfType<GameCore>(true); }
     GamePersistence& record() { return *GamePersistence::current; }
     std::string Stored() const { return prefs->GetString("GameSave").value_or(""); }
-    eng::GameObject* Find(const std::string& name) { return engine->scene().FindIncludingInactive(name); }
 
     // A level started from the map, as the level detail starts it, and
     // played for a while (the screens' fades are over).
@@ -165,16 +149,5 @@ public:
         core().PlayLevel(level, mode, size, false);
         puzzle.score = score;
         engine->StepSeconds(1);
-    }
-    void PressBack() {
-        engine->input().KeyDown(eng::KeyCode::Escape);
-        engine->Step(1.0f / 60);
-        engine->input().KeyUp(eng::KeyCode::Escape);
-        engine->Step(1.0f / 60);
-    }
-    int EventCount(const std::string& name) const {
-        int n = 0;
-        for (const auto& e : ads->events) n += e.name == name;
-        return n;
     }
 };

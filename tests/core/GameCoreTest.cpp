@@ -11,6 +11,7 @@
 #include "save/GamePersistence.h"
 #include "scene/Widgets.h"
 #include "testkit/GameLaunch.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -20,22 +21,9 @@ protected:
         ASSERT_TRUE(game.ReachMainScene());
         game.engine->Step(1.0f / 60);  // start-up
     }
-    void PressBack() {
-        game.engine->input().KeyDown(eng::KeyCode::Escape);
-        game.engine->Step(1.0f / 60);
-        game.engine->input().KeyUp(eng::KeyCode::Escape);
-        game.engine->Step(1.0f / 60);
-    }
     GameCore& core() { return game.core(); }
 
-    // Removed after the game (and its preferences writer) has gone.
-    struct TempDir {
-        std::filesystem::path path = eng::MakeTempDataDir();
-        ~TempDir() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    } dir;
+    TempDir dir;  // removed after the game (and its preferences writer) has gone
     GameLaunch game{dir.path, AMBERTILES_DATA_DIR};
 };
 
@@ -84,7 +72,7 @@ TEST_F(GameCoreTest, BackgroundCoversTheScreen) {
 TEST_F(GameCoreTest, BackKeyFollowsTheState) {
     eng::LogCapture log;
     core().gameState = GameSettings::GAME_STATE_LEVEL_SELECT_PURCHASE_RESULT;  // not in the table
-    PressBack();
+    game.PressBack();
     EXPECT_EQ(core().gameState, GameSettings::GAME_STATE_LEVEL_SELECT_PURCHASE_RESULT);
     EXPECT_EQ(log.Count("Back Key detected: 14"), 1) << "a held key is seen once";
 
@@ -93,7 +81,7 @@ TEST_F(GameCoreTest, BackKeyFollowsTheState) {
     EXPECT_EQ(core().gameState, GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1);
     EXPECT_TRUE(core().classicMode);
     game.engine->StepSeconds(1);
-    PressBack();
+    game.PressBack();
     EXPECT_EQ(core().gameState, GameSettings::GAME_STATE_MAIN_MENU);
     game.engine->StepSeconds(1);
     EXPECT_FALSE(core().goClassicCanvas->activeSelf());
@@ -105,7 +93,7 @@ TEST_F(GameCoreTest, WorldChooserOpensOverTheCurrentStateAndBackRestoresIt) {
     core().ClickClassicMode();
     EXPECT_EQ(core().gameState, GameSettings::GAME_STATE_WORLD_CHOOSER);
     EXPECT_EQ(core().previousGameState, GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1);
-    PressBack();
+    game.PressBack();
     EXPECT_EQ(core().gameState, GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1);
 }
 
@@ -174,19 +162,14 @@ TEST_F(GameCoreTest, AdvertisingIdArrivesAfterCreation) {
 }
 
 TEST(GameCoreStartup, MissingFirstWorldPacksStopStartUp) {
-    auto dir = eng::MakeTempDataDir();
-    auto empty = eng::MakeTempDataDir();
-    {
-        eng::LogCapture log;
-        GameLaunch game(dir, empty);
-        ASSERT_TRUE(game.ReachMainScene());
-        game.engine->StepSeconds(3);
-        EXPECT_TRUE(log.Contains("LogError: error : Unable to load initial icons"));
-        EXPECT_FALSE(game.core().modelTitle->buttonsFading());
-        EXPECT_FALSE(game.Find("goButtonPlay")->activeSelf()) << "the title never came up";
-    }
-    std::filesystem::remove_all(dir);
-    std::filesystem::remove_all(empty);
+    TempDir dir, empty;
+    eng::LogCapture log;
+    GameLaunch game(dir.path, empty.path);
+    ASSERT_TRUE(game.ReachMainScene());
+    game.engine->StepSeconds(3);
+    EXPECT_TRUE(log.Contains("LogError: error : Unable to load initial icons"));
+    EXPECT_FALSE(game.core().modelTitle->buttonsFading());
+    EXPECT_FALSE(game.Find("goButtonPlay")->activeSelf()) << "the title never came up";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/Debug.h"
 #include "engine/UI.h"
 #include "testkit/GameLaunch.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -38,13 +39,7 @@ protected:
     }
     void ClearEvents() { game.ads->events.clear(); }
 
-    struct TempDir {
-        std::filesystem::path path = eng::MakeTempDataDir();
-        ~TempDir() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    } dir;
+    TempDir dir;
     GameLaunch game{dir.path, AMBERTILES_DATA_DIR};
     Panel* panel = nullptr;
     eng::Button* button = nullptr;

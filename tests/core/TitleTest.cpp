@@ -14,6 +14,7 @@
 #include "engine/UI.h"
 #include "save/GamePersistence.h"
 #include "testkit/GameLaunch.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -29,33 +30,30 @@ TEST(Title, CountdownToTheNextLocalMidnight) {
 }
 
 TEST(Title, ChestIndicatorAndButtonFade) {
-    auto dir = eng::MakeTempDataDir();
-    {
-        GameLaunch game(dir, AMBERTILES_DATA_DIR);
-        ASSERT_TRUE(game.ReachMainScene());
-        game.engine->Step(1.0f / 60);
-        // A fresh record: the chest waits today.
-        EXPECT_TRUE(game.Find("goChestAvailable")->activeSelf());
-        EXPECT_FALSE(game.Find("goChestUnavailable")->activeSelf());
-        // The buttons appear only once the title has landed (2 s), then fade over 2 s.
-        game.engine->StepSeconds(1.9f);
-        EXPECT_FALSE(game.Find("goButtonPlay")->activeSelf());
-        game.engine->StepSeconds(0.2f);
-        EXPECT_TRUE(game.Find("goButtonPlay")->activeSelf());
-        EXPECT_LT(game.GroupAlpha("goButtonClassicMode"), 0.2f);
-        game.engine->StepSeconds(1);
-        EXPECT_NEAR(game.GroupAlpha("goChestPanel"), 0.5f, 0.1f);
-        game.engine->StepSeconds(1.1f);
-        EXPECT_FLOAT_EQ(game.GroupAlpha("goButtonPlay"), 1);
+    TempDir dir;
+    GameLaunch game(dir.path, AMBERTILES_DATA_DIR);
+    ASSERT_TRUE(game.ReachMainScene());
+    game.engine->Step(1.0f / 60);
+    // A fresh record: the chest waits today.
+    EXPECT_TRUE(game.Find("goChestAvailable")->activeSelf());
+    EXPECT_FALSE(game.Find("goChestUnavailable")->activeSelf());
+    // The buttons appear only once the title has landed (2 s), then fade over 2 s.
+    game.engine->StepSeconds(1.9f);
+    EXPECT_FALSE(game.Find("goButtonPlay")->activeSelf());
+    game.engine->StepSeconds(0.2f);
+    EXPECT_TRUE(game.Find("goButtonPlay")->activeSelf());
+    EXPECT_LT(game.GroupAlpha("goButtonClassicMode"), 0.2f);
+    game.engine->StepSeconds(1);
+    EXPECT_NEAR(game.GroupAlpha("goChestPanel"), 0.5f, 0.1f);
+    game.engine->StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(game.GroupAlpha("goButtonPlay"), 1);
 
-        // Taken today: the countdown shows (the headless clock reads 12:00).
-        GamePersistence::current->lastDailyReward = 20261223;
-        game.core().modelTitle->Reset();
-        EXPECT_FALSE(game.Find("goChestAvailable")->activeSelf());
-        EXPECT_TRUE(game.Find("goChestUnavailable")->activeSelf());
-        EXPECT_EQ(game.Find("goUnavailableTextDetails")->GetComponent<eng::Text>()->text, "Available in: 12:00");
-    }
-    std::filesystem::remove_all(dir);
+    // Taken today: the countdown shows (the headless clock reads 12:00).
+    GamePersistence::current->lastDailyReward = 20261223;
+    game.core().modelTitle->Reset();
+    EXPECT_FALSE(game.Find("goChestAvailable")->activeSelf());
+    EXPECT_TRUE(game.Find("goChestUnavailable")->activeSelf());
+    EXPECT_EQ(game.Find("goUnavailableTextDetails")->GetComponent<eng::Text>()->text, "Available in: 12:00");
 }
 
 class FloatingText : public ::testing::Test {

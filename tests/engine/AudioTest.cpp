@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "headless/Headless.h"
 #include "sdl/SdlAudio.h"
+#include "testkit/TempDir.h"
 
 using namespace eng;
 
@@ -57,8 +58,8 @@ struct Sound {
 TEST(SdlAudioDevice, PlaysClipsFromTheStartAndLoopsMusic) {
     Sound s("dummy");  // SDL's silent driver: mixes, plays nothing aloud
     ASSERT_TRUE(s.audio->hasDevice());
-    auto dir = MakeTempDataDir();
-    AudioClipPtr clip = s.audio->LoadClip(WriteTone(dir, 0.5f).string());
+    TempDir dir;
+    AudioClipPtr clip = s.audio->LoadClip(WriteTone(dir.path, 0.5f).string());
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name, "tone");
     EXPECT_NEAR(clip->length, 0.5f, 0.01f);
@@ -80,7 +81,7 @@ TEST(SdlAudioDevice, PlaysClipsFromTheStartAndLoopsMusic) {
     EXPECT_FLOAT_EQ(s.audio->played()[1].volume, 0.2f);
 
     LogCapture log;
-    EXPECT_FALSE(s.audio->LoadClip((dir / "missing.ogg").string()));
+    EXPECT_FALSE(s.audio->LoadClip((dir.path / "missing.ogg").string()));
     EXPECT_TRUE(log.Contains("cannot load"));
 }
 

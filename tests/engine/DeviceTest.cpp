@@ -5,6 +5,7 @@
 #include "desktop/DesktopDevice.h"
 #include "engine/Engine.h"
 #include "headless/Headless.h"
+#include "testkit/TempDir.h"
 
 using namespace eng;
 
@@ -34,7 +35,8 @@ TEST(LocalDateTime, TicksRoundTripAndKnownValues) {
 }
 
 TEST(DeviceResources, StayInsideTheResourceFolder) {
-    auto root = MakeTempDataDir();
+    TempDir folder;
+    const auto& root = folder.path;
     std::filesystem::create_directories(root / "inside" / "set");
     std::ofstream(root / "inside" / "set" / "a.txt") << "ok";
     std::ofstream(root / "secret.txt") << "no";
@@ -59,7 +61,8 @@ TEST(DesktopDevice, OpensOnlyWebAndMailLinks) {
 }
 
 TEST(DesktopDevice, AdvertisingIdIsStablePerInstallAndArrivesLater) {
-    auto data = MakeTempDataDir();
+    TempDir folder;
+    const auto& data = folder.path;
     std::string first, second;
     {
         DesktopDevice d(data, {});
@@ -76,7 +79,8 @@ TEST(DesktopDevice, AdvertisingIdIsStablePerInstallAndArrivesLater) {
 }
 
 TEST(DesktopDevice, QuitReachesOnlyTheEngineItIsAttachedTo) {
-    auto data = MakeTempDataDir();
+    TempDir folder;
+    const auto& data = folder.path;
     DesktopDevice loose(data, {});
     loose.Quit();  // no engine yet: nothing to ask
 

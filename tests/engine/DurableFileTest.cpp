@@ -6,6 +6,7 @@
 
 #include "headless/Headless.h"
 #include "platform/DurableFile.h"
+#include "testkit/TempDir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -17,9 +18,9 @@ std::string ReadFile(const fs::path& p) {
 }
 
 struct Durable : ::testing::Test {
-    fs::path dir = MakeTempDataDir();
+    TempDir folder;
+    const fs::path dir = folder.path;
     fs::path file = dir / "record.json";
-    ~Durable() override { fs::remove_all(dir); }
     // Every name in the folder, so a test sees any temporary file left behind.
     std::vector<std::string> Names() const {
         std::vector<std::string> out;

@@ -10,6 +10,7 @@
 #include "headless/Headless.h"
 #include "engine/Pack.h"
 #include "desktop/WebClient.h"
+#include "testkit/TempDir.h"
 
 using namespace eng;
 using namespace packfix;
@@ -17,13 +18,13 @@ using namespace packfix;
 namespace {
 
 struct PackTest : ::testing::Test {
-    std::filesystem::path root = MakeTempDataDir();
+    TempDir folder;
+    const std::filesystem::path root = folder.path;
     std::filesystem::path data = root / "data", cache = root / "cache", made = root / "made";
     void SetUp() override {
         std::filesystem::create_directories(data);
         std::filesystem::create_directories(made);
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     std::filesystem::path GoodPack(const std::string& name = "pack") {
         auto p = made / name;

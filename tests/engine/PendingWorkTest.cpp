@@ -16,6 +16,7 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "headless/Headless.h"
+#include "testkit/TempDir.h"
 
 using namespace eng;
 
@@ -309,13 +310,13 @@ TEST_F(PendingWork, MaterialWatchingADestroyedRig) {
 }
 
 TEST(PendingWorkCards, SponsorCardDestroyedMidCountdownDeclinesOnce) {
-    auto dir = MakeTempDataDir();
+    TempDir dir;
     {
         Backends b;
-        auto sdk = std::make_unique<HouseAds>(dir);
+        auto sdk = std::make_unique<HouseAds>(dir.path);
         HouseAds* ads = sdk.get();
         b.ads = std::move(sdk);
-        Engine engine(EngineDesc{.dataDir = dir, .randomSeed = 1}, std::move(b));
+        Engine engine(EngineDesc{.dataDir = dir.path, .randomSeed = 1}, std::move(b));
         int declined = 0;
         ads->ShowRewardedVideo("HELPER", [&](VideoResult r) { declined += r == VideoResult::Declined; });
         engine.StepSeconds(1, kDt);
@@ -330,7 +331,6 @@ TEST(PendingWorkCards, SponsorCardDestroyedMidCountdownDeclinesOnce) {
         engine.Step(kDt);
         EXPECT_NE(ads->card(), nullptr);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Handles, NullFromDestroyAndNeverFindANewcomerInTheSlot) {

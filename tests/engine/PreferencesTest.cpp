@@ -9,6 +9,7 @@
 #include "engine/Debug.h"
 #include "desktop/FilePreferences.h"
 #include "headless/Headless.h"
+#include "testkit/TempDir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -31,8 +32,8 @@ std::vector<fs::path> KeptAside(const fs::path& dir) {
 }
 
 struct Prefs : ::testing::Test {
-    fs::path dir = MakeTempDataDir();
-    ~Prefs() override { fs::remove_all(dir); }
+    TempDir folder;
+    const fs::path dir = folder.path;
     fs::path File() const { return dir / "prefs-Test.json"; }
 };
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Script.h"
 #include "engine/UI.h"
+#include "testkit/TempDir.h"
 
 using namespace eng;
 
@@ -80,6 +81,7 @@ struct ScriptRun : ::testing::Test {
     int clicks = 0;
     Slider* slider = nullptr;
     int frames = 0;
+    TempDir shots;  // the scripts' screenshots
 
     void SetUp() override {
         GameObject* canvas = scene.CreateObject("Canvas");
@@ -103,7 +105,7 @@ struct ScriptRun : ::testing::Test {
     ScriptPlayer Play(const std::string& text) {
         auto script = Script::Parse(text);
         EXPECT_TRUE(script) << script.error();
-        ScriptPlayer player(std::move(*script), MakeTempDataDir());
+        ScriptPlayer player(std::move(*script), shots.path);
         for (frames = 0; frames < 1000 && !player.finished(); ++frames) {
             player.BeforeFrame(engine);
             engine.Step(1.0f / 60);
@@ -140,7 +142,7 @@ TEST_F(ScriptRun, DragsMoveOverTheirTime) {
 
 TEST_F(ScriptRun, BackKeyIsHeldForOneFrame) {
     bool sawBack = false;
-    ScriptPlayer player(*Script::Parse("key back\nwait 0.1\n"), MakeTempDataDir());
+    ScriptPlayer player(*Script::Parse("key back\nwait 0.1\n"), shots.path);
     for (int i = 0; i < 10; ++i) {
         player.BeforeFrame(engine);
         engine.Step(1.0f / 60);

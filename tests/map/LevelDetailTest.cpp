@@ -255,6 +255,17 @@ TEST_F(LevelDetail, ClosingPutsTheMapBack) {
     }
 }
 
+TEST_F(LevelDetail, AHolderTappedWhileTheDetailFadesOutBringsItBackWhole) {
+    OpenDetail(0);
+    Tap("buttonBackToGame");
+    Wait(0.2f);
+    map->ClickLevel(map->levelHolders.at(0));
+    Wait(0.6f);
+    EXPECT_EQ(core().gameState, GameSettings::GAME_STATE_LEVEL_SELECT_LEVEL_DETAIL);
+    EXPECT_TRUE(Shown(detail));
+    EXPECT_FLOAT_EQ(detail->gameObject().GetComponent<eng::CanvasGroup>()->alpha, 1);
+}
+
 TEST_F(LevelDetail, NeedCoinsLeavesTheDetail) {
     record().totalCoins = 0;
     OpenDetail(1);

@@ -26,6 +26,7 @@
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 #include "testkit/GameLaunch.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -95,14 +96,14 @@ TEST(MapPositions, TheGeneratedTextPlacesEveryHolderTheGateAndTheChest) {
 // changes the record and the edition before the map is first shown.
 struct MapGame {
     using Prepare = std::function<void(GamePersistence&, BaseGameConfig&)>;
-    fs::path dir = eng::MakeTempDataDir();
+    TempDir dir;
     std::unique_ptr<GameLaunch> game;
     GameCore* core = nullptr;
     GameMapModel* map = nullptr;
     bool ok = false;
 
     explicit MapGame(const Prepare& prepare = {}) {
-        game = std::make_unique<GameLaunch>(dir, AMBERTILES_DATA_DIR);
+        game = std::make_unique<GameLaunch>(dir.path, AMBERTILES_DATA_DIR);
         if (!game->ReachMainScene()) return;
         if (!game->engine->StepUntil([&] { return game->TitleInteractive(); }, kFrame, 600)) return;
         core = &game->core();
@@ -113,10 +114,6 @@ struct MapGame {
         game->engine->StepSeconds(1.5f);
         map = dynamic_cast<GameMapModel*>(core->modelMap);
         ok = map && map->isInitialized && core->gameState == GameSettings::GAME_STATE_LEVEL_SELECT;
-    }
-    ~MapGame() {
-        game.reset();
-        fs::remove_all(dir);
     }
 
     eng::Engine& engine() { return *game->engine; }

@@ -6,17 +6,13 @@
 
 #include <cstdlib>
 
-#include "engine/Texture.h"
 #include "MapPanelsFixture.h"
 #include "sdl/SdlBackends.h"
+#include "testkit/PanelShots.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct WindowSize {
-    int width, height;
-};
 
 // The offscreen window, made before the game that draws into it.
 struct OffscreenWindow {
@@ -50,21 +46,12 @@ protected:
     }
 
     // Draws a frame, writes it as "<name>-<w>x<h>.png", and checks that the
-    // panel box `box` shows its cream face just inside its top left corner.
+    // panel box `box` shows its cream face.
     void Shot(const std::string& name, const std::string& box) {
         Step();
-        const WindowSize size = GetParam();
-        fs::path file = shots / (name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+        fs::path file = shots / ShotName(name, GetParam());
         ASSERT_TRUE(game.engine->renderer().Screenshot(file.string())) << file;
-        auto picture = eng::LoadImageFile(file);
-        ASSERT_TRUE(picture) << picture.error();
-        const eng::Rect r = game.Find(box)->GetComponent<eng::RectTransform>()->ScreenRect();
-        const float inset = 0.08f * r.width;
-        const eng::Pixel p = (*picture)->GetPixel(static_cast<int>(r.x + inset),
-                                                  (*picture)->height() - 1 - static_cast<int>(r.y + r.height - inset));
-        EXPECT_GT(p.r, 220) << name;
-        EXPECT_GT(p.g, 200) << name;
-        EXPECT_GT(p.r, p.b + 10) << name << ": the panel's warm cream";
+        EXPECT_TRUE(ShowsCreamBox(file, game.Find(box)->GetComponent<eng::RectTransform>()->ScreenRect()));
     }
 
     fs::path shots = dir.path / "screens";

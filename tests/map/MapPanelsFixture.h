@@ -20,6 +20,7 @@
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 #include "testkit/GameLaunch.h"
+#include "testkit/TempDir.h"
 
 // A phone: the review button sends the player to the store there only.
 class AndroidDevice : public eng::HeadlessDevice {
@@ -59,12 +60,7 @@ protected:
         ASSERT_TRUE(go->activeInHierarchy()) << name << " is not on screen";
         game.Tap(name);
     }
-    void PressBack() {
-        game.engine->input().KeyDown(eng::KeyCode::Escape);
-        Step();
-        game.engine->input().KeyUp(eng::KeyCode::Escape);
-        Step();
-    }
+    void PressBack() { game.PressBack(); }
     bool Shown(const eng::GameObject* go) const { return go && go->activeInHierarchy(); }
     bool Shown(const eng::Component* c) const { return c && c->gameObject().activeInHierarchy(); }
     bool Shown(const std::string& name) { return Shown(game.Find(name)); }
@@ -98,13 +94,7 @@ protected:
     }
 
     // Removed after the game (and its preferences writer) has gone.
-    struct TempDir {
-        std::filesystem::path path = eng::MakeTempDataDir();
-        ~TempDir() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    } dir;
+    TempDir dir;
     GameLaunch game;
     GameMapModel* map = nullptr;
     GameLevelDetail* detail = nullptr;

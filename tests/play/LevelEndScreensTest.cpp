@@ -13,17 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Texture.h"
 #include "engine/UI.h"
 #include "testkit/GlesGame.h"
+#include "testkit/PanelShots.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct WindowSize {
-    int width, height;
-};
 
 class LevelEndScreens : public ::testing::TestWithParam<WindowSize> {
 protected:
@@ -38,24 +34,14 @@ protected:
     }
 
     // Runs the script, then takes "<name>-<w>x<h>.png" and checks it: the box
-    // `box` shows its cream face just inside its top left corner, and the
-    // frame drew every label inside its box.
+    // `box` shows its cream face, and the frame drew every label inside its box.
     void Shot(const std::string& script, const std::string& name, const std::string& box) {
-        const WindowSize size = GetParam();
-        const std::string shot = name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+        const std::string shot = ShotName(name, GetParam());
         ASSERT_TRUE(game.Run(script + "screenshot " + shot + "\n")) << game.error;
         const fs::path file = game.dir / shot;
         if (!keep.empty()) fs::copy_file(file, keep / shot, fs::copy_options::overwrite_existing);
         EXPECT_EQ(game.engine->renderer().TextOverflows(), std::vector<std::string>{}) << name;
-        auto picture = eng::LoadImageFile(file);
-        ASSERT_TRUE(picture) << picture.error();
-        const eng::Rect r = game.Find(box)->GetComponent<eng::RectTransform>()->ScreenRect();
-        const float inset = 0.08f * r.width;
-        const eng::Pixel p = (*picture)->GetPixel(static_cast<int>(r.x + inset),
-                                                  (*picture)->height() - 1 - static_cast<int>(r.y + r.height - inset));
-        EXPECT_GT(p.r, 220) << name;
-        EXPECT_GT(p.g, 200) << name;
-        EXPECT_GT(p.r, p.b + 10) << name << ": the panel's warm cream";
+        EXPECT_TRUE(ShowsCreamBox(file, game.Find(box)->GetComponent<eng::RectTransform>()->ScreenRect()));
     }
 
     GlesGame game;

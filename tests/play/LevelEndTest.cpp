@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Amounts.h"
 #include "engine/Debug.h"
 #include "engine/Particles.h"
 #include "platform/Preferences.h"
@@ -108,14 +109,14 @@ TEST_P(WinTotals, PanelShowsTheLinesAndTheTotalBecomesTheScore) {
     EXPECT_EQ(win->goStarBonusValue->text, c.multiplier);
     EXPECT_EQ(win->goDoubleVideoValue->text, "TBD");
     EXPECT_EQ(win->goTotalValue->text, c.total);
-    EXPECT_EQ(PuzzleWinPanel::Grouped(logic->Score()), c.total) << "the level's score is the panel's total";
+    EXPECT_EQ(FormatAmount(logic->Score()), c.total) << "the level's score is the panel's total";
 
     Ads().videoResult = eng::VideoResult::Granted;
     Tap(win->goButtonDouble);
     Step(0.1f);
     EXPECT_EQ(win->goDoubleVideoValue->text, "2x");
     EXPECT_EQ(win->goTotalValue->text, c.doubled);
-    EXPECT_EQ(PuzzleWinPanel::Grouped(logic->Score()), c.doubled);
+    EXPECT_EQ(FormatAmount(logic->Score()), c.doubled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,7 +229,7 @@ TEST_P(Doubling, OneOfferPerLevelAndOnlyTheRewardDoubles) {
     Step(0.1f);
     EXPECT_EQ(CountSound(GameCore::SOUND_TAP1), 1);
     EXPECT_EQ(logic->Score(), c.granted ? 2 * total : total);
-    EXPECT_EQ(win->goTotalValue->text, c.granted ? PuzzleWinPanel::Grouped(2 * total) : totalText);
+    EXPECT_EQ(win->goTotalValue->text, c.granted ? FormatAmount(2 * total) : totalText);
     EXPECT_EQ(win->goDoubleVideoValue->text, c.granted ? "2x" : "TBD");
     EXPECT_FALSE(win->goButtonDouble->IsInteractable()) << "whatever the outcome, the offer is spent";
     EXPECT_LT(GroupAlpha(win->goButtonDouble), 0.5f) << "and the button looks it";

@@ -21,6 +21,7 @@
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 #include "testkit/GameLaunch.h"
+#include "testkit/TempDir.h"
 #include "tests/play/SolveBySwaps.h"
 
 namespace {
@@ -29,7 +30,7 @@ constexpr float kFrame = 1.0f / 60;
 
 class LevelExit : public ::testing::Test {
 protected:
-    LevelExit() : dataDir(eng::MakeTempDataDir()), game(dataDir, AMBERTILES_DATA_DIR) {}
+    LevelExit() : game(dataDir.path, AMBERTILES_DATA_DIR) {}
 
     // A first launch: the title's play button goes straight into level 0.
     void SetUp() override {
@@ -142,7 +143,7 @@ protected:
         EXPECT_EQ(Core().gameState, GameSettings::GAME_STATE_PLAYING_ENGINE);
     }
 
-    std::filesystem::path dataDir;
+    TempDir dataDir;
     GameLaunch game;
     PuzzleLogic* logic = nullptr;
     PuzzleWinPanel* win = nullptr;
@@ -237,7 +238,7 @@ TEST_F(LevelExit, VolumesSetWhilePausedAreSavedAndEndingEarlyBooksNothingElse) {
     EXPECT_EQ(game.EventCount("level_end_0"), 0);
 
     game.engine->prefs().FlushSync();
-    eng::FilePreferences prefs(dataDir, "Glimmerdell");
+    eng::FilePreferences prefs(dataDir.path, "Glimmerdell");
     GamePersistence stored;
     ASSERT_TRUE(SaveLoad::FromText(*prefs.GetString(SaveLoad::kSaveKey), stored));
     EXPECT_NEAR(stored.volumeBG, 0.2f, 0.02f) << "the volume reached the data folder";

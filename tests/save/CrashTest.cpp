@@ -16,6 +16,7 @@
 #include "headless/Headless.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
+#include "testkit/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -46,7 +47,8 @@ std::shared_ptr<GamePersistence> RecordFor(int n) {
 }
 
 TEST(SaveCrash, RecordSurvivesKillsAtRandomMoments) {
-    fs::path dir = eng::MakeTempDataDir();
+    TempDir folder;
+    const fs::path& dir = folder.path;
     std::mt19937 rng(20260223);
     constexpr int kKills = 200;
     int intact = 0, newestSeen = 0;
@@ -94,7 +96,6 @@ TEST(SaveCrash, RecordSurvivesKillsAtRandomMoments) {
                 "(newest save number seen after a kill: %d)\n",
                 kKills, intact, newestSeen);
     EXPECT_EQ(intact, kKills);
-    fs::remove_all(dir);
 }
 
 }  // namespace

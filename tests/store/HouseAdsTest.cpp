@@ -6,10 +6,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/Engine.h"
-#include "headless/Headless.h"
 #include "desktop/HouseAds.h"
+#include "engine/Engine.h"
 #include "engine/UI.h"
+#include "testkit/TempDir.h"
 
 namespace {
 
@@ -17,15 +17,10 @@ class HouseAdsTest : public ::testing::Test {
 protected:
     HouseAdsTest() {
         eng::Backends b;
-        auto sdk = std::make_unique<eng::HouseAds>(dir);
+        auto sdk = std::make_unique<eng::HouseAds>(dir.path);
         ads = sdk.get();
         b.ads = std::move(sdk);
-        engine = std::make_unique<eng::Engine>(eng::EngineDesc{.dataDir = dir, .randomSeed = 1}, std::move(b));
-    }
-    ~HouseAdsTest() override {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        engine = std::make_unique<eng::Engine>(eng::EngineDesc{.dataDir = dir.path, .randomSeed = 1}, std::move(b));
     }
     eng::Button* ButtonOf(const char* name) {
         eng::GameObject* go = engine->scene().FindIncludingInactive(name);
@@ -38,7 +33,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir = eng::MakeTempDataDir();
+    TempDir dir;  // removed after the engine has gone
     eng::HouseAds* ads = nullptr;
     std::unique_ptr<eng::Engine> engine;
 };
@@ -72,7 +67,7 @@ TEST_F(HouseAdsTest, ClosingEarlyDeclinesOnce) {
 }
 
 TEST_F(HouseAdsTest, WithoutAnEngineVideosAreUnavailable) {
-    eng::HouseAds loose(dir);  // never handed to an engine, so never attached
+    eng::HouseAds loose(dir.path);  // never handed to an engine, so never attached
     std::vector<eng::VideoResult> results;
     EXPECT_FALSE(loose.IsRewardedVideoReady("HELPER"));
     loose.ShowRewardedVideo("HELPER", [&](eng::VideoResult r) { results.push_back(r); });

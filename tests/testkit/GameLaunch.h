@@ -68,6 +68,13 @@ struct GameLaunch {
         engine->input().PointerUp(0, at);
         engine->Step(1.0f / 60);
     }
+    // The back key (Escape) pressed for one frame and let go.
+    void PressBack() {
+        engine->input().KeyDown(eng::KeyCode::Escape);
+        engine->Step(1.0f / 60);
+        engine->input().KeyUp(eng::KeyCode::Escape);
+        engine->Step(1.0f / 60);
+    }
     int EventCount(const std::string& name) const {
         int n = 0;
         for (auto& e : ads->events) n += e.name == name;

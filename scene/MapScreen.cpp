@@ -30,7 +30,7 @@ constexpr int kOrderGlow = 9, kOrderIcon = 10, kOrderFrame = 11, kOrderLock = 12
 constexpr int kOrderCounterIcon = 30, kOrderCounterParticles = 31;
 
 // The dark strip under the counters' digits and the pause button.
-const eng::Color kStripColor = eng::Color::Hex(0x2B1B10, 0.55f);
+const eng::Color kStripColor = eng::Color::Hex(0x2B1B10, 0.8f);
 
 eng::SpriteRenderer* SpritePart(eng::Scene& scene, const std::string& name, eng::GameObject* parent,
                                 eng::SpritePtr sprite, eng::Vec3 position, float width, int order) {

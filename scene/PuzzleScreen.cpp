@@ -261,9 +261,6 @@ void BuildPausePanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* can
                        .onClick = [&logic] { logic.ClickEndGame(); },
                        .owner = &logic,
                        .fontSize = 76});
-    // The sliders' cream handles would vanish on the cream box.
-    for (eng::Slider* slider : {panel->sliderBG, panel->sliderFX})
-        slider->handleRect->GetComponent<eng::Image>()->color = kAmber;
     logic.goPausePanel = panel;
 }
 

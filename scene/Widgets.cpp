@@ -136,7 +136,7 @@ eng::Slider* MakeSlider(eng::Scene& scene, SliderDesc desc) {
     eng::GameObject* handle = Rect(scene, desc.name + "Handle", go, {0, 0.5f}, {0, 0},
                                    {desc.size.y * 1.6f, desc.size.y * 1.6f});
     auto* handleImage = handle->AddComponent<eng::Image>();
-    handleImage->color = kCream;
+    handleImage->color = eng::Color::Hex(0xB5651D);  // amber: sliders sit on the cream panels
     handleImage->raycastTarget = false;
     auto* slider = go->AddComponent<eng::Slider>();
     slider->fillRect = fill;

@@ -74,7 +74,7 @@ template <class Fader> Fader* MakePanel(eng::Scene& scene, const PanelDesc& desc
     if (parts) *parts = p;
     return p.root->AddComponent<Fader>();
 }
-// A horizontal slider for a value from 0 to 1: a track, a gold fill and a round handle.
+// A horizontal slider for a value from 0 to 1: a track, a gold fill and an amber handle.
 struct SliderDesc {
     std::string name;
     eng::GameObject* parent = nullptr;

@@ -389,9 +389,6 @@ void GameMapModel::ClickBackToMenu() {
     gameCore->gameState = GameSettings::GAME_STATE_MAIN_MENU;
 }
 
-void GameMapModel::SetBGVolume(float v) { gameCore->SetBGVolume(v); }
-void GameMapModel::SetFXVolume(float v) { gameCore->SetFXVolume(v); }
-
 eng::GameObject* GameMapModel::DetailPanel() const { return &goDetailPanel->gameObject(); }
 
 // --- the debug panel ---------------------------------------------------------

@@ -140,8 +140,6 @@ public:
     void ClickLevel(GameMapLevelHolder* holder);
     void ClickPlayLevel(int levelIndex, ModeType mastery, GameSize size);
     void ClickBackToMenu();
-    void SetBGVolume(float v);
-    void SetFXVolume(float v);
     void DebugThing(int thing);
 
     // Panels (MapPanels.cpp).

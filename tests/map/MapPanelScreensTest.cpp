@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "MapPanelsFixture.h"
-#include "sdl/SdlBackends.h"
+#include "testkit/GlesGame.h"
 #include "testkit/PanelShots.h"
 
 namespace {
@@ -19,12 +19,7 @@ struct OffscreenWindow {
     std::string sdlError;
     eng::Backends backends;
     explicit OffscreenWindow(WindowSize size) {
-        eng::SdlOptions o;
-        o.headless = true;
-        o.width = size.width;
-        o.height = size.height;
-        o.audio = false;
-        auto made = eng::MakeSdlBackends(o);
+        auto made = GlesGame::OffscreenBackends(size.width, size.height);
         if (made)
             backends = std::move(*made);
         else

@@ -74,12 +74,7 @@ wait 4
     GlesGame() : GlesGame(Options{}) {}
     explicit GlesGame(Options o) : frameSeconds(o.frameSeconds) {
         dir = o.dir.empty() ? eng::MakeTempDataDir() : o.dir;
-        eng::SdlOptions sdl;
-        sdl.headless = true;
-        sdl.width = o.width;
-        sdl.height = o.height;
-        sdl.audio = false;
-        auto made = eng::MakeSdlBackends(sdl);
+        auto made = OffscreenBackends(o.width, o.height);
         if (!made) {
             error = made.error();
             return;
@@ -108,6 +103,16 @@ wait 4
     }
 
     std::filesystem::path dataDir() const { return dir / "data"; }
+
+    // The offscreen window's back ends, silent: what a game drawn for a test runs on.
+    static eng::Result<eng::Backends> OffscreenBackends(int width, int height) {
+        eng::SdlOptions sdl;
+        sdl.headless = true;
+        sdl.width = width;
+        sdl.height = height;
+        sdl.audio = false;
+        return eng::MakeSdlBackends(sdl);
+    }
 
     // Plays a script to its end; false (with the reason in `error`) when a line fails.
     bool Run(const std::string& text) {

@@ -177,3 +177,23 @@ TEST_F(Gles, CountsTheDrawCallsTheDrawListCosts) {
     EXPECT_EQ(engine->drawList().DrawCalls(), 2 + 1 + 1 + 1 + 1 + 4);
     EXPECT_EQ(engine->renderer().DrawCalls(), engine->drawList().DrawCalls());
 }
+
+TEST_F(Gles, ReportsTheLabelsDrawnPastTheirBox) {
+    MakeCamera({0, 0, -5}, Color::Black());
+    GameObject* canvas = engine->scene().CreateObject("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    auto label = [&](const std::string& name, const std::string& text, Vec2 size) {
+        GameObject* go = engine->scene().CreateObject(name, canvas);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->sizeDelta = size;
+        auto* t = go->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = 60;
+        t->wrap = false;
+    };
+    label("Fits", "OK", {400, 120});
+    label("TooLong", "A LINE FAR TOO LONG FOR ITS BOX", {200, 120});
+    engine->Step(1.0f / 60);
+    EXPECT_EQ(engine->renderer().TextOverflows(), std::vector<std::string>{"TooLong"});
+}

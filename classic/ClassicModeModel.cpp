@@ -48,6 +48,11 @@ void ClassicModeModel::ClickCloseReviewRequestPanel() {
     gameCore->gameState = StepState();
 }
 
+void ClassicModeModel::ShopClosed() {
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    gameCore->gameState = StepState();
+}
+
 std::vector<eng::Wire> ClassicModeModel::Wires() const {
     return {{"gameCore", gameCore}, {"worldTitle", worldTitle}};
 }

@@ -39,4 +39,5 @@ public:
     void ClickBackToMenu() override;
     void CloseLevelDetail() override;
     void ClickCloseReviewRequestPanel() override;
+    void ShopClosed() override;
 };

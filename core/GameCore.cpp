@@ -201,6 +201,9 @@ void GameCore::HandleBackKey() {
             FadeCanvas(goWorldOpenPanel, false);
             gameState = GameSettings::GAME_STATE_WORLD_CHOOSER;
             break;
+        case GameSettings::GAME_STATE_PLAYING_PICK_CHEST:
+            modelPuzzle->BackToMapFromPicker();
+            break;
         case GameSettings::GAME_STATE_PLAYING_WIN_PANEL:
             modelPuzzle->BackToMap();
             break;

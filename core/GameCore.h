@@ -89,6 +89,7 @@ public:
     IGalleryController* modelGallery = nullptr;
     TitleModel* modelTitle = nullptr;
     IClassicController* modelClassicMode = nullptr;
+    IShopController* modelShop = nullptr;
     BaseGameConfig* gameConfig = nullptr;
     eng::GameObject* background = nullptr;
     eng::GameObject* goTitleCanvas = nullptr;
@@ -168,6 +169,11 @@ public:
         "You need more coins! Replay your levels in FLIP and ROTATE mode to earn more.";
     void ShowOfferwall();
     void ClickMoreGames();
+
+    // The coin store over the current screen (core/GameCoreShop.cpp):
+    // opened from the map, the classic screen and the powerup bank (state 6),
+    // closed back to the screen under it.
+    void OpenShop();
 
     // Small helpers used across screens.
     int GetStarCountInMap(int mapIndex) const;

@@ -32,6 +32,10 @@ public:
     virtual void ClickPause() = 0;
     virtual void ClickClosePauseMenu() = 0;
     virtual void BackToMap() = 0;
+    // The pick-a-chest panel's way out (the back key in its state).
+    virtual void BackToMapFromPicker() = 0;
+    // The coin store closed over the puzzle: back to the powerup bank.
+    virtual void ShopClosed() = 0;
 
 protected:
     ~IPuzzleController() = default;
@@ -57,6 +61,10 @@ public:
     virtual void ShowMessage(const std::string& message) = 0;
     // Opens the review request panel (map input off); the caller sets the state.
     virtual void ShowReviewRequest() = 0;
+    // The coin store closed over the map: map input back on, state 2.
+    virtual void ShopClosed() = 0;
+    // Grants one letter of the guess-the-word puzzle (a chest's prize).
+    virtual void GetGuessLetter() = 0;
 
     virtual void ClosePauseMenu() = 0;
     virtual void CloseLevelDetail() = 0;
@@ -82,9 +90,27 @@ public:
     virtual void ClickBackToMenu() = 0;
     virtual void CloseLevelDetail() = 0;
     virtual void ClickCloseReviewRequestPanel() = 0;
+    // The coin store closed over the classic screen: the state of its step.
+    virtual void ShopClosed() = 0;
 
 protected:
     ~IClassicController() = default;
+};
+
+// The coin store's two panels over the current screen: the store with its
+// products and video, and the result of a purchase.
+class IShopController {
+public:
+    // Fills the store's texts and fades it in.
+    virtual void OpenStore() = 0;
+    virtual void CloseStore() = 0;
+    // The result panel: success with coins > 0, otherwise the failure with
+    // its reason; `fromMap` is handed back when the panel closes.
+    virtual void ShowResult(int coins, const std::string& failReason, bool fromMap) = 0;
+    virtual void CloseResult() = 0;
+
+protected:
+    ~IShopController() = default;
 };
 
 class IGalleryController {

@@ -22,7 +22,9 @@ float AsyncOperation::progress() const {
     if (!state_) return 0;
     if (state_->activated) return 1;
     if (state_->jobs == 0) return state_->assetsReady ? 0.9f : 0.0f;
-    return 0.9f * static_cast<float>(state_->jobsDone.load()) / static_cast<float>(state_->jobs);
+    // The share is taken first, so all jobs done reads exactly 0.9 (0.9 x 53 / 53
+    // rounds below it, and a loader waiting for 0.9 would wait for ever).
+    return 0.9f * (static_cast<float>(state_->jobsDone.load()) / static_cast<float>(state_->jobs));
 }
 
 bool AsyncOperation::isDone() const { return state_ && state_->activated; }

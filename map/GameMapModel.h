@@ -124,6 +124,8 @@ public:
     void InitLevelDetail(int levelIndex) override;
     void ShowMessage(const std::string& message) override;
     void ShowReviewRequest() override;
+    void ShopClosed() override;
+    void GetGuessLetter() override;
     void ClosePauseMenu() override;
     void CloseLevelDetail() override;
     void CloseMessagePanel() override;

@@ -102,6 +102,14 @@ void GameMapModel::CloseMessagePanel() {
     gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
 }
 
+void GameMapModel::GetGuessLetter() {}
+
+void GameMapModel::ShopClosed() {
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    gameActive = true;
+    gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
+}
+
 void GameMapModel::ClickCloseReviewRequestPanel() {
     gameCore->PlaySound(GameCore::SOUND_TAP1);
     goReviewRequestPanel->FadePanel(false);

@@ -84,6 +84,7 @@ bool PuzzleLogic::IsMatchedReady(const PuzzlePiece& p) {
 void PuzzleLogic::PreInit() {
     autoSwapList.clear();
     pieceMaterials.assign(3, nullptr);
+    if (goPowerupSlidePanel) originalPowerupPanelPosition = goPowerupSlidePanel->transform().localPosition;
 }
 
 void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic) {
@@ -116,9 +117,7 @@ void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bo
     lastTextSent = Now();
     SetScoreText(0);
 
-    activePowerUp = 0;
-    superSwapIndex = 0;
-    autoSwapList.clear();
+    ResetPowerups();
 
     if (goDebugLevelText) goDebugLevelText->text = "Level: " + std::to_string(scene);
 
@@ -136,15 +135,6 @@ void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bo
     if (goDebugPanel) goDebugPanel->SetActive(gameCore && gameCore->gameConfig && gameCore->gameConfig->debugMode);
 
     Invoke("FinishSetup", 1.0f, [this] { FinishSetup(); });
-}
-
-void PuzzleLogic::TutorialGate() {
-    // The first-time tutorial panel is not part of the puzzle screen yet, so
-    // every level goes straight to its Play button. When the panel arrives,
-    // this is where the saved tutorialsShown flag of the mode decides.
-    if (goTutorialPanel) goTutorialPanel->SetActive(false);
-    showingTutorial = false;
-    if (gameCore) gameCore->gameState = GameSettings::GAME_STATE_PLAYING_ENGINE;
 }
 
 void PuzzleLogic::ResetScreen() {
@@ -244,6 +234,7 @@ void PuzzleLogic::PlayClicked() {
         if (auto* b = buttonPlay->GetComponent<eng::Button>()) b->interactable = false;
         FadeFader(buttonPlay, false);
     }
+    if (!classicMode) Invoke("CheckPowerupTutorials", 3.0f, [this] { CheckPowerupTutorials(); });
 }
 
 void PuzzleLogic::ActivateGame() {
@@ -304,6 +295,7 @@ void PuzzleLogic::Update() {
     }
     UpdateTimers();
     UpdateClickDelay();
+    UpdatePanelFading();
     if (goDebugPanel && goDebugPanel->activeInHierarchy()) {
         deltaTime += (dt - deltaTime) * 0.1f;
         if (t - lastUpdate >= 1 && textFPS && deltaTime > 0) {
@@ -324,6 +316,7 @@ void PuzzleLogic::PieceClicked(PuzzlePiece* piece) {
         tapCount += 1;
     lastTap = now;
     if (piece->pieceId <= 0) return;
+    if (showingTutorial && currentMastery == ModeType::Swap && !TutorialAccepts(*piece)) return;
 
     bool doubleTap = false;
     if (currentMastery != ModeType::Swap && activePowerUp <= 0) {
@@ -352,7 +345,10 @@ void PuzzleLogic::LiftPiece(PuzzlePiece* piece, float z) { piece->transform().lo
 
 void PuzzleLogic::FinishClick(PuzzlePiece* piece, bool doubleTap) {
     // While a powerup waits for its target, the tap belongs to the powerup.
-    if (activePowerUp > 0) return;
+    if (activePowerUp > 0) {
+        PowerupTarget(piece);
+        return;
+    }
     bool turning = currentMastery != ModeType::Swap && doubleTap &&
                    (!selectedPuzzlePiece || selectedPuzzlePiece->pieceId == piece->pieceId);
     if (turning) {
@@ -377,6 +373,7 @@ void PuzzleLogic::FinishClick(PuzzlePiece* piece, bool doubleTap) {
         floating = true;
         piece->SetSelected(true);
         PlaySound(GameCore::SOUND_TAP4);
+        TutorialPieceSelected(*piece);
         return;
     }
     if (selectedPuzzlePiece == piece) {
@@ -387,6 +384,7 @@ void PuzzleLogic::FinishClick(PuzzlePiece* piece, bool doubleTap) {
         PlaySound(GameCore::SOUND_TAP4);
         return;
     }
+    TutorialSwapStarted(*piece);
     gameActive = false;
     StartSwap(piece, selectedPuzzlePiece);
     floating = false;
@@ -649,9 +647,16 @@ void PuzzleLogic::BackToMap() {
     if (!goWinPanel->IsOpen()) return;
     goWinPanel->Close();
     PlaySound(GameCore::SOUND_TAP1);
-    // On a map level the pick-a-chest panel opens here (state 33) and books
-    // the level on its own way out; until it exists, map levels book at once
-    // as classic ones do.
+    if (classicMode) {
+        BookLevelAndLeave();
+        return;
+    }
+    // A map level offers its chests first; their panel books the level on its way out.
+    OpenPickPanel();
+}
+
+void PuzzleLogic::BackToMapFromPicker() {
+    if (!ClosePickPanel()) return;
     BookLevelAndLeave();
 }
 
@@ -663,7 +668,7 @@ void PuzzleLogic::BookLevelAndLeave() {
 }
 
 bool PuzzleLogic::MoveRunning() const {
-    if (activePowerUp > 0 || IsInvoking("CheckSwapResults")) return true;
+    if (activePowerUp > 0 || showingHint || IsInvoking("CheckSwapResults")) return true;
     for (int i = 1; i <= PlayableCount(); ++i)
         if (PuzzlePiece* p = PieceAt(i); p && p->isAnimating()) return true;
     return false;
@@ -750,6 +755,13 @@ void PuzzleLogic::SimulateWinContinue() {
 }
 
 std::vector<eng::Wire> PuzzleLogic::Wires() const {
+    std::vector<eng::Wire> wires = CoreWires();
+    for (std::vector<eng::Wire> part : {PowerupWires(), TutorialWires(), PickWires()})
+        for (eng::Wire& w : part) wires.push_back(std::move(w));
+    return wires;
+}
+
+std::vector<eng::Wire> PuzzleLogic::CoreWires() const {
     return {{"gameCore", gameCore},
             {"engineCamera", engineCamera},
             {"pieceSideMaterial", pieceSideMaterial},

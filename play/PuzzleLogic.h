@@ -28,6 +28,7 @@
 #include "engine/Wiring.h"
 
 namespace eng {
+class Button;
 class ParticleSystem;
 class Text;
 class Image;
@@ -35,6 +36,9 @@ class Image;
 
 class GameCore;
 class GamePausePanel;
+class GamePickAChest;
+class GamePowerupShop;
+class PuzzleTutorialPanel;
 class PuzzleWinPanel;
 class PuzzlePiece;
 class PuzzlePieceFactory;
@@ -68,10 +72,28 @@ public:
     eng::GameObject* goContinuePanel = nullptr;
     PuzzleWinPanel* goWinPanel = nullptr;
     eng::Image* goCongratsPanel = nullptr;
-    // The tutorial panel; while the scene has none, every level starts
-    // straight in play (see TutorialGate).
-    eng::GameObject* goTutorialPanel = nullptr;
     eng::GameObject* goDebugPanel = nullptr;
+    // The tutorial and help panel (play/PuzzleTutorial.cpp) and its help button.
+    PuzzleTutorialPanel* goTutorialPanel = nullptr;
+    eng::Button* buttonHelp = nullptr;
+    // Powerups (play/PuzzlePowerups.cpp): the bank, the hint's veil, the
+    // status strip, the three buttons with their counts, faces and effects.
+    GamePowerupShop* goPowerupShop = nullptr;
+    eng::GameObject* goFadePanel = nullptr;
+    eng::GameObject* goPowerupSlidePanel = nullptr;
+    eng::Text* textPowerupStatus = nullptr;
+    eng::Button* buttonPowerupHint = nullptr;
+    eng::Button* buttonPowerupSwap = nullptr;
+    eng::Button* buttonPowerupSuperSwap = nullptr;
+    eng::Text* textPowerupHint = nullptr;
+    eng::Text* textPowerupSwap = nullptr;
+    eng::Text* textPowerupSuperSwap = nullptr;
+    eng::ParticleSystem* particlesPowerupSwap = nullptr;
+    eng::ParticleSystem* particlesPowerupSuperSwap = nullptr;
+    eng::SpritePtr imageHintSelected, imageSwapSelected, imageSuperSwapSelected;
+    eng::SpritePtr imageHintRegular, imageSwapRegular, imageSuperSwapRegular;
+    // The pick-a-chest panel after a map level's win panel.
+    GamePickAChest* goPickPanel = nullptr;
 
     std::vector<int> autoSwapList;
     float heightPercentage = 0.9f;
@@ -116,6 +138,13 @@ public:
     float lastTextSent = 0;
     int activePowerUp = 0;
     int superSwapIndex = 0;
+    eng::Vec3 originalPowerupPanelPosition;
+    bool showingHint = false;
+    bool fadePanelIn = false;
+    bool fadePanelOut = false;
+    float currentPanelAlpha = 0;
+    float startTimePanel = 0;
+    float fadeSecondsPanel = 0.5f;
 
     PuzzleLogic();
     ~PuzzleLogic() override;
@@ -151,6 +180,8 @@ public:
     void AddGameText(GameTextType type, int count);
     PuzzlePiece* FindPieceByPieceId(int pieceId) const;
     PuzzlePiece* FindPieceBySlotId(int slotId) const;
+    // Brings a piece home through the board; false when it is already
+    // matched-ready.
     bool AutoSwap(PuzzlePiece* piece);
     void UpdateTimers();
     void SetScoreText(int displayScore);
@@ -167,6 +198,8 @@ public:
     // The win panel's way out, once: back to the map (or the classic screen)
     // with the level booked.
     void BackToMap() override;
+    // The pick-a-chest panel's way out, once: the level is booked and left.
+    void BackToMapFromPicker() override;
     // The pause panel: opens only while the level is live and no move,
     // powerup or tutorial runs (state 1); closes back to play (state 0); or
     // ends the level early, booking nothing.
@@ -175,6 +208,28 @@ public:
     void ClickEndGame();
     bool paused() const { return paused_; }
     void DebugThing(int thing);
+
+    // Powerups (play/PuzzlePowerups.cpp). Index 1 swap, 2 super swap, any
+    // other the hint.
+    void ClickPowerup(int index);
+    void UpdatePowerups();
+    void SlidePowerupPanel(bool bShow);
+    void FadeHintPanel(bool fadingIn);
+    void UpdatePanelFading();
+    void BackToGame();
+    void AddSuperSwapPieceIfValid(int slotId);
+    void AddSuperSwapPieceIfNotMatched(int slotId);
+    void CheckPowerupComplete();
+    void OpenPowerupShop();
+    void ClickClosePowerupShop();
+    // The coin store closed over the bank.
+    void ShopClosed() override;
+
+    // Tutorials and help (play/PuzzleTutorial.cpp).
+    void CheckPowerupTutorials();
+    void ClickHelp();
+    void QuitHelp();
+    void ActivateGameOnly();
     void SimulateWinContinue();
 
     // The playable pieces' components, by id (index 0 is the frame).
@@ -189,8 +244,29 @@ protected:
     void Update() override;
 
 private:
+    // The references each part of the controller needs, listed beside it.
+    std::vector<eng::Wire> CoreWires() const;
+    std::vector<eng::Wire> PowerupWires() const;
+    std::vector<eng::Wire> TutorialWires() const;
+    std::vector<eng::Wire> PickWires() const;
+    // The pick-a-chest panel (play/PuzzlePick.cpp): opened after a map
+    // level's win panel (state 33); closing answers whether it was open, so
+    // the level is booked once.
+    void OpenPickPanel();
+    bool ClosePickPanel();
     // The one place that decides whether a level opens on its tutorial.
     void TutorialGate();
+    // Whether the tutorial lets this tap on a piece through (the walkthrough
+    // accepts only the piece its page asks for).
+    bool TutorialAccepts(const PuzzlePiece& piece) const;
+    // The walkthrough's tap steps: a select on page 2, a swap on page 3.
+    void TutorialPieceSelected(const PuzzlePiece& piece);
+    void TutorialSwapStarted(const PuzzlePiece& piece);
+    // A level's powerups at rest: no powerup, the strip up, regular faces,
+    // effects hidden, the buttons refreshed.
+    void ResetPowerups();
+    // A tap while a powerup waits for its target.
+    void PowerupTarget(PuzzlePiece* piece);
     void ShowPlayButton();
     // The Play button, the pause button, the Continue panel and the banner
     // put away at once. The win and pause panels need nothing here: each

@@ -20,6 +20,7 @@
 #include "scene/PuzzleScreen.h"
 #include "scene/SceneArt.h"
 #include "scene/Scenes.h"
+#include "scene/ShopScreen.h"
 #include "scene/TitleScreen.h"
 #include "scene/Widgets.h"
 
@@ -56,7 +57,8 @@ std::vector<std::string> MenuPictures(const std::string& edition) {
     for (const char* ui : {"panel", "chest_open", "chest_closed", "button_green", "button_blue", "button_grey",
                            "button_orange", "button_purple", "button_red", "button_yellow", "arrow_left", "arrow_right",
                            "close", "check", "cloud", "coin", "gate", "icon_frame", "key", "lock", "star", "star_empty",
-                           "spinner_arrow", "spinner_wheel", "particle_glow", "particle_sparkle"})
+                           "spinner_arrow", "spinner_wheel", "particle_glow", "particle_sparkle", "powerup_hint",
+                           "powerup_swap", "powerup_superswap", "pointer", "piggy_bank", "letter_tile", "coin_stack"})
         paths.push_back(std::string("ui/") + ui + ".png");
     for (int s = 0; s < EditionWorldCount(edition); ++s) {
         std::string n = std::to_string(ArtWorldOfSet(edition, s) + 1);
@@ -161,6 +163,7 @@ void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) 
     BuildClassicScreen(scene, *core, art);
     BuildGalleryScreen(scene, *core, art);
     BuildGameScreen(scene, *core, art);
+    BuildShopScreen(scene, *core, art);
 
     eng::Debug::Log("Main scene built with " + std::to_string(art.textures.size()) + " pictures");
     StartOnlyIfWired(scene);

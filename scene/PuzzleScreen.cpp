@@ -13,6 +13,7 @@
 #include "play/PuzzleLogic.h"
 #include "play/PuzzlePiece.h"
 #include "play/PuzzleWinPanel.h"
+#include "scene/PuzzlePanels.h"
 #include "scene/SceneArt.h"
 #include "scene/Widgets.h"
 
@@ -26,11 +27,10 @@ using widgets::MakeButton;
 using widgets::PanelLabel;
 using widgets::Rect;
 
+using widgets::kAmber;
+using widgets::kPanelButton;
+
 const eng::Color kPanel = eng::Color::Hex(0x3B2A1E, 0.85f);
-// Headings on the cream panels: a warm amber that reads on cream.
-const eng::Color kAmber = eng::Color::Hex(0xB5651D);
-// The button faces are 420 x 180 pictures; panel buttons keep that shape.
-constexpr eng::Vec2 kPanelButton{520, 222};
 
 eng::ParticleSystem* Effect(eng::Scene& scene, const std::string& name, eng::GameObject* parent,
                             const eng::ParticleDesc& desc, bool active) {
@@ -387,8 +387,12 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
 
     BuildDeveloperPanel(scene, *logic, canvas, art);
     BuildPauseButton(scene, *logic, canvas, art);
+    BuildPowerupBar(scene, *logic, canvas, art);
     // Over everything else of the screen, the pause panel topmost.
     BuildWinPanel(scene, *logic, canvas, art);
+    BuildPickPanel(scene, *logic, canvas, art);
+    BuildPowerupShop(scene, *logic, canvas, art);
+    BuildTutorialPanel(scene, *logic, canvas, art);
     BuildPausePanel(scene, *logic, canvas, art);
 
     // Taps on pieces reach the controller while the level is on screen.

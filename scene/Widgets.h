@@ -16,6 +16,10 @@ inline const eng::Color kInk = eng::Color::Hex(0x2B1B10);
 inline const eng::Color kGold = eng::Color::Hex(0xF2C14E);
 // Dark text for the cream panels.
 inline const eng::Color kPanelInk = eng::Color::Hex(0x5A3A1E);
+// Headings on the cream panels: a warm amber that reads on cream.
+inline const eng::Color kAmber = eng::Color::Hex(0xB5651D);
+// The button faces are 420 x 180 pictures; a panel's main buttons keep that shape.
+inline constexpr eng::Vec2 kPanelButton{520, 222};
 
 eng::GameObject* Rect(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
                       eng::Vec2 position, eng::Vec2 size);

@@ -55,6 +55,8 @@ struct FakeMap : IMapController, CallLog {
     void CloseLevelDetail() override { Close("CloseLevelDetail"); }
     void CloseMessagePanel() override { Close("CloseMessagePanel"); }
     void ClickCloseReviewRequestPanel() override { Close("ClickCloseReviewRequestPanel"); }
+    void ShopClosed() override { Close("ShopClosed"); }
+    void GetGuessLetter() override { calls.push_back("GetGuessLetter"); }
     eng::GameObject* DetailPanel() const override { return nullptr; }
     eng::GameObject* ClickableCharacter() const override { return character; }
 
@@ -94,6 +96,14 @@ struct FakePuzzle : IPuzzleController, CallLog {
     void BackToMap() override {
         calls.push_back("BackToMap");
         core->BackToMap(false);
+    }
+    void BackToMapFromPicker() override {
+        calls.push_back("BackToMapFromPicker");
+        core->BackToMap(false);
+    }
+    void ShopClosed() override {
+        calls.push_back("ShopClosed");
+        core->gameState = GameSettings::GAME_STATE_POWERUP_BANK;
     }
 };
 

@@ -142,3 +142,25 @@ TEST(LoaderShutdown, EngineMayGoWhileALoadIsUnderWay) {
         gated.Open(0);  // the engine's end waits for the worker, then drops the load
     }
 }
+
+// A loader waits for progress to reach 0.9 before it lets the scene in, so
+// every job count must read at least that once all its jobs are done (53
+// jobs once read 0.89999998 and the launch screen waited for ever).
+TEST_F(Loader, AllJobsDoneReadsTheFullShareForAnyCount) {
+    for (int jobs = 1; jobs <= 200; ++jobs) {
+        scenes.Register(1, [jobs] {
+            SceneRecipe r;
+            r.name = "Main";
+            r.assetJobs.assign(static_cast<size_t>(jobs), [] {});
+            return r;
+        });
+        auto op = scenes.LoadSceneAsync(1);
+        ASSERT_TRUE(op);
+        op->allowSceneActivation = false;
+        scenes.WaitForAssets();
+        SpinUntil([&] { return op->progress() > 0; });
+        EXPECT_GE(op->progress(), 0.9f) << jobs << " jobs";
+        op->allowSceneActivation = true;
+        engine.Step(0.1f);
+    }
+}

@@ -1,0 +1,6 @@
+// The pick-a-chest panel and the in-level powerup bank.
+
+#include "scene/PuzzlePanels.h"
+
+void BuildPickPanel(eng::Scene&, PuzzleLogic&, eng::GameObject*, const SceneArt&) {}
+void BuildPowerupShop(eng::Scene&, PuzzleLogic&, eng::GameObject*, const SceneArt&) {}

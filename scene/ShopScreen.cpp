@@ -1,0 +1,3 @@
+#include "scene/ShopScreen.h"
+
+void BuildShopScreen(eng::Scene&, GameCore&, const SceneArt&) {}

@@ -1,0 +1,13 @@
+// The powerup buttons' faces.
+
+#include "tools/artgen/SpriteKit.h"
+
+namespace art {
+
+void AppendPowerupSprites(SpriteList& out) {
+    out.emplace_back("powerup_hint", Finish([] { Image img(128, 128); PaintShape(img, 8, 8, 120, 120, [](float x, float y) { return SdCircle(x, y, 64, 64, 54); }, {Hex(0xf0f0f0), Hex(0xc0c0c0), Hex(0x606060)}); return img; }()));
+    out.emplace_back("powerup_swap", Finish([] { Image img(128, 128); PaintShape(img, 8, 8, 120, 120, [](float x, float y) { return SdCircle(x, y, 64, 64, 54); }, {Hex(0xf0f0f0), Hex(0xc0c0c0), Hex(0x606060)}); return img; }()));
+    out.emplace_back("powerup_superswap", Finish([] { Image img(128, 128); PaintShape(img, 8, 8, 120, 120, [](float x, float y) { return SdCircle(x, y, 64, 64, 54); }, {Hex(0xf0f0f0), Hex(0xc0c0c0), Hex(0x606060)}); return img; }()));
+}
+
+}  // namespace art

@@ -220,6 +220,7 @@ public:
     void AddSuperSwapPieceIfValid(int slotId);
     void AddSuperSwapPieceIfNotMatched(int slotId);
     void CheckPowerupComplete();
+    // The powerup bank (play/PuzzlePick.cpp).
     void OpenPowerupShop();
     void ClickClosePowerupShop();
     // The coin store closed over the bank.

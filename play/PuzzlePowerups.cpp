@@ -1,6 +1,5 @@
 // The puzzle controller's powerups: the hint, the swap and the super swap,
-// their stock in the saved record, the status strip, the hint's veil and
-// the in-level powerup bank.
+// their stock in the saved record, the status strip and the hint's veil.
 
 #include "play/PuzzleLogic.h"
 
@@ -20,8 +19,5 @@ void PuzzleLogic::BackToGame() {}
 void PuzzleLogic::AddSuperSwapPieceIfValid(int) {}
 void PuzzleLogic::AddSuperSwapPieceIfNotMatched(int) {}
 void PuzzleLogic::CheckPowerupComplete() {}
-void PuzzleLogic::OpenPowerupShop() {}
-void PuzzleLogic::ClickClosePowerupShop() {}
-void PuzzleLogic::ShopClosed() {}
 
 std::vector<eng::Wire> PuzzleLogic::PowerupWires() const { return {}; }

@@ -68,7 +68,8 @@ endforeach()
 foreach(s panel button_green button_blue button_orange button_red button_purple button_yellow button_grey
           coin star star_empty lock key chest_closed chest_open gate spinner_wheel spinner_arrow close
           arrow_left arrow_right check cloud icon_frame particle_sparkle particle_leaf particle_snow
-          particle_bubble particle_glow particle_dust powerup_hint powerup_swap powerup_superswap pointer
+          particle_bubble particle_glow particle_dust powerup_hint powerup_swap powerup_superswap
+          powerup_hint_selected powerup_swap_selected powerup_superswap_selected pointer
           piggy_bank letter_tile coin_stack)
   list(APPEND _common ${_data}/ui/${s}.png)
 endforeach()

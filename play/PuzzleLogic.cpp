@@ -26,6 +26,8 @@ constexpr float kShuffleSeconds = 2;
 constexpr float kSwapMoveSeconds = 0.25f;
 constexpr float kSwapDropSeconds = 0.125f;
 constexpr float kSwapCheckDelay = 0.4f;
+// A powerup goes on (or ends) this long after each of its moves.
+constexpr float kPowerupStepDelay = 0.5f;
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
 
@@ -84,7 +86,8 @@ bool PuzzleLogic::IsMatchedReady(const PuzzlePiece& p) {
 void PuzzleLogic::PreInit() {
     autoSwapList.clear();
     pieceMaterials.assign(3, nullptr);
-    if (goPowerupSlidePanel) originalPowerupPanelPosition = goPowerupSlidePanel->transform().localPosition;
+    // The strip is a rect of the canvas: its tweens move its anchored position.
+    originalPowerupPanelPosition = {goPowerupSlidePanel->GetComponent<eng::RectTransform>()->anchoredPosition, 0};
 }
 
 void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic) {
@@ -278,6 +281,8 @@ void PuzzleLogic::StopLevelWork() {
     if (goCongratsPanel) goCongratsPanel->gameObject().SetActive(false);
     for (eng::ParticleSystem* fx : {paricleCoinFirework, firework1, firework2, firework3, firework4})
         if (fx) fx->Stop(true);
+    // A powerup's strip slide, the hint's veil and the powerups' effects.
+    ResetPowerups();
     // Floating texts still rising, or waiting for their turn.
     if (goEngine)
         for (const auto& child : goEngine->children())
@@ -459,7 +464,8 @@ void PuzzleLogic::FlipComplete(PuzzlePiece* piece) {
     // A turn that ends while a swap is still landing (the auto-solver turns
     // and moves a piece at once) leaves the input gate to that swap's check,
     // so no new move can overwrite the pair it is about to test.
-    if (!IsInvoking("CheckSwapResults")) gameActive = true;
+    // While a powerup runs, it gives input back when it ends.
+    if (!IsInvoking("CheckSwapResults") && activePowerUp < 1) gameActive = true;
     int id = piece->pieceId;
     Matches result = board.Settle({&id, 1}, Now(), Bonuses());
     bool matched = board.Ready(id);
@@ -550,6 +556,7 @@ bool PuzzleLogic::AutoSwap(PuzzlePiece* piece) {
             bSimulatingWin = false;
         }
     }
+    if (activePowerUp > 0) Invoke("CheckPowerupComplete", kPowerupStepDelay, [this] { CheckPowerupComplete(); });
     return true;
 }
 
@@ -575,7 +582,11 @@ void PuzzleLogic::EndGame() {
     gameActive = false;
     buttonPause->SetActive(false);
     bSimulatingWin = false;
-    activePowerUp = 0;
+    // A powerup whose move ended the level ends with it: no next step, no
+    // input given back, its strip up and its effect gone.
+    CancelInvoke("CheckPowerupComplete");
+    CancelInvoke("BackToGame");
+    ResetPowerups();
     if (goCongratsPanel) {
         SetCongratsAlpha(0);
         goCongratsPanel->gameObject().SetActive(true);
@@ -668,7 +679,10 @@ void PuzzleLogic::BookLevelAndLeave() {
 }
 
 bool PuzzleLogic::MoveRunning() const {
-    if (activePowerUp > 0 || showingHint || IsInvoking("CheckSwapResults")) return true;
+    // A powerup runs from its button to its last move; the hint until its
+    // veil has given the board back.
+    if (activePowerUp > 0 || showingHint || fadePanelIn || fadePanelOut || IsInvoking("CheckSwapResults"))
+        return true;
     for (int i = 1; i <= PlayableCount(); ++i)
         if (PuzzlePiece* p = PieceAt(i); p && p->isAnimating()) return true;
     return false;

@@ -58,7 +58,8 @@ std::vector<std::string> MenuPictures(const std::string& edition) {
                            "button_orange", "button_purple", "button_red", "button_yellow", "arrow_left", "arrow_right",
                            "close", "check", "cloud", "coin", "gate", "icon_frame", "key", "lock", "star", "star_empty",
                            "spinner_arrow", "spinner_wheel", "particle_glow", "particle_sparkle", "powerup_hint",
-                           "powerup_swap", "powerup_superswap", "pointer", "piggy_bank", "letter_tile", "coin_stack"})
+                           "powerup_swap", "powerup_superswap", "powerup_hint_selected", "powerup_swap_selected",
+                           "powerup_superswap_selected", "pointer", "piggy_bank", "letter_tile", "coin_stack"})
         paths.push_back(std::string("ui/") + ui + ".png");
     for (int s = 0; s < EditionWorldCount(edition); ++s) {
         std::string n = std::to_string(ArtWorldOfSet(edition, s) + 1);

@@ -264,19 +264,19 @@ void BuildPausePanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* can
     logic.goPausePanel = panel;
 }
 
-// The pause button in the top right corner, clear of the score: a blue
+// The pause button at the top right edge, clear of the score: a blue
 // pill with the two bars of a pause sign, shown while the level is in play.
 void BuildPauseButton(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canvas, const SceneArt& art) {
     eng::Button* pause = MakeButton(scene, {.name = "buttonPause",
                                             .parent = canvas,
                                             .anchor = {1, 1},
-                                            .position = {-150, -96},
-                                            .size = {233, 100},
+                                            .position = {-113, -96},
+                                            .size = {187, 80},
                                             .face = art.Sprite("ui/button_blue.png"),
                                             .onClick = [&logic] { logic.ClickPause(); },
                                             .owner = &logic});
-    for (float x : {-17.0f, 17.0f}) {
-        eng::GameObject* bar = Rect(scene, "PauseBar", &pause->gameObject(), {0.5f, 0.5f}, {x, 6}, {18, 52});
+    for (float x : {-14.0f, 14.0f}) {
+        eng::GameObject* bar = Rect(scene, "PauseBar", &pause->gameObject(), {0.5f, 0.5f}, {x, 5}, {15, 42});
         auto* image = bar->AddComponent<eng::Image>();
         image->color = kCream;
         image->raycastTarget = false;
@@ -333,9 +333,11 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
         (*fireworks[i])->transform().localPosition = fireworkPlaces[i];
     }
 
-    // Score along the top strip the picture leaves free.
-    eng::GameObject* scoreRow = Rect(scene, "ScoreRow", canvas, {0.5f, 1}, {0, -96}, {1080, 150});
-    logic->coinsText = Label(scene, "coinsText", scoreRow, "00000000", 96, kGold);
+    // Score along the top strip the picture leaves free, between the
+    // powerup buttons and the pause button.
+    eng::GameObject* scoreRow = Rect(scene, "ScoreRow", canvas, {0, 1}, {712, -96}, {320, 110});
+    logic->coinsText = Label(scene, "coinsText", scoreRow, "00000000", 64, kGold);
+    logic->coinsText->bestFit = true;  // a ninth digit still fits
 
     // Floating bonus texts rise from the middle of the board.
     logic->goEngine = Rect(scene, "goEngine", canvas, {0.5f, 0.5f}, {0, 0}, {1080, 200});

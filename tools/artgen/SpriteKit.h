@@ -64,7 +64,8 @@ inline std::vector<Pt> StarPoints(float cx, float cy, float ro, float ri, int po
 }
 
 using SpriteList = std::vector<std::pair<std::string, Image>>;
-// The powerup buttons' faces: "powerup_hint", "powerup_swap", "powerup_superswap".
+// The powerup buttons' faces: "powerup_hint", "powerup_swap", "powerup_superswap",
+// and each with "_selected" for the face of the active powerup.
 void AppendPowerupSprites(SpriteList& out);
 // The tutorial's pointer: "pointer".
 void AppendTutorialSprites(SpriteList& out);

@@ -1,6 +1,6 @@
 // The powerup buttons, their status strip and the hint's veil.
 //
-// The level's top band (the part of the screen the picture leaves free) is
+// The level's top band (the screen above the picture) is
 // an opaque panel, goTopPanel, with the powerup buttons, the score and the
 // pause button on it. The status strip lies under that panel at rest and
 // slides out below it while a powerup is active. The veil covers the

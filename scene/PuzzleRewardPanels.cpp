@@ -98,22 +98,22 @@ void BuildBankRow(eng::Scene& scene, GamePowerupShop& bank, eng::GameObject* box
     auto buy = [&bank, index] { bank.ClickBuyPowerup(index); };
     *r.picture = MakeButton(scene, {.name = "buttonBankPowerup" + name,
                                     .parent = row,
-                                    .position = {-335, 0},
-                                    .size = {170, 170},
+                                    .position = {-320, 0},
+                                    .size = {160, 160},
                                     .face = art.Sprite(r.icon),
                                     .onClick = buy,
                                     .owner = &bank});
     RowText(scene, "PowerupName" + name, row, {0.5f, 0.5f}, {-85, 38}, {300, 70}, r.caption, 48, kPanelInk, "Title");
     *r.count = RowText(scene, "textPowerup" + name + "Count", row, {0.5f, 0.5f}, {-85, -40}, {300, 64}, "x0", 46,
                        kAmber, "Title");
-    Picture(scene, "PowerupCoin" + name, row, {0.5f, 0.5f}, {85, 0}, {64, 64}, art.Sprite("ui/coin.png"));
-    *r.cost = RowText(scene, "textPowerup" + name + "Cost", row, {0.5f, 0.5f}, {185, 0}, {130, 70}, "0", 50, kPanelInk,
+    Picture(scene, "PowerupCoin" + name, row, {0.5f, 0.5f}, {80, 0}, {64, 64}, art.Sprite("ui/coin.png"));
+    *r.cost = RowText(scene, "textPowerup" + name + "Cost", row, {0.5f, 0.5f}, {178, 0}, {126, 70}, "0", 50, kPanelInk,
                       "Title");
     (*r.cost)->alignment = eng::TextAnchor::MiddleLeft;
     *r.buy = MakeButton(scene, {.name = "buttonPurchase" + name,
                                 .parent = row,
-                                .position = {340, 0},
-                                .size = {180, 100},
+                                .position = {328, 0},
+                                .size = {170, 96},
                                 .caption = "BUY",
                                 .face = art.Sprite("ui/button_green.png"),
                                 .onClick = buy,
@@ -162,7 +162,7 @@ void BuildPickPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canv
 void BuildPowerupShop(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canvas, const SceneArt& art) {
     PanelParts parts;
     auto* bank = MakePanel<GamePowerupShop>(scene,
-                                            {.name = "goPowerupShop", .parent = canvas, .size = {960, 1480},
+                                            {.name = "goPowerupShop", .parent = canvas, .size = {960, 1370},
                                              .title = "POWERUP BANK", .box = art.Sprite("ui/panel.png")},
                                             &parts);
     bank->model = &logic;
@@ -182,13 +182,13 @@ void BuildPowerupShop(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* ca
          &bank->buttonPowerupSwap, &bank->buttonPurchaseSwap},
         {"SuperSwap", "SUPER SWAP", "ui/powerup_superswap.png", &bank->textPowerupSuperSwapCost,
          &bank->textPowerupSuperSwapCount, &bank->buttonPowerupSuperSwap, &bank->buttonPurchaseSuperSwap}};
-    for (int i = 0; i < 3; ++i) BuildBankRow(scene, *bank, box, i, -540.0f - 215.0f * static_cast<float>(i), rows[i], art);
+    for (int i = 0; i < 3; ++i) BuildBankRow(scene, *bank, box, i, -530.0f - 205.0f * static_cast<float>(i), rows[i], art);
 
     const eng::Vec2 half{400, 171};
     MakeButton(scene, {.name = "buttonPowerupShopCoins",
                        .parent = box,
                        .anchor = {0.5f, 1},
-                       .position = {-215, -1290},
+                       .position = {-215, -1175},
                        .size = half,
                        .caption = "GET COINS",
                        .face = art.Sprite("ui/button_orange.png"),
@@ -198,7 +198,7 @@ void BuildPowerupShop(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* ca
     MakeButton(scene, {.name = "buttonClosePowerupShop",
                        .parent = box,
                        .anchor = {0.5f, 1},
-                       .position = {215, -1290},
+                       .position = {215, -1175},
                        .size = half,
                        .caption = "CONTINUE",
                        .face = art.Sprite("ui/button_green.png"),

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "map/GameLevelDetail.h"
 #include "map/GameMapModel.h"
+#include "map/GuessWord.h"
 #include "platform/Device.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
@@ -102,7 +103,15 @@ void GameMapModel::CloseMessagePanel() {
     gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
 }
 
-void GameMapModel::GetGuessLetter() {}
+void GameMapModel::GetGuessLetter() {
+    const std::vector<std::string>& words = gameCore->gameConfig->guessWords;
+    if (words.empty()) {
+        gameCore->LogError("warning", "No guess-the-word letter: the edition has no words");
+        return;
+    }
+    if (guessword::GrantGuessLetter(*GamePersistence::current, words, engine().random()))
+        SaveLoad::Save(engine().prefs());
+}
 
 void GameMapModel::ShopClosed() {
     gameCore->PlaySound(GameCore::SOUND_TAP1);

@@ -213,12 +213,31 @@ void BuildWinPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canva
     logic.goWinPanel = panel;
 }
 
+// The pause panel's rows in the level's mode, set each time it opens: a
+// classic level has no powerups, so its panel has no way into the bank and
+// closes up the gap it would leave.
+class PauseRows : public eng::Component {
+public:
+    PuzzleLogic* logic = nullptr;
+    eng::GameObject* powerups = nullptr;
+    eng::RectTransform* endGame = nullptr;
+    eng::RectTransform* box = nullptr;
+
+protected:
+    void OnEnable() override {
+        const bool bank = !logic->classicMode;
+        powerups->SetActive(bank);
+        endGame->anchoredPosition.y = bank ? -1240 : -1010;
+        box->sizeDelta.y = bank ? 1450 : 1220;
+    }
+};
+
 // The pause panel; its names carry "puzzle" or "Pause" where the map's own
 // pause panel has objects of the same kind.
 void BuildPausePanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canvas, const SceneArt& art) {
     widgets::PanelParts parts;
     auto* panel = widgets::MakePanel<GamePausePanel>(
-        scene, {.name = "goGamePausePanel", .parent = canvas, .size = {900, 1220}, .title = "PAUSED",
+        scene, {.name = "goGamePausePanel", .parent = canvas, .size = {900, 1450}, .title = "PAUSED",
                 .box = art.Sprite("ui/panel.png")},
         &parts);
     panel->model = &logic;
@@ -251,16 +270,32 @@ void BuildPausePanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* can
                        .onClick = [&logic] { logic.ClickClosePauseMenu(); },
                        .owner = &logic,
                        .fontSize = 76});
-    MakeButton(scene, {.name = "buttonEndGame",
-                       .parent = box,
-                       .anchor = {0.5f, 1},
-                       .position = {0, -1010},
-                       .size = kPanelButton,
-                       .caption = "END GAME",
-                       .face = art.Sprite("ui/button_red.png"),
-                       .onClick = [&logic] { logic.ClickEndGame(); },
-                       .owner = &logic,
-                       .fontSize = 76});
+    // The bank takes the pause panel's place and closes back to play.
+    eng::Button* powerups = MakeButton(scene, {.name = "buttonPausePowerups",
+                                               .parent = box,
+                                               .anchor = {0.5f, 1},
+                                               .position = {0, -1005},
+                                               .size = kPanelButton,
+                                               .caption = "POWERUPS",
+                                               .face = art.Sprite("ui/button_purple.png"),
+                                               .onClick = [&logic] { logic.OpenPowerupShop(); },
+                                               .owner = &logic,
+                                               .fontSize = 76});
+    eng::Button* endGame = MakeButton(scene, {.name = "buttonEndGame",
+                                              .parent = box,
+                                              .anchor = {0.5f, 1},
+                                              .position = {0, -1240},
+                                              .size = kPanelButton,
+                                              .caption = "END GAME",
+                                              .face = art.Sprite("ui/button_red.png"),
+                                              .onClick = [&logic] { logic.ClickEndGame(); },
+                                              .owner = &logic,
+                                              .fontSize = 76});
+    auto* rows = panel->gameObject().AddComponent<PauseRows>();
+    rows->logic = &logic;
+    rows->powerups = &powerups->gameObject();
+    rows->endGame = endGame->gameObject().GetComponent<eng::RectTransform>();
+    rows->box = box->GetComponent<eng::RectTransform>();
     logic.goPausePanel = panel;
 }
 

@@ -1,7 +1,8 @@
 // The ways out of a level, on the whole game headless (the launch scene,
 // the main scene with every screen, scripted ads, the saved record in a data
-// folder): the win panel's way back, the pause panel's early end, and
-// CleanUp leaving nothing of a level behind for the next one. The game core
+// folder): the win panel's way back through the pick-a-chest panel, the
+// pause panel's early end, and CleanUp leaving nothing of a level behind for
+// the next one. The game core
 // books or skips the level on the way; these tests hold what the puzzle
 // screen promises around that, whatever the core then shows.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "engine/Debug.h"
 #include "engine/Particles.h"
 #include "play/GamePausePanel.h"
+#include "play/GamePickAChest.h"
 #include "play/PuzzleLogic.h"
 #include "play/PuzzlePiece.h"
 #include "play/PuzzleWinPanel.h"
@@ -40,6 +42,7 @@ protected:
         logic = dynamic_cast<PuzzleLogic*>(game.core().modelPuzzle);
         ASSERT_NE(logic, nullptr);
         win = logic->goWinPanel;
+        chests = logic->goPickPanel;
         Step(1.1f);
     }
 
@@ -77,6 +80,12 @@ protected:
         Tap(ContinueButton());
         Step(4.1f);
         ASSERT_EQ(Core().gameState, GameSettings::GAME_STATE_PLAYING_WIN_PANEL);
+    }
+    // The way out of a map level: the win panel's, then the chest panel's.
+    void LeaveThroughTheChests() {
+        Core().HandleBackKey();
+        ASSERT_EQ(Core().gameState, GameSettings::GAME_STATE_PLAYING_PICK_CHEST);
+        Core().HandleBackKey();
     }
     // A level of the map, started as its level detail would.
     void PlayNextLevel(int scene) {
@@ -147,11 +156,13 @@ protected:
     GameLaunch game;
     PuzzleLogic* logic = nullptr;
     PuzzleWinPanel* win = nullptr;
+    GamePickAChest* chests = nullptr;
 };
 
 // ---------------------------------------------------------------- the way out
 
-// The back button and the back key are one way out, taken once.
+// The back button and the back key are one way out, taken once: the win
+// panel's leads to the chest panel, whose own books the level and leaves it.
 class WayOut : public LevelExit, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(WayOut, LeavesTheLevelOnceWithItsPiecesGone) {
@@ -160,6 +171,7 @@ TEST_P(WayOut, LeavesTheLevelOnceWithItsPiecesGone) {
     ContinueAndReveal();
     const int total = logic->Score();
     auto pieces = PieceHandles();
+    const GamePersistence won = Record();
     size_t mark = SoundMark();
     if (backKey)
         Core().HandleBackKey();
@@ -167,24 +179,41 @@ TEST_P(WayOut, LeavesTheLevelOnceWithItsPiecesGone) {
         Tap(win->goButtonBackToMenu);
     EXPECT_GE(SoundsSince(mark, GameCore::SOUND_TAP1), 1);
     EXPECT_FALSE(win->IsOpen());
+    EXPECT_TRUE(chests->IsOpen());
+    EXPECT_EQ(Core().gameState, GameSettings::GAME_STATE_PLAYING_PICK_CHEST);
+    EXPECT_TRUE(won == Record()) << "nothing is booked before the chests are left";
+    EXPECT_EQ(game.EventCount("level_end_0"), 0);
+    EXPECT_FALSE(logic->puzzlePieces.empty()) << "the level stays on show under the chests";
+
+    Step(0.6f);
+    mark = SoundMark();
+    if (backKey)
+        Core().HandleBackKey();
+    else
+        Tap(chests->buttonBackToMap);
+    EXPECT_GE(SoundsSince(mark, GameCore::SOUND_TAP1), 1);
+    EXPECT_FALSE(chests->IsOpen());
     ExpectPiecesGone(pieces);
     EXPECT_TRUE(Record().logLevelCompletion[0].masteriesComplete[0]) << "the level's end is logged";
     EXPECT_EQ(game.EventCount("level_end_0"), 1);
     EXPECT_EQ(game.EventCount("FirstPlayFunnel:BackToMapClick"), 1);
     EXPECT_EQ(logic->Score(), total) << "the booked score stays readable after the pieces are gone";
 
-    // The button answers while the panel fades out: a second press, and the
-    // back key's operation, change nothing more (no second booking).
+    // Both panels' buttons answer while they fade out: second presses, and
+    // the back key's operations, change nothing more (no second booking).
     const GamePersistence booked = Record();
     mark = SoundMark();
     size_t events = game.ads->events.size();
     win->goButtonBackToMenu->Click();
+    chests->buttonBackToMap->Click();
     Core().modelPuzzle->BackToMap();
+    Core().modelPuzzle->BackToMapFromPicker();
     EXPECT_EQ(SoundMark(), mark);
     EXPECT_EQ(game.ads->events.size(), events);
     EXPECT_TRUE(booked == Record());
     Step(0.6f);
     EXPECT_FALSE(win->gameObject().activeInHierarchy()) << "the panel faded out with its screen";
+    EXPECT_FALSE(chests->gameObject().activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WayOut, ::testing::Values(false, true),
@@ -195,7 +224,7 @@ TEST_F(LevelExit, AVideoThatAnswersAfterTheLevelWasLeftGrantsNothing) {
     ContinueAndReveal();
     const int total = logic->Score();
     win->goButtonDouble->Click();  // the video answers with the next frame
-    Core().HandleBackKey();
+    LeaveThroughTheChests();
     const GamePersistence booked = Record();
     Step(0.1f);
     EXPECT_EQ(logic->Score(), total);
@@ -267,7 +296,7 @@ TEST_F(LevelExit, LeftDuringItsFireworks) {
     ASSERT_FALSE(logic->firework2->particles().empty());
     ASSERT_TRUE(logic->goCongratsPanel->gameObject().activeSelf()) << "the banner is still up";
     Tap(ContinueButton());
-    Core().HandleBackKey();
+    LeaveThroughTheChests();
     ExpectLevelWorkStopped();
     PlayNextLevelAndWatch();
 }
@@ -292,7 +321,7 @@ TEST_F(LevelExit, TheWinPanelShowsWholeAgainAfterTheWayBack) {
     ContinueAndReveal();
     // The panel fades out as the puzzle screen does, and the screen goes off
     // first: the panel's own fade is cut short.
-    Core().HandleBackKey();
+    LeaveThroughTheChests();
     Step(1);
     PlayNextLevel(1);
     WinLevel();

@@ -66,6 +66,17 @@ int ExpectedTotal(const PuzzleLogic& l) {
     return (l.board.score.points + bonus) * static_cast<int>(GameSettings::MASTERY_MULTIPLIERS[ModeIndex(l.currentMastery)]);
 }
 
+// After a map level's win panel: the chest panel, one free chest opened and
+// its prize saved at once, before the level is booked on the way out.
+// Answers the coins the record holds then.
+int OpenAChest(GlesGame& game) {
+    EXPECT_TRUE(game.Run("tap @goButtonBackToMenu\nwait 1\n")) << game.error;
+    EXPECT_EQ(game.core()->gameState, GameSettings::GAME_STATE_PLAYING_PICK_CHEST);
+    EXPECT_TRUE(game.Run("tap @chest0\nwait 3.5\n")) << game.error;
+    EXPECT_TRUE(game.Shows("panelReward"));
+    return game.SavedRecord().totalCoins;
+}
+
 }  // namespace
 
 TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
@@ -87,8 +98,10 @@ TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
     EXPECT_EQ(TextOf(game, "goTotalValue"), "5,950");
     EXPECT_TRUE(game.Shows("goButtonBackToMenu"));
 
-    // Back to the map: the first return's message, then the booked coins and star.
-    ASSERT_TRUE(game.Run("tap @goButtonBackToMenu\nwait 1.5\nscreenshot map-message.png\n")) << game.error;
+    // Through the chests back to the map: the first return's message, then the booked coins and star.
+    int coins = OpenAChest(game) + total0;
+    ASSERT_TRUE(game.Run("screenshot chest-prize.png\ntap @buttonBackToMap\nwait 1.5\nscreenshot map-message.png\n"))
+        << game.error;
     EXPECT_EQ(game.core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT_GENERAL_MESSAGE);
     EXPECT_EQ(CountInAdsLog(game, "\"interstitial\""), 0) << "the first return of a run shows no interstitial";
     ASSERT_TRUE(game.Run("tap @buttonMessageContinue\nwait 2\nscreenshot map-after-level0.png\n")) << game.error;
@@ -96,7 +109,7 @@ TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
     {
         GamePersistence r = game.SavedRecord();
         ASSERT_TRUE(game.error.empty()) << game.error;
-        EXPECT_EQ(r.totalCoins, 5950);
+        EXPECT_EQ(r.totalCoins, coins);
         EXPECT_EQ(r.totalStars, 0);  // a first Swap completion adds none to the running total
         EXPECT_TRUE(r.levels[0].masteries[0].completed);
         EXPECT_FALSE(r.levels[0].masteries[1].completed);
@@ -105,7 +118,7 @@ TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
         EXPECT_TRUE(r.backToMapTutorialShown);
         EXPECT_TRUE(r.levels[1].locked);
     }
-    EXPECT_EQ(TextOf(game, "textCoins"), "0000005950");
+    EXPECT_EQ(TextOf(game, "textCoins"), GameCore::ConvertIntToPaddedString(coins, 10));
     EXPECT_EQ(TextOf(game, "textStars"), "001");
     ASSERT_NE(Holder(game, 0), nullptr);
     EXPECT_EQ(StarsShown(Holder(game, 0)), 1);
@@ -116,16 +129,15 @@ TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
     ASSERT_TRUE(game.Run("tap @buttonBackToGame\nwait 1\n")) << game.error;
     EXPECT_EQ(game.core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
 
-    // Level 1 is too dear even at half price.
-    ASSERT_TRUE(game.Run("tap @LevelHolderSprite1\nwait 1\nscreenshot detail-no-coins.png\n")) << game.error;
+    // Level 1 costs 12,000, or half after a video: too dear unless the chest paid enough coins.
+    ASSERT_TRUE(game.Run("tap @LevelHolderSprite1\nwait 1\nscreenshot detail-level1.png\n")) << game.error;
     EXPECT_EQ(game.core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT_LEVEL_DETAIL);
-    EXPECT_TRUE(game.Shows("panelNoCoins"));
-    EXPECT_EQ(TextOf(game, "textCostLarge"), "12,000");
+    EXPECT_TRUE(game.Shows(coins < 6000 ? "panelNoCoins" : "panelPurchase"));
+    if (coins < 6000) EXPECT_EQ(TextOf(game, "textCostLarge"), "12,000");
     ASSERT_TRUE(game.Run("key back\nwait 1\n")) << game.error;
     EXPECT_EQ(game.core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
 
     // Level 0 again in Flip, then in Rotate: each starts from its holder's detail.
-    int coins = 5950;
     for (const char* mode : {"Flip", "Rotate"}) {
         SCOPED_TRACE(mode);
         ASSERT_TRUE(game.Run(std::string("tap @LevelHolderSprite0\nwait 1\ntap @buttonPlay") + mode +
@@ -137,8 +149,8 @@ TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
         ASSERT_TRUE(game.Run("wait 3\ntap @buttonContinue\nwait 4.5\n")) << game.error;
         EXPECT_EQ(game.logic()->Score(), total);
         // The second and later returns show an interstitial; the house card is closed.
-        ASSERT_TRUE(game.Run("tap @goButtonBackToMenu\nwait 1.2\ntap @HouseAdCollect\nwait 1.5\n")) << game.error;
-        coins += total;
+        coins = OpenAChest(game) + total;
+        ASSERT_TRUE(game.Run("tap @buttonBackToMap\nwait 1.2\ntap @HouseAdCollect\nwait 1.5\n")) << game.error;
         GamePersistence r = game.SavedRecord();
         EXPECT_EQ(r.totalCoins, coins);
         EXPECT_TRUE(r.levels[0].masteries[std::string(mode) == "Flip" ? 1 : 2].completed);
@@ -179,9 +191,10 @@ TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
         << game.error;
     ASSERT_EQ(game.logic()->currentScene, 1);
     ASSERT_TRUE(game.SolveBoard()) << game.error;
-    coins += ExpectedTotal(*game.logic());
+    int total1 = ExpectedTotal(*game.logic());
     ASSERT_TRUE(game.Run("wait 3\ntap @buttonContinue\nwait 4.5\n")) << game.error;
-    ASSERT_TRUE(game.Run("tap @goButtonBackToMenu\nwait 1.2\ntap @HouseAdCollect\nwait 1.5\nscreenshot map-level1.png\n"))
+    coins = OpenAChest(game) + total1;
+    ASSERT_TRUE(game.Run("tap @buttonBackToMap\nwait 1.2\ntap @HouseAdCollect\nwait 1.5\nscreenshot map-level1.png\n"))
         << game.error;
     EXPECT_EQ(game.core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
     GamePersistence before = game.SavedRecord();

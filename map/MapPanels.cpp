@@ -104,6 +104,13 @@ void GameMapModel::CloseMessagePanel() {
 
 void GameMapModel::GetGuessLetter() {}
 
+void GameMapModel::ClickOpenShop() {
+    if (!gameActive) return;
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    gameActive = false;
+    gameCore->OpenShop();
+}
+
 void GameMapModel::ShopClosed() {
     gameCore->PlaySound(GameCore::SOUND_TAP1);
     gameActive = true;

@@ -64,7 +64,7 @@ TEST_F(SaveTest, StoredKeysFollowTheFieldOrder) {
         "dailyQuestGoal", "dailyQuestResetTime", "dailyQuestTitle", "spinnerVisible", "spinnerActive",
         "spinnerLastSpun", "levelsCompleted", "volumeBG", "volumeFX", "longTermNotificationId", "levels",
         "mapsUnlocked", "classicMapsUnlocked", "superChestsUnlocked", "charactersFound", "tutorialsShown", "logVars",
-        "logLevelCompletion"};
+        "logLevelCompletion", "purchasesInFlight"};
     auto record = SaveLoad::NewRecord(1);
     auto text = SaveLoad::ToText(*record);
     auto parsed = nlohmann::ordered_json::parse(text);

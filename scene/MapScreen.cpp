@@ -302,7 +302,7 @@ GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& 
                                            .face = art.Sprite("ui/button_green.png"),
                                            .onClick = [map] { map->ClickOpenShop(); },
                                            .owner = map,
-                                           .fontSize = 72});
+                                           .fontSize = 52});
     map->buttonShop = &shop->gameObject();
     map->buttonShop->SetActive(false);
 

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,8 @@ pid_t Spawn(std::vector<std::string> args, int* out) {
     }
     if (out) {
         close(fds[1]);
+        // A few of the child's lines fill the pipe: it runs at most a few frames ahead of the reader.
+        fcntl(fds[0], F_SETPIPE_SZ, 4096);
         *out = fds[0];
     }
     return pid;
@@ -104,15 +107,19 @@ void Check(const std::filesystem::path& dir, const CoinProduct& product, Figures
     EXPECT_EQ(record.adsRemoved, bought > 0) << dir;
 }
 
+// One sequence under way: buying (its fd is the child's output) or settling
+// (its fd tells when the settling child has ended).
 struct Lane {
     pid_t pid = -1;
-    int out = -1;
+    int fd = -1;
+    bool settling = false;
     int killAfter = 0, lines = 0, sequence = 0;
     std::filesystem::path dir;
+    const CoinProduct* product = nullptr;
 };
 
 TEST(PurchaseKill, EveryPurchaseTheStoreRecordedIsCreditedOnce) {
-    constexpr int kSequences = 1000, kLanes = 6, kMaxFrames = 16;
+    constexpr int kSequences = 1000, kLanes = 8, kMaxFrames = 8;
     TempDir base;
     std::mt19937 random(20261223);
     Figures f;
@@ -125,25 +132,33 @@ TEST(PurchaseKill, EveryPurchaseTheStoreRecordedIsCreditedOnce) {
         std::filesystem::create_directories(lane.dir);
         lane.killAfter = static_cast<int>(random() % kMaxFrames);
         lane.lines = 0;
-        const CoinProduct& product = CoinPurchases::Products()[static_cast<size_t>(lane.sequence) % 5];
-        lane.pid = Spawn({"buy", lane.dir.string(), std::string(product.id)}, &lane.out);
+        lane.settling = false;
+        lane.product = &CoinPurchases::Products()[static_cast<size_t>(lane.sequence) % 5];
+        lane.pid = Spawn({"buy", lane.dir.string(), std::string(lane.product->id)}, &lane.fd);
         ASSERT_GT(lane.pid, 0);
     };
-    auto finish = [&](Lane& lane) {
+    // Killed, then settled by a second run (the game's next start).
+    auto killAndSettle = [&](Lane& lane) {
         kill(lane.pid, SIGKILL);
         int status = 0;
         waitpid(lane.pid, &status, 0);
-        close(lane.out);
+        close(lane.fd);
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             ++f.kills;
         else
             ++f.errors;
-        const CoinProduct& product = CoinPurchases::Products()[static_cast<size_t>(lane.sequence) % 5];
-        f.midway += Midway(lane.dir, product);
-        pid_t settle = Spawn({"settle", lane.dir.string()}, nullptr);
-        waitpid(settle, &status, 0);
+        f.midway += Midway(lane.dir, *lane.product);
+        lane.pid = Spawn({"settle", lane.dir.string()}, nullptr);
+        lane.fd = static_cast<int>(syscall(SYS_pidfd_open, lane.pid, 0));
+        ASSERT_GE(lane.fd, 0);
+        lane.settling = true;
+    };
+    auto check = [&](Lane& lane) {
+        int status = 0;
+        waitpid(lane.pid, &status, 0);
+        close(lane.fd);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "settling " << lane.dir;
-        Check(lane.dir, product, f);
+        Check(lane.dir, *lane.product, f);
         ++f.sequences;
         std::filesystem::remove_all(lane.dir);
     };
@@ -153,17 +168,20 @@ TEST(PurchaseKill, EveryPurchaseTheStoreRecordedIsCreditedOnce) {
     }
     while (!lanes.empty()) {
         std::vector<pollfd> polls;
-        for (const Lane& lane : lanes) polls.push_back({lane.out, POLLIN, 0});
-        ASSERT_GE(poll(polls.data(), polls.size(), 10000), 0);
+        for (const Lane& lane : lanes) polls.push_back({lane.fd, POLLIN, 0});
+        ASSERT_GT(poll(polls.data(), polls.size(), 60000), 0) << "no child answered for a minute";
         for (size_t k = lanes.size(); k-- > 0;) {
             if (!polls[k].revents) continue;
             Lane& lane = lanes[k];
-            char buf[4096];
-            ssize_t n = read(lane.out, buf, sizeof buf);
-            for (ssize_t i = 0; i < n; ++i) lane.lines += buf[i] == '\n';
-            // Killed after its chosen frame, or if it ended on its own (an error).
-            if (n > 0 && lane.lines <= lane.killAfter) continue;
-            finish(lane);
+            if (!lane.settling) {
+                char buf[4096];
+                ssize_t n = read(lane.fd, buf, sizeof buf);
+                for (ssize_t i = 0; i < n; ++i) lane.lines += buf[i] == '\n';
+                // Killed after its chosen frame, or if it ended on its own (an error).
+                if (n <= 0 || lane.lines > lane.killAfter) killAndSettle(lane);
+                continue;
+            }
+            check(lane);
             if (next < kSequences)
                 start(lane);
             else

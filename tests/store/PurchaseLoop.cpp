@@ -3,8 +3,11 @@
 // purchase flow and the save writer, on the headless engine. It starts as
 // the game does, settling what an earlier run left, and then:
 //   purchase_loop buy DIR PRODUCT     buys PRODUCT again and again, one after
-//                                     another, until it is killed; it writes
-//                                     one line before each frame
+//                                     another (at most kMaxPurchases times, so
+//                                     the coins stay within an int), until it
+//                                     is killed; it writes one line of 1 KiB
+//                                     before each frame, so that a reader
+//                                     with a small pipe holds it to its pace
 //   purchase_loop settle DIR          settles and exits once nothing is left
 //                                     between buy and credit (status 0; 1 if
 //                                     it could not within its frames)
@@ -19,6 +22,8 @@
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 #include "store/CoinPurchases.h"
+
+constexpr int kMaxPurchases = 50;
 
 int main(int argc, char** argv) {
     if (argc < 3 || (std::string(argv[1]) == "buy" && argc < 4)) {
@@ -53,12 +58,14 @@ int main(int argc, char** argv) {
     purchases.Reconcile();
 
     if (mode == "buy") {
+        int bought = 0;
         for (long frame = 0;; ++frame) {
-            if (!underWay) {
+            if (!underWay && bought < kMaxPurchases) {
                 underWay = true;
+                ++bought;
                 purchases.Buy(argv[3]);
             }
-            std::printf("%ld\n", frame);
+            std::printf("%-1023ld\n", frame);
             std::fflush(stdout);
             engine.Step(1.0f / 60);
         }

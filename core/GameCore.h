@@ -14,8 +14,9 @@
 // builds screen objects itself.
 //
 // Every reference in Wires() is one scene/ must set; the core uses them
-// without checking. The later screens' canvases and panels (shop, world
-// chooser, downloads) are optional and checked where they are used.
+// without checking; the coin store's canvas and controller are among them.
+// The later screens' canvases and panels (world chooser, downloads) are
+// optional and checked where they are used.
 //
 // updateOrder is low so that the core steps before every screen each frame.
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "desktop/HouseAds.h"
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -83,6 +85,7 @@ std::string Usage() {
            "  --demo NAME           start in a named demonstration\n"
            "  --clock YYYY-MM-DDTHH:MM:SS   simulated local clock at launch\n"
            "  --seed N              seed of the shared random generator\n"
+           "  --purchases MODE      the sandbox store: sheet, approve, decline, cancel or off (AMBERTILES_PURCHASES)\n"
            "  --help                this text\n";
 }
 
@@ -103,6 +106,11 @@ eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
             return eng::Error(std::string("AMBERTILES_POSTBACK_ROOT: '") + v +
                               "' is not an https:// address (http:// only on loopback)");
         s.postbackRoot = v;
+    }
+    if (const char* v = getenv("AMBERTILES_PURCHASES"); v && *v) {
+        if (!eng::HouseAds::PurchaseModeNamed(v))
+            return eng::Error(std::string("AMBERTILES_PURCHASES: '") + v + "' is not " + eng::HouseAds::kPurchaseModeWords);
+        s.purchases = v;
     }
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -126,7 +134,7 @@ eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
         }
         static const char* const kWithValue[] = {"--data-dir", "--content-root", "--postback-root", "--window",
                                                  "--script",   "--frames",       "--log",           "--demo",
-                                                 "--clock",    "--seed"};
+                                                 "--clock",    "--seed",         "--purchases"};
         bool known = false;
         for (const char* k : kWithValue) known = known || flag == k;
         if (!known) return eng::Error("unknown option '" + args[i] + "'");
@@ -170,6 +178,10 @@ eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
             auto [p, ec] = std::from_chars(value.data(), end, seed);
             if (ec != std::errc() || p != end || value.empty()) return bad("'" + value + "' is not a whole number");
             s.seed = seed;
+        } else if (flag == "--purchases") {
+            if (!eng::HouseAds::PurchaseModeNamed(value))
+                return bad("'" + value + "' is not " + eng::HouseAds::kPurchaseModeWords);
+            s.purchases = value;
         }
     }
     return r;

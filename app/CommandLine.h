@@ -1,8 +1,9 @@
 #pragma once
 // The desktop shell's command line. Each setting is a flag; the data folder,
-// content root and postback root may also come from the environment
-// (AMBERTILES_DATA_DIR, AMBERTILES_CONTENT_ROOT, AMBERTILES_POSTBACK_ROOT),
-// and a flag wins over its variable. Values are checked here, so a bad one
+// content root, postback root and the sandbox store's purchase mode may also
+// come from the environment (AMBERTILES_DATA_DIR, AMBERTILES_CONTENT_ROOT,
+// AMBERTILES_POSTBACK_ROOT, AMBERTILES_PURCHASES), and a flag wins over its
+// variable. Values are checked here, so a bad one
 // stops the shell with a clear message before anything starts.
 
 #include <functional>

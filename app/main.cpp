@@ -61,7 +61,9 @@ eng::Result<eng::Backends> MakeBackends(const AppSettings& settings) {
     eng::Backends b = std::move(*made);
     b.prefs = std::make_unique<eng::FilePreferences>(settings.dataDir, AMBERTILES_EDITION_NAME);
     b.device = std::make_unique<eng::DesktopDevice>(settings.dataDir, settings.resourceDir, settings.clock);
-    b.ads = std::make_unique<eng::HouseAds>(settings.dataDir);
+    auto ads = std::make_unique<eng::HouseAds>(settings.dataDir);
+    ads->purchaseMode = *eng::HouseAds::PurchaseModeNamed(settings.purchases);  // checked by the command line
+    b.ads = std::move(ads);
     return b;
 }
 

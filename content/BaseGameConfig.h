@@ -43,6 +43,8 @@ public:
     // button). Only https addresses are ever opened.
     std::string SOCIAL_PAGE_URL;
     std::string STORE_PAGE_URL_FORMAT;
+    // Where a player writes about a failed purchase (the coin store's result panel).
+    std::string SUPPORT_EMAIL;
     std::vector<std::string> ASSET_BUNDLE_ICON_NAMES;
     std::vector<std::string> ASSET_BUNDLE_ICON_HASH;
     std::vector<std::string> ASSET_BUNDLE_SET_NAMES;

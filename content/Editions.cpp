@@ -88,6 +88,7 @@ void CommonScalars(BaseGameConfig& c) {
     c.GAME_IS_AMAZON = false;
     c.SOCIAL_PAGE_URL = "https://www.facebook.com/ambertiles";
     c.STORE_PAGE_URL_FORMAT = "https://play.google.com/store/apps/details?id={package}";
+    c.SUPPORT_EMAIL = "support@ambertiles.com";
 }
 
 void SetWords(BaseGameConfig& c, std::string theme, std::vector<std::string> words) {

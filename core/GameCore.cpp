@@ -15,6 +15,7 @@
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 #include "store/Analytics.h"
+#include "store/CoinPurchases.h"
 #include "store/LocalNotificationHandler.h"
 
 namespace {
@@ -48,7 +49,9 @@ std::vector<eng::Wire> GameCore::Wires() const {
             {"cameraEngine", cameraEngine},
             {"soundEffects", allSounds},
             {"bgMusic", bgMusic},
-            {"goGalleryBackground", goGalleryBackground}};
+            {"goGalleryBackground", goGalleryBackground},
+            {"modelShop", modelShop},
+            {"goShopCanvas", goShopCanvas}};
 }
 
 // --- creation and start-up ---------------------------------------------------
@@ -88,6 +91,7 @@ void GameCore::InitializeCore() {
     analytics_->SetPostbackRoot(postbackRoot);
     SaveLoad::Load(engine().prefs(), gameConfig->TOTAL_ART_SETS);
     gameConfig->InitConfig();
+    StartPurchases();
 
     if (!gameConfig->bgClips.empty()) {
         bgMusic->clip = gameConfig->bgClips[0];
@@ -172,6 +176,12 @@ void GameCore::HandleBackKey() {
                 modelClassicMode->CloseLevelDetail();
             else
                 modelMap->CloseLevelDetail();
+            break;
+        case GameSettings::GAME_STATE_LEVEL_SELECT_SHOP:
+            ClickCloseShop();
+            break;
+        case GameSettings::GAME_STATE_LEVEL_SELECT_PURCHASE_RESULT:
+            ClickClosePurchaseResult(MapUnderShop());
             break;
         case GameSettings::GAME_STATE_LEVEL_SELECT_GENERAL_MESSAGE:
             modelMap->CloseMessagePanel();
@@ -553,12 +563,6 @@ void GameCore::ShowInterstitialIfReady() {
         SendInfluenceMobileEvent("interstitial_ad_complete");
     }
     freeLevelGiven = true;
-}
-
-void GameCore::NeedCoins() {
-    // Until the coin store exists, the map's message panel says where coins come from.
-    modelMap->ShowMessage(kNeedCoinsMessage);
-    gameState = GameSettings::GAME_STATE_LEVEL_SELECT_GENERAL_MESSAGE;
 }
 
 void GameCore::ShowOfferwall() {

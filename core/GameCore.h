@@ -14,8 +14,9 @@
 // builds screen objects itself.
 //
 // Every reference in Wires() is one scene/ must set; the core uses them
-// without checking. The later screens' canvases and panels (shop, world
-// chooser, downloads) are optional and checked where they are used.
+// without checking; the coin store's canvas and controller are among them.
+// The later screens' canvases and panels (world chooser, downloads) are
+// optional and checked where they are used.
 //
 // updateOrder is low so that the core steps before every screen each frame.
 
@@ -42,6 +43,8 @@ class TouchHandler;
 class LocalNotificationHandler;
 class Analytics;
 class ArtManager;
+class CoinPurchases;
+struct CoinProduct;
 
 class GameCore : public eng::Component, public eng::Wired {
 public:
@@ -98,8 +101,10 @@ public:
     eng::GameObject* goGalleryCanvas = nullptr;
     eng::GameObject* goGameCanvas = nullptr;
     eng::GameObject* goGameHolder = nullptr;
-    // Optional: screens a later part of the game adds; null until then.
+    // The coin store's canvas, above every screen, active only while the
+    // store or a purchase's result is up.
     eng::GameObject* goShopCanvas = nullptr;
+    // Optional: screens a later part of the game adds; null until then.
     eng::GameObject* goWorldChooserCanvas = nullptr;
     eng::GameObject* goWorldChooser = nullptr;
     eng::GameObject* goWorldDownloadPanel = nullptr;
@@ -162,18 +167,24 @@ public:
     void EndGameEarly(bool classicMode);
     void ShowInterstitialIfReady();
     static constexpr const char* kInterstitialPlacement = "default";
-    // The player lacks coins for what they tapped. Until the coin store
-    // exists, the map's message panel says how to earn more.
-    void NeedCoins();
-    static constexpr const char* kNeedCoinsMessage =
-        "You need more coins! Replay your levels in FLIP and ROTATE mode to earn more.";
     void ShowOfferwall();
     void ClickMoreGames();
 
     // The coin store over the current screen (core/GameCoreShop.cpp):
-    // opened from the map, the classic screen and the powerup bank (state 6),
-    // closed back to the screen under it.
+    // opened from the map, the classic screen and the powerup bank, and
+    // where a payment finds too few coins (NeedCoins), in state 6; closed
+    // back to the screen under it. A purchase runs through store/'s
+    // CoinPurchases, which credits each purchase once; its result panel is
+    // state 14. The purchases an earlier run left between buy and credit are
+    // settled once at start-up.
     void OpenShop();
+    void NeedCoins();
+    void ClickCloseShop();
+    void FinishShopClose();
+    void PurchaseProduct(const std::string& id);
+    void ClickClosePurchaseResult(bool fromMap);
+    // The store canvas stays up this long after the store closes, while it fades.
+    static constexpr float kShopCloseSeconds = 1;
 
     // Small helpers used across screens.
     int GetStarCountInMap(int mapIndex) const;
@@ -233,13 +244,20 @@ private:
     void ReturnToClassicStep();
     // The first rung of the map's ladder that applies, shown and saved; state 2 when none.
     void ShowMapFollowUp();
+    // The coin store's purchases: made at start-up, which settles an earlier
+    // run's; the answers of this run's purchases; the screen under the store.
+    void StartPurchases();
+    void OnConsumeSuccess(const CoinProduct& product, const std::string& token, bool atStartUp);
+    void OnPurchaseFailed(const std::string& reason);
+    void ShowPurchaseResult(int coins, const std::string& reason);
+    bool MapUnderShop() const;
+    void TellScreenUnderShop(bool mapUnder);
 
     eng::AudioClipPtr nextClip;
     bool fadingIn = false;
     bool fadingOut = false;
     eng::WebRequestPtr iconRequest, setRequest;
     bool downloading = false;
-    std::string currentPurchaseID;
     bool freeLevelGiven = false;
     float t = 0, startTime = 0, fadeSeconds = 1;
     int characterAnimationFrame = 0;
@@ -247,4 +265,5 @@ private:
 
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<ArtManager> artManager_;
+    std::unique_ptr<CoinPurchases> purchases_;
 };

@@ -1,5 +1,6 @@
 #include "headless/Headless.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -78,10 +79,42 @@ void ScriptedAds::ShowRewardedVideo(const std::string& placement, std::function<
     pending_.push_back([done = std::move(done), r] { done(r); });
 }
 
-void ScriptedAds::Purchase(const std::string& productId, std::function<void(bool, std::string)> done) {
+void ScriptedAds::Answer(std::function<void()> answer) {
+    (holdPurchaseAnswers ? heldAnswers : pending_).push_back(std::move(answer));
+}
+
+void ScriptedAds::Purchase(const std::string& productId, std::function<void(PurchaseAnswer)> done) {
     purchases.push_back(productId);
-    bool ok = purchaseSucceeds;
-    pending_.push_back([done = std::move(done), ok] { done(ok, ok ? "" : "Purchase declined"); });
+    PurchaseAnswer answer{.outcome = purchaseOutcome};
+    if (purchaseOutcome == PurchaseOutcome::Bought) {
+        answer.receipt = {"scripted-" + std::to_string(bought.size() + 1), productId};
+        bought.push_back(answer.receipt);
+    } else {
+        answer.message = purchaseOutcome == PurchaseOutcome::Cancelled ? "Cancelled by the player" : "Payment declined";
+    }
+    Answer([done = std::move(done), answer] { done(answer); });
+}
+
+void ScriptedAds::Consume(const std::string& token, std::function<void(bool, std::string)> done) {
+    consumeCalls.push_back(token);
+    bool held = false;
+    for (const PurchaseReceipt& r : bought) held = held || r.token == token;
+    std::string why;
+    if (!held || IsConsumed(token)) why = "No unconsumed purchase " + token;
+    else if (!consumeSucceeds) why = "The store could not consume " + token;
+    else consumedTokens.push_back(token);
+    Answer([done = std::move(done), why] { done(why.empty(), why); });
+}
+
+std::vector<PurchaseReceipt> ScriptedAds::UnconsumedPurchases() {
+    std::vector<PurchaseReceipt> out;
+    for (const PurchaseReceipt& r : bought)
+        if (!IsConsumed(r.token)) out.push_back(r);
+    return out;
+}
+
+bool ScriptedAds::IsConsumed(const std::string& token) {
+    return std::find(consumedTokens.begin(), consumedTokens.end(), token) != consumedTokens.end();
 }
 
 void ScriptedAds::Poll() {

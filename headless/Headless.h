@@ -94,24 +94,40 @@ public:
         events.push_back({name, params});
     }
     bool PurchasesSupported() override { return purchasesSupported; }
-    void Purchase(const std::string& productId, std::function<void(bool, std::string)> done) override;
-    void Consume(const std::string& productId) override { consumed.push_back(productId); }
+    void Purchase(const std::string& productId, std::function<void(PurchaseAnswer)> done) override;
+    void Consume(const std::string& token, std::function<void(bool, std::string)> done) override;
+    std::vector<PurchaseReceipt> UnconsumedPurchases() override;
+    bool IsConsumed(const std::string& token) override;
     void Poll() override;
 
     bool videoReady = true;
     VideoResult videoResult = VideoResult::Granted;
     bool interstitialReady = true;
-    bool purchasesSupported = true;
-    bool purchaseSucceeds = true;
     struct Event {
         std::string name;
         std::map<std::string, std::string> params;
     };
     std::vector<Event> events;
-    std::vector<std::string> interstitialsShown, purchases, consumed;
+    std::vector<std::string> interstitialsShown;
     int offerwallsShown = 0;
 
+    // The store. A purchase that is Bought gets the token "scripted-<n>" and
+    // stays unconsumed until a consume of it succeeds; a consume of a token
+    // the store does not hold unconsumed fails, as a real store's does.
+    bool purchasesSupported = true;
+    PurchaseOutcome purchaseOutcome = PurchaseOutcome::Bought;
+    bool consumeSucceeds = true;
+    // Held answers wait in heldAnswers instead of coming at Poll, so that a
+    // test can run them in any order, or more than once.
+    bool holdPurchaseAnswers = false;
+    std::vector<std::function<void()>> heldAnswers;
+    std::vector<std::string> purchases;     // product ids asked for
+    std::vector<std::string> consumeCalls;  // tokens asked to be consumed
+    std::vector<PurchaseReceipt> bought;    // every purchase sold, in order
+    std::vector<std::string> consumedTokens;
+
 private:
+    void Answer(std::function<void()> answer);
     std::vector<std::function<void()>> pending_;
 };
 

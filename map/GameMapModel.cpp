@@ -356,6 +356,7 @@ void GameMapModel::ResetStar() {
 
 void GameMapModel::RevealFeatureButtons() {
     buttonGallery->SetActive(Save().buttonGalleryRevealed);
+    buttonShop->SetActive(Save().buttonShopRevealed);
     buttonFacebook->SetActive(Save().buttonFacebookRevealed);
 }
 
@@ -481,6 +482,7 @@ std::vector<eng::Wire> GameMapModel::Wires() const {
             {"particlesCoins", particlesCoins},
             {"particlesStars", particlesStars},
             {"buttonGallery", buttonGallery},
+            {"buttonShop", buttonShop},
             {"buttonFacebook", buttonFacebook},
             {"goDebugPanel", goDebugPanel},
             {"textFPS", textFPS},

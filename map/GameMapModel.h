@@ -18,8 +18,9 @@
 // The panel operations (pause, messages, review, like, gallery) live in
 // MapPanels.cpp with the panels; the level detail's close in
 // GameLevelDetail.cpp; the panels themselves are built by their own scene
-// wiring (scene/MapPanels.cpp). The gate, chest, coin store and daily
-// features are not part of the map yet.
+// wiring (scene/MapPanels.cpp). The shop button opens the game core's coin
+// store over the map. The gate, chest and daily features are not part of
+// the map yet.
 
 #include <array>
 #include <string>
@@ -73,6 +74,7 @@ public:
     eng::ParticleSystem* particlesCoins = nullptr;
     eng::ParticleSystem* particlesStars = nullptr;
     eng::GameObject* buttonGallery = nullptr;
+    eng::GameObject* buttonShop = nullptr;
     eng::GameObject* buttonFacebook = nullptr;
     eng::GameObject* goDebugPanel = nullptr;
     eng::Text* textFPS = nullptr;
@@ -148,6 +150,7 @@ public:
     void ClickPause();
     void ClickReview();
     void ClickLike();
+    void ClickOpenShop();
     void ClickGallery();
 
     // Where slot `slot` of world `world` stands on the map: the edition's

@@ -113,6 +113,13 @@ void GameMapModel::GetGuessLetter() {
         SaveLoad::Save(engine().prefs());
 }
 
+void GameMapModel::ClickOpenShop() {
+    if (!gameActive) return;
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    gameActive = false;
+    gameCore->OpenShop();
+}
+
 void GameMapModel::ShopClosed() {
     gameCore->PlaySound(GameCore::SOUND_TAP1);
     gameActive = true;

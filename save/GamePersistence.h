@@ -43,6 +43,17 @@ public:
     bool operator==(const LevelCompletionLogItem&) const = default;
 };
 
+// A coin purchase the store has sold and the record has not yet credited:
+// journalled (and written through) before the store is asked to consume it,
+// and removed in the same save that credits its coins, so a purchase is
+// credited once whenever the game is stopped (store/CoinPurchases.h).
+class PurchaseInFlight {
+public:
+    std::string token;
+    std::string productId;
+    bool operator==(const PurchaseInFlight&) const = default;
+};
+
 class GamePersistence {
 public:
     // The live record; replaced only by SaveLoad's Load, CreateNewGame and Reset.
@@ -109,6 +120,7 @@ public:
     std::vector<bool> tutorialsShown;
     std::vector<bool> logVars;
     std::vector<LevelCompletionLogItem> logLevelCompletion;
+    std::vector<PurchaseInFlight> purchasesInFlight;
 
     bool operator==(const GamePersistence&) const = default;
 
@@ -178,4 +190,5 @@ template <class Visitor> void GamePersistence::VisitFields(Visitor&& v) {
     v("tutorialsShown", tutorialsShown);
     v("logVars", logVars);
     v("logLevelCompletion", logLevelCompletion);
+    v("purchasesInFlight", purchasesInFlight);
 }

@@ -31,6 +31,10 @@ template <class V> void VisitFields(LevelCompletionLogItem& item, V&& v) {
     v("masteriesStarted", item.masteriesStarted);
     v("masteriesComplete", item.masteriesComplete);
 }
+template <class V> void VisitFields(PurchaseInFlight& item, V&& v) {
+    v("token", item.token);
+    v("productId", item.productId);
+}
 template <class V> void VisitFields(GamePersistence& p, V&& v) { p.VisitFields(v); }
 
 // A float written with the fewest digits that read back as the same float
@@ -146,6 +150,35 @@ struct Reader {
                 if (!e.is_boolean()) Fail(k, "an array of true or false");
                 v.push_back(e.get<bool>());
             }
+        }
+    }
+    // The purchase journal is read entry by entry: an entry that is not a
+    // token and a product, or repeats a token, is dropped with a warning, so
+    // a damaged journal never costs the rest of the record. A store that
+    // still holds the purchase gives it back at the next start.
+    void operator()(const char* k, std::vector<PurchaseInFlight>& v) {
+        const json* j = Field(k);
+        if (!j || j->is_null()) return;
+        v.clear();
+        if (!j->is_array()) {
+            eng::Debug::Log("SaveLoad: warning: " + where + k + " is not an array; dropped");
+            return;
+        }
+        for (size_t i = 0; i < j->size(); ++i) {
+            const json& e = (*j)[i];
+            auto text = [&e](const char* f) -> std::string {
+                auto it = e.find(f);
+                return it != e.end() && it->is_string() ? it->get<std::string>() : std::string();
+            };
+            PurchaseInFlight item{e.is_object() ? text("token") : "", e.is_object() ? text("productId") : ""};
+            bool repeated = false;
+            for (const PurchaseInFlight& kept : v) repeated = repeated || kept.token == item.token;
+            if (item.token.empty() || item.productId.empty() || repeated) {
+                eng::Debug::Log("SaveLoad: warning: " + where + k + "[" + std::to_string(i) + "] is " +
+                                (repeated ? "a repeated token" : "not a purchase token and product") + "; dropped");
+                continue;
+            }
+            v.push_back(std::move(item));
         }
     }
     template <class T> void operator()(const char* k, std::vector<T>& v) {

@@ -25,4 +25,5 @@ struct AppSettings {
     std::string demo;                   // a named demonstration to start in
     std::optional<eng::LocalDateTime> clock;  // simulated local clock at launch
     uint64_t seed = 0;                  // 0: seeded from the clock
+    std::string purchases = "sheet";    // the sandbox store's purchase mode (desktop/HouseAds.h)
 };

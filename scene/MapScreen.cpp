@@ -277,7 +277,7 @@ GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& 
     map->goCounterIcons = icons;
     Counter coins = BuildCounter(scene,
                                  {.icon = "goCoin", .digits = "textCoins", .particles = "particlesCoins",
-                                  .sprite = art.Sprite("ui/coin.png"), .iconX = -320, .stripX = -80, .stripWidth = 370,
+                                  .sprite = art.Sprite("ui/coin.png"), .iconX = -320, .stripX = -120, .stripWidth = 290,
                                   .zeros = "0000000000", .burstColor = kGold},
                                  canvas, icons, *core.cameraMenu, art);
     Counter stars = BuildCounter(scene,
@@ -291,6 +291,20 @@ GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& 
     map->goStar = stars.icon;
     map->textStars = stars.digits;
     map->particlesStars = stars.particles;
+
+    // The shop button closes the coin strip: a plus that buys more coins.
+    eng::Button* shop = MakeButton(scene, {.name = "buttonShop",
+                                           .parent = canvas,
+                                           .anchor = {0.5f, 1},
+                                           .position = {68, -95},
+                                           .size = {84, 84},
+                                           .caption = "+",
+                                           .face = art.Sprite("ui/button_green.png"),
+                                           .onClick = [map] { map->ClickOpenShop(); },
+                                           .owner = map,
+                                           .fontSize = 52});
+    map->buttonShop = &shop->gameObject();
+    map->buttonShop->SetActive(false);
 
     map->worldTitle = Picture(scene, "worldTitle", canvas, {0.5f, 1}, {0, -262}, {640, 192}, nullptr);
     BuildCornerButtons(scene, canvas, map, art);

@@ -35,7 +35,7 @@ TEST(CommandLine, EveryFlagIsRead) {
     auto r = Parse({"--data-dir", "/tmp/d", "--content-root=https://cdn.example/ambertiles-zips/",
                     "--postback-root", "http://127.0.0.1:8080", "--window", "720x1280", "--headless",
                     "--frames", "120", "--log", "/tmp/log.txt", "--demo", "world-2", "--clock",
-                    "2024-02-29T23:59:58", "--seed", "18446744073709551615"});
+                    "2024-02-29T23:59:58", "--seed", "18446744073709551615", "--purchases", "decline"});
     ASSERT_TRUE(r) << r.error();
     const AppSettings& s = r->settings;
     EXPECT_EQ(s.dataDir, "/tmp/d");
@@ -51,6 +51,7 @@ TEST(CommandLine, EveryFlagIsRead) {
     EXPECT_EQ(s.clock->yyyymmdd(), 20240229);
     EXPECT_EQ(s.clock->second, 58);
     EXPECT_EQ(s.seed, 18446744073709551615ull);
+    EXPECT_EQ(s.purchases, "decline");
 }
 
 TEST(CommandLine, EnvironmentFillsInAndFlagsWin) {
@@ -64,6 +65,13 @@ TEST(CommandLine, EnvironmentFillsInAndFlagsWin) {
     EXPECT_EQ(r->settings.contentRoot, "http://localhost:9000/ambertiles-zips/");
     EXPECT_EQ(r->settings.postbackRoot, "https://postbacks.example");
     EXPECT_EQ(Parse({"--data-dir", "/flag"}, env)->settings.dataDir, "/flag");
+    EXPECT_EQ(Parse({}, env)->settings.purchases, "sheet");
+    env.vars["AMBERTILES_PURCHASES"] = "off";
+    EXPECT_EQ(Parse({}, env)->settings.purchases, "off");
+    EXPECT_EQ(Parse({"--purchases", "approve"}, env)->settings.purchases, "approve");
+    env.vars["AMBERTILES_PURCHASES"] = "free";
+    EXPECT_NE(Parse({}, env).error().find("AMBERTILES_PURCHASES"), std::string::npos);
+    env.vars.erase("AMBERTILES_PURCHASES");
 
     env.vars["AMBERTILES_CONTENT_ROOT"] = "http://cdn.example/";
     EXPECT_NE(Parse({}, env).error().find("AMBERTILES_CONTENT_ROOT"), std::string::npos);
@@ -93,6 +101,7 @@ TEST(CommandLine, BadInputIsRefusedWithItsReason) {
         {{"--demo", "../etc"}, "not a demonstration name"},
         {{"--headless=yes"}, "takes no value"},
         {{"--data-dir="}, "needs a folder"},
+        {{"--purchases", "yes"}, "sheet, approve, decline, cancel or off"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);

@@ -278,8 +278,9 @@ TEST(GameCoreWaysOut, CoinsOfferWallAndMoreGames) {
     ASSERT_TRUE(game.started());
     game.core().gameState = kMap;
     game.core().NeedCoins();
-    EXPECT_EQ(game.map.messages, (std::vector<std::string>{GameCore::kNeedCoinsMessage}));
-    EXPECT_EQ(game.core().gameState, GameSettings::GAME_STATE_LEVEL_SELECT_GENERAL_MESSAGE);
+    EXPECT_TRUE(game.map.messages.empty()) << "too few coins open the coin store, not a message";
+    EXPECT_TRUE(game.core().goShop->activeInHierarchy());
+    EXPECT_EQ(game.core().gameState, GameSettings::GAME_STATE_LEVEL_SELECT_SHOP);
 
     game.core().ShowOfferwall();
     EXPECT_EQ(game.ads->offerwallsShown, 1);
@@ -394,7 +395,14 @@ TEST(BackKey, EveryAnsweredStateLeadsWhereItShould) {
              core.gameState = GameSettings::GAME_STATE_LEVEL_SELECT_REVIEW_REQUEST;
          },
          13, 21, ""},
-        {"purchase result: not answered", set(GameSettings::GAME_STATE_LEVEL_SELECT_PURCHASE_RESULT), 14, 14, ""},
+        {"coin store over the classic screen", [&] { core.OpenShop(); }, 6, 21, ""},
+        {"purchase result over the classic screen", [&] {
+             core.OpenShop();
+             game.ads->purchaseOutcome = eng::PurchaseOutcome::Cancelled;
+             core.PurchaseProduct("coins1");
+             game.engine->Step(1.0f / 60);
+         },
+         14, 21, ""},
         {"powerup bank: not answered", set(GameSettings::GAME_STATE_POWERUP_BANK), 26, 26, ""},
     };
     for (const Press& p : presses) {

@@ -78,9 +78,9 @@ TEST_P(Screens, EachScreenFitsAndTheBackKeyLeadsOut) {
 
     Shot("tap @LevelHolderSprite1\nwait 1\n", "detail-no-coins");
     ASSERT_TRUE(game->Shows("panelNoCoins"));
-    Shot("tap @buttonNeedCoins\nwait 1\n", "message-need-coins");
-    ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT_GENERAL_MESSAGE);
-    Back(S::GAME_STATE_LEVEL_SELECT, "the message");
+    Shot("tap @buttonNeedCoins\nwait 1\n", "store-need-coins");
+    ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT_SHOP);
+    Back(S::GAME_STATE_LEVEL_SELECT, "the coin store");
 
     Shot("tap @buttonMapPause\nwait 1\n", "map-pause");
     ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT_PAUSED);

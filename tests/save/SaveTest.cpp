@@ -64,7 +64,7 @@ TEST_F(SaveTest, StoredKeysFollowTheFieldOrder) {
         "dailyQuestGoal", "dailyQuestResetTime", "dailyQuestTitle", "spinnerVisible", "spinnerActive",
         "spinnerLastSpun", "levelsCompleted", "volumeBG", "volumeFX", "longTermNotificationId", "levels",
         "mapsUnlocked", "classicMapsUnlocked", "superChestsUnlocked", "charactersFound", "tutorialsShown", "logVars",
-        "logLevelCompletion"};
+        "logLevelCompletion", "purchasesInFlight"};
     auto record = SaveLoad::NewRecord(1);
     auto text = SaveLoad::ToText(*record);
     auto parsed = nlohmann::ordered_json::parse(text);
@@ -90,6 +90,7 @@ TEST_F(SaveTest, EveryKindOfFieldReadsBackAsWritten) {
     record->levels[7].savedToGallery = true;
     record->logLevelCompletion[3].masteriesComplete[1] = true;
     record->logVars[17] = true;
+    record->purchasesInFlight = {{"sandbox-0f3a", "coins4"}};
     GamePersistence back;
     ASSERT_TRUE(SaveLoad::FromText(SaveLoad::ToText(*record), back));
     EXPECT_EQ(back, *record);
@@ -265,6 +266,39 @@ TEST_F(SaveTest, WrongShapesAreRefusedWithTheFieldNamed) {
         auto read = SaveLoad::FromText(c.text, p);
         ASSERT_FALSE(read) << c.text;
         EXPECT_NE(read.error().find(c.error), std::string::npos) << read.error();
+    }
+}
+
+// The purchase journal loses only its bad entries, with a warning each, and
+// never the record around it.
+TEST_F(SaveTest, ADamagedPurchaseJournalDropsOnlyItsBadEntries) {
+    struct Case {
+        const char* what;
+        nlohmann::ordered_json journal;
+        std::vector<PurchaseInFlight> kept;
+        int warnings;
+    };
+    const nlohmann::ordered_json good = {{"token", "t1"}, {"productId", "coins1"}};
+    const Case cases[] = {
+        {"good", nlohmann::ordered_json::array({good}), {{"t1", "coins1"}}, 0},
+        {"not an array", "t1", {}, 1},
+        {"bad entries among good", nlohmann::ordered_json::array({7, good, {{"token", "t2"}}, {{"token", 3}, {"productId", "coins2"}},
+                                                                  {{"token", ""}, {"productId", "coins2"}}}),
+         {{"t1", "coins1"}}, 4},
+        {"a repeated token", nlohmann::ordered_json::array({good, {{"token", "t1"}, {"productId", "coins5"}}}),
+         {{"t1", "coins1"}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto record = nlohmann::ordered_json::parse(SaveLoad::ToText(*SaveLoad::NewRecord(1)));
+        record["totalCoins"] = 1234;
+        record["purchasesInFlight"] = c.journal;
+        GamePersistence read;
+        eng::LogCapture log;
+        ASSERT_TRUE(SaveLoad::FromText(record.dump(), read));
+        EXPECT_EQ(read.purchasesInFlight, c.kept);
+        EXPECT_EQ(read.totalCoins, 1234);
+        EXPECT_EQ(log.Count("SaveLoad: warning: purchasesInFlight"), c.warnings);
     }
 }
 

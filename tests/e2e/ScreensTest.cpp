@@ -90,7 +90,7 @@ TEST_P(Screens, EachScreenFitsAndTheBackKeyLeadsOut) {
     ASSERT_EQ(State(), S::GAME_STATE_GALLERY);
     Back(S::GAME_STATE_LEVEL_SELECT, "the gallery");
 
-    // A level: the puzzle, its pause panel, and the win panel.
+    // A level: the puzzle, its pause panel, the win panel and the chests.
     Shot("wait 0.6\ntap @LevelHolderSprite0\nwait 1\ntap @buttonPlayFlip\nwait 2.5\ntap @buttonPlay\nwait 2.5\n",
          "puzzle");
     ASSERT_EQ(State(), S::GAME_STATE_PLAYING_ENGINE);
@@ -100,8 +100,11 @@ TEST_P(Screens, EachScreenFitsAndTheBackKeyLeadsOut) {
     game->logic()->EndGame();  // the board's last match, without playing all 36 pieces
     Shot("wait 3\ntap @buttonContinue\nwait 4.5\n", "win");
     ASSERT_EQ(State(), S::GAME_STATE_PLAYING_WIN_PANEL);
-    Back(S::GAME_STATE_LEVEL_SELECT, "the win panel");
-    EXPECT_EQ(game->SavedRecord().levelsCompleted, 2) << "the win panel's way out books the level";
+    Back(S::GAME_STATE_PLAYING_PICK_CHEST, "the win panel");
+    EXPECT_EQ(game->SavedRecord().levelsCompleted, 1) << "the level is booked on the chests' way out";
+    Shot("wait 0.6\n", "chests");
+    Back(S::GAME_STATE_LEVEL_SELECT, "the chest panel");
+    EXPECT_EQ(game->SavedRecord().levelsCompleted, 2) << "the chest panel's way out books the level";
 
     // Classic mode's first step goes back to the title.
     ASSERT_TRUE(game->Run("key back\nwait 0.8\n")) << game->error;

@@ -47,6 +47,8 @@ protected:
         map.core = core;
         core->modelMap = &map;
         core->modelShop = &store;
+        // The puzzle screen alone: the store's canvas the core switches on.
+        core->goShopCanvas = engine.scene().CreateObject("goShopCanvas");
         bank = logic->goPowerupShop;
         Record().powerupHintUnlocked = true;
         Record().powerupSwapUnlocked = true;
@@ -173,7 +175,8 @@ TEST_F(PowerupBank, TooFewCoinsOpenTheCoinStoreInstead) {
     bank->buttonPowerupSwap->Click();
     EXPECT_TRUE(before == Record());
     EXPECT_EQ(bank->textBank->text, "000000001500");
-    EXPECT_NE(core->gameState, GameSettings::GAME_STATE_POWERUP_BANK) << "the coin store is up";
+    EXPECT_EQ(core->gameState, GameSettings::GAME_STATE_LEVEL_SELECT_SHOP) << "the coin store is up";
+    EXPECT_EQ(store.Count("OpenStore"), 1);
 
     // The store closes over the bank: back to it, its stock labels fresh.
     Record().boosterSwaps = 9;

@@ -71,10 +71,10 @@ TEST_F(GameCoreTest, BackgroundCoversTheScreen) {
 
 TEST_F(GameCoreTest, BackKeyFollowsTheState) {
     eng::LogCapture log;
-    core().gameState = GameSettings::GAME_STATE_LEVEL_SELECT_PURCHASE_RESULT;  // not in the table
+    core().gameState = GameSettings::GAME_STATE_PLAYING_TUTORIAL;  // not in the table
     game.PressBack();
-    EXPECT_EQ(core().gameState, GameSettings::GAME_STATE_LEVEL_SELECT_PURCHASE_RESULT);
-    EXPECT_EQ(log.Count("Back Key detected: 14"), 1) << "a held key is seen once";
+    EXPECT_EQ(core().gameState, GameSettings::GAME_STATE_PLAYING_TUTORIAL);
+    EXPECT_EQ(log.Count("Back Key detected: 16"), 1) << "a held key is seen once";
 
     core().gameState = GameSettings::GAME_STATE_MAIN_MENU;
     core().ClickClassicMode();

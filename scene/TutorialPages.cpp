@@ -64,7 +64,7 @@ constexpr float kMargin = 40;
 constexpr float kMascotSize = 240;
 constexpr float kTextLeft = kMargin + kMascotSize + 30;
 constexpr float kTitleHeight = 110;
-constexpr eng::Vec2 kPageButton{400, 170};
+constexpr eng::Vec2 kPageButton{420, 180};  // the button faces' own shape
 constexpr float kButtonRow = kPageButton.y + 30;
 
 Card BuildCard(eng::Scene& scene, eng::GameObject* root, const SceneArt& art, eng::Component* owner,
@@ -228,9 +228,9 @@ void BuildTutorialPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* 
     // One summary per mode, by ModeIndex; the Swap one ends with the powerups.
     const eng::Vec2 summarySize{940, 760};
     const std::vector<CardDesc> summaries = {
-        {"goTutorialSummarySwap", middle, {0, 0}, {940, 860}, "SWAP",
+        {"goTutorialSummarySwap", middle, {0, 0}, {940, 840}, "SWAP",
          "Tap two pieces to swap them. A piece in its home locks in place. Finish the picture to win!",
-         {{"buttonSummarySwapClose", "GOT IT", green, close}}, 150},
+         {{"buttonSummarySwapClose", "GOT IT", green, close}}, 130},
         {"goTutorialSummaryFlip", middle, {0, 0}, summarySize, "FLIP",
          "Some pieces are face down. Double-tap a piece to flip it over, and swap pieces to bring them home.",
          {{"buttonSummaryFlipClose", "GOT IT", green, close}}},

@@ -98,7 +98,7 @@ TEST_P(Screens, EachScreenFitsAndTheBackKeyLeadsOut) {
     Back(S::GAME_STATE_PLAYING_TUTORIAL, "the first-time summary");
     Shot("tap @buttonSummaryFlipClose\nwait 0.6\ntap @buttonPlay\nwait 2.5\n", "puzzle");
     ASSERT_EQ(State(), S::GAME_STATE_PLAYING_ENGINE);
-    Shot("wait 0.7\n", "tutorial-hint");
+    Shot("wait 1.2\n", "tutorial-hint");
     ASSERT_EQ(State(), S::GAME_STATE_PLAYING_TUTORIAL);
     Back(S::GAME_STATE_PLAYING_TUTORIAL, "the hint's page");
     ASSERT_TRUE(game->Run("tap @buttonTutorialHintDone\nwait 0.8\n")) << game->error;

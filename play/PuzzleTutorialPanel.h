@@ -65,8 +65,6 @@ public:
     // A walkthrough page that waits for a tap on a piece is up (pages 2, 3).
     bool WaitsForPieceTap() const;
 
-    int currentAnimatingCharacterIndex() const { return currentAnimatingCharacterIndex_; }
-
 protected:
     void Update() override;
 
@@ -78,6 +76,7 @@ private:
     bool PointerTarget(eng::Vec2& screen) const;
     void PlacePointer();
 
+    // The entry of `characters` Pip plays on, -1 for none.
     int currentAnimatingCharacterIndex_ = -1;
     // The summary up was reached from the walkthrough (FinalStep).
     bool summaryEndsWalkthrough_ = false;

@@ -231,6 +231,15 @@ public:
     void ClickHelp();
     void QuitHelp();
     void ActivateGameOnly();
+    // Help opens now: the level is live, in play (state 0) and no move,
+    // powerup or tutorial runs.
+    bool HelpAvailable() const;
+    // The help button is shown: as HelpAvailable, but also through a
+    // running move (a tap on it is then refused), so it does not blink at
+    // every swap.
+    bool HelpButtonLit() const;
+    // A first-play funnel event, logged and flagged in the saved record once.
+    void LogFunnelOnce(int logVar, const std::string& event);
     void SimulateWinContinue();
 
     // The playable pieces' components, by id (index 0 is the frame).
@@ -289,7 +298,6 @@ private:
     // Matches score their bonuses unless a powerup or the slow solver made them.
     bool Bonuses() const;
     void ShowMatches(const Matches& result);
-    void LogFunnelOnce(int logVar, const std::string& event);
     void PlaySound(int sound);
     void PlayFirework(eng::ParticleSystem* firework);
     void FadeFader(eng::GameObject* go, bool in);

@@ -12,6 +12,7 @@
 #include "play/GamePausePanel.h"
 #include "play/PuzzleLogic.h"
 #include "play/PuzzlePiece.h"
+#include "play/PuzzleTutorialPanel.h"
 #include "play/PuzzleWinPanel.h"
 #include "scene/PuzzlePanels.h"
 #include "scene/SceneArt.h"
@@ -434,6 +435,11 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
 
     // Taps on pieces reach the controller while the level is on screen.
     core.touchHandler->AddTapRoute(GameSettings::GAME_STATE_PLAYING_ENGINE, "Piece", [logic](eng::GameObject& go) {
+        if (auto* piece = go.GetComponent<PuzzlePiece>()) logic->PieceClicked(piece);
+    });
+    // Under a tutorial page, only while the walkthrough asks for a piece.
+    core.touchHandler->AddTapRoute(GameSettings::GAME_STATE_PLAYING_TUTORIAL, "Piece", [logic](eng::GameObject& go) {
+        if (!logic->goTutorialPanel->WaitsForPieceTap()) return;
         if (auto* piece = go.GetComponent<PuzzlePiece>()) logic->PieceClicked(piece);
     });
     return logic;

@@ -1,10 +1,11 @@
 // The loop a player lives in, from a first launch, by scripted taps on named
-// objects only, on the GLES renderer over the offscreen driver: level 0 to
-// its end, the win panel's lines, back to the map with the coins and star
-// booked, the next level too dear, level 0 again in Flip and in Rotate, the
-// next level bought at half price after the house SDK's video, played, and
-// a second launch that keeps everything. The saved record is read from the
-// data folder after each step.
+// objects only, on the GLES renderer over the offscreen driver: level 0's
+// walkthrough and the level to its end, the win panel's lines, back to the
+// map with the coins and star booked, the next level too dear, level 0 again
+// in Flip and in Rotate after their first-time summaries, the hint and swap
+// powerups' pages, the next level bought at half price after the house
+// SDK's video, played, and a second launch that keeps everything. The saved
+// record is read from the data folder after each step.
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,12 @@ namespace {
 // moves. The launch bar fills a step a frame, so the title takes some 8 s of them.
 constexpr float kFrame = 1.0f / 20;
 
-// Level 0's fixed 3 x 3 board solved in perfect swaps.
+// Level 0's walkthrough, then its fixed 3 x 3 board solved in perfect swaps.
 const std::string kLevelZero = R"(
 wait 8
 tap @goButtonPlay
 wait 2.5
-tap @buttonPlay
-wait 2.5
-tap @Piece 1
-wait 0.3
-tap @Piece 2
-wait 1.2
-)" + std::string(GlesGame::kLevelZeroLastSwaps);
+)" + std::string(GlesGame::kLevelZeroWalkthrough) + GlesGame::kLevelZeroLastSwaps;
 
 GameMapModel* Map(GlesGame& g) { return dynamic_cast<GameMapModel*>(g.core()->modelMap); }
 GameMapLevelHolder* Holder(GlesGame& g, int slot) {
@@ -137,12 +132,21 @@ TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
     ASSERT_TRUE(game.Run("key back\nwait 1\n")) << game.error;
     EXPECT_EQ(game.core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
 
-    // Level 0 again in Flip, then in Rotate: each starts from its holder's detail.
-    for (const char* mode : {"Flip", "Rotate"}) {
+    // Level 0 again in Flip, then in Rotate: each starts from its holder's
+    // detail, and first shows its mode's summary. One level completed
+    // brings the hint's page 3 s after the Flip board's shuffle.
+    for (const std::string mode : {"Flip", "Rotate"}) {
         SCOPED_TRACE(mode);
-        ASSERT_TRUE(game.Run(std::string("tap @LevelHolderSprite0\nwait 1\ntap @buttonPlay") + mode +
-                             "\nwait 2.5\ntap @buttonPlay\nwait 2.5\n"))
+        ASSERT_TRUE(game.Run("tap @LevelHolderSprite0\nwait 1\ntap @buttonPlay" + mode + "\nwait 2.5\n")) << game.error;
+        ASSERT_EQ(game.core()->gameState, GameSettings::GAME_STATE_PLAYING_TUTORIAL);
+        ASSERT_TRUE(game.Run("tap @buttonSummary" + mode + "Close\nwait 0.6\ntap @buttonPlay\nwait 2.5\n"))
             << game.error;
+        if (mode == "Flip") {
+            ASSERT_TRUE(game.Run("wait 0.7\n")) << game.error;
+            ASSERT_EQ(game.core()->gameState, GameSettings::GAME_STATE_PLAYING_TUTORIAL);
+            ASSERT_TRUE(game.Run("tap @buttonTutorialHintDone\nwait 0.6\n")) << game.error;
+            EXPECT_TRUE(game.SavedRecord().powerupHintUnlocked);
+        }
         ASSERT_EQ(game.core()->gameState, GameSettings::GAME_STATE_PLAYING_ENGINE);
         ASSERT_TRUE(game.SolveBoard()) << game.error;
         int total = ExpectedTotal(*game.logic());
@@ -153,7 +157,7 @@ TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
         ASSERT_TRUE(game.Run("tap @buttonBackToMap\nwait 1.2\ntap @HouseAdCollect\nwait 1.5\n")) << game.error;
         GamePersistence r = game.SavedRecord();
         EXPECT_EQ(r.totalCoins, coins);
-        EXPECT_TRUE(r.levels[0].masteries[std::string(mode) == "Flip" ? 1 : 2].completed);
+        EXPECT_TRUE(r.levels[0].masteries[mode == "Flip" ? 1 : 2].completed);
     }
     EXPECT_EQ(CountInAdsLog(game, "\"interstitial\""), 2);
     // The third finished level reveals the gallery.
@@ -186,9 +190,12 @@ TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
     EXPECT_EQ(CountInAdsLog(game, "AdView:Rewarded:HalfPrice"), 1);
     EXPECT_TRUE(game.Shows("panelPlay"));
 
-    // Level 1 in Swap at the small size, then back on the map.
-    ASSERT_TRUE(game.Run("tap @buttonPlaySwap\nwait 0.5\ntap @buttonSizeSmall\nwait 2.5\ntap @buttonPlay\nwait 2.5\n"))
+    // Level 1 in Swap at the small size, then back on the map. Three levels
+    // completed bring the swap powerup's page.
+    ASSERT_TRUE(game.Run("tap @buttonPlaySwap\nwait 0.5\ntap @buttonSizeSmall\nwait 2.5\ntap @buttonPlay\nwait 3.2\n"
+                         "tap @buttonTutorialSwapDone\nwait 0.6\n"))
         << game.error;
+    EXPECT_TRUE(game.SavedRecord().powerupSwapUnlocked);
     ASSERT_EQ(game.logic()->currentScene, 1);
     ASSERT_TRUE(game.SolveBoard()) << game.error;
     int total1 = ExpectedTotal(*game.logic());

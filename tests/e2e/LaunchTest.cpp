@@ -51,8 +51,7 @@ TEST(Launch, FirstLaunchGoesStraightIntoLevelZeroAndTheSecondOpensTheMap) {
         EXPECT_EQ(puzzle.currentMastery, ModeType::Swap);
         EXPECT_EQ(puzzle.currentSize, GameSize::Small);
         EXPECT_FALSE(puzzle.classicMode);
-        EXPECT_TRUE(core.gameState == GameSettings::GAME_STATE_PLAYING_ENGINE ||
-                    core.gameState == GameSettings::GAME_STATE_PLAYING_TUTORIAL);
+        EXPECT_EQ(core.gameState, GameSettings::GAME_STATE_PLAYING_TUTORIAL) << "the first level opens on its walkthrough";
         EXPECT_TRUE(core.cameraEngine->isActiveAndEnabled());
         EXPECT_FALSE(core.cameraMenu->isActiveAndEnabled());
         EXPECT_TRUE(core.goGameHolder->activeSelf());

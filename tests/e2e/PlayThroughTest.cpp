@@ -1,7 +1,7 @@
 // Whole levels played by scripted touches only, on the real game: the launch
-// scene, the title, the first-play path into level 0 and its fixed 3 x 3
-// arrangement, a pause, swaps until every piece is home, Continue and the
-// win panel's reveal. The game runs
+// scene, the title, the first-play path into level 0, its walkthrough and
+// its fixed 3 x 3 arrangement, a pause, swaps until every piece is home,
+// Continue and the win panel's reveal. The game runs
 // on the GLES renderer over SDL's offscreen driver, so the screenshots show
 // what a player would see. The same drive then plays Flip and Rotate boards
 // with double taps, and hexagonal and diamond boards.
@@ -22,16 +22,23 @@
 
 namespace {
 
+// Rows of the picture sampled (texture v, from the bottom): by default the
+// band kept clear of the Continue button and the floating texts.
+struct Band {
+    float from = 0.22f, height = 0.30f;
+};
+// The band above the walkthrough's cards, which sit at the bottom.
+constexpr Band kAboveTheCards{0.45f, 0.45f};
+
 // Share of sample points of the picture area that show the scene picture
 // (each channel within 40 of it). Pieces cover the full width and the lower
-// 90% of the screen; the band kept clear of the Continue button and the
-// floating texts is sampled.
-double PictureMatch(const eng::Texture& shot, const eng::Texture& picture) {
+// 90% of the screen.
+double PictureMatch(const eng::Texture& shot, const eng::Texture& picture, Band band = {}) {
     int hits = 0, samples = 0;
     for (int j = 0; j < 24; ++j)
         for (int i = 0; i < 16; ++i) {
             float u = 0.08f + 0.84f * (i + 0.5f) / 16;
-            float v = 0.22f + 0.30f * (j + 0.5f) / 24;
+            float v = band.from + band.height * (j + 0.5f) / 24;
             eng::Color want = picture.GetPixelBilinear(u, v);
             eng::Pixel got = shot.GetPixel(static_cast<int>(u * shot.width()),
                                            static_cast<int>(v * 0.9f * shot.height()));
@@ -58,27 +65,34 @@ double TopRowChange(const eng::Texture& a, const eng::Texture& b) {
 }
 
 // The first level: piece 1 and 2 hold each other's homes, 5 and 7 too, and
-// 3 -> 8 -> 6 -> 9 -> 4 -> 3 is one loop that four swaps close.
+// 3 -> 8 -> 6 -> 9 -> 4 -> 3 is one loop that four swaps close. It opens on
+// its walkthrough over the whole picture; the walkthrough's start and next
+// buttons sit in one place, tapped at once as a hurried player would, and
+// its pages ask for the first swap (the piece in slot 1, piece 2, then the
+// one in slot 2, piece 1). Pause is up once the walkthrough has ended,
+// quick enough that the next swap still counts towards a quick match.
 const std::string kLevelZero = R"(
 wait 4
 tap @goButtonPlay
 wait 2.5
 screenshot level-ready.png
-tap @buttonPlay
-tap @buttonPlay
+tap @buttonTutorialStart
+tap @buttonTutorialNext
 wait 2.5
-tap @buttonPause
-wait 0.8
-screenshot paused.png
-key back
-wait 0.6
-tap @Piece 1
+tap @Piece 2
 wait 0.3
 screenshot piece-selected.png
-tap @Piece 2
+tap @Piece 1
 wait 0.15
 screenshot mid-swap.png
-wait 1
+wait 0.3
+tap @buttonTutorialPlay
+wait 0.55
+tap @buttonPause
+wait 0.6
+screenshot paused.png
+key back
+wait 0.2
 )" + std::string(GlesGame::kLevelZeroLastSwaps) + R"(
 screenshot all-matched.png
 tap @buttonContinue
@@ -113,8 +127,9 @@ TEST(PlayThrough, FirstLaunchToLevelZeroAndContinue) {
         EXPECT_TRUE(game.engine->scene().FindIncludingInactive(button)->activeInHierarchy()) << button;
     for (int id = 1; id <= 9; ++id) EXPECT_FALSE(logic->PieceAt(id)->gameObject().activeSelf()) << id;
 
-    EXPECT_EQ(game.Sounds(GameCore::SOUND_LONG_WOOSH), 1) << "Play pressed twice shuffles once";
-    EXPECT_EQ(game.Sounds(GameCore::SOUND_TAP1), 4) << "the title's play, the pause opened and closed, Continue";
+    EXPECT_EQ(game.Sounds(GameCore::SOUND_LONG_WOOSH), 1) << "the walkthrough's two quick taps shuffle once";
+    EXPECT_EQ(game.Sounds(GameCore::SOUND_TAP1), 5)
+        << "the title's play, the walkthrough's end, the pause opened and closed, Continue";
     EXPECT_EQ(game.Sounds(GameCore::SOUND_TAP4), 6 + 6) << "six moves, and a tap per line of the win panel";
     EXPECT_EQ(game.Sounds(GameCore::SOUND_WOOD1), 6);
     EXPECT_EQ(game.Sounds(GameCore::SOUND_TREASURE2), 9);
@@ -123,7 +138,8 @@ TEST(PlayThrough, FirstLaunchToLevelZeroAndContinue) {
     EXPECT_EQ(game.Sounds(GameCore::SOUND_WIN), 0);
     EXPECT_EQ(game.Sounds(GameCore::SOUND_FIREWORK), 4);
 
-    for (const char* e : {"FirstPlayFunnel:Init", "FirstPlayFunnel:ClickPlay", "FirstPlayFunnel:FirstPieceSelect",
+    for (const char* e : {"FirstPlayFunnel:Init", "FirstPlayFunnel:ClickPlay", "FirstPlayFunnel:Tutorial",
+                          "FirstPlayFunnel:TutorialFinal", "FirstPlayFunnel:FirstPieceSelect",
                           "FirstPlayFunnel:FirstPieceSwap", "FirstPlayFunnel:FirstPieceCorrect",
                           "FirstPlayFunnel:SecondPieceCorrect", "FirstPlayFunnel:LastPieceCorrect",
                           "FirstPlayFunnel:ContinueClick"})
@@ -141,11 +157,11 @@ TEST(PlayThrough, FirstLaunchToLevelZeroAndContinue) {
     ASSERT_TRUE(ready && selected && mid && done);
     // Before the shuffle and after the last match the whole picture is
     // there; in between it is scrambled.
-    double before = PictureMatch(*ready, *picture), scrambled = PictureMatch(*selected, *picture),
+    double before = PictureMatch(*ready, *picture, kAboveTheCards), scrambled = PictureMatch(*selected, *picture),
            after = PictureMatch(*done, *picture);
     std::printf("picture match: ready %.2f, scrambled %.2f, all matched %.2f\n", before, scrambled, after);
     EXPECT_GT(after, 0.85);
-    EXPECT_GT(before, 0.6);  // the Play button covers part of it
+    EXPECT_GT(before, 0.6);  // under the walkthrough's first page
     EXPECT_LT(scrambled, after - 0.25);
     // Half-way through the first swap the two top pieces are in flight.
     EXPECT_GT(TopRowChange(*mid, *selected), 0.1);
@@ -168,9 +184,13 @@ TEST_P(Boards, SolvedByScriptedTaps) {
     const BoardRun& c = GetParam();
     GlesGame game({.width = 270, .height = 480});
     if (!game.engine) GTEST_SKIP() << "no offscreen GLES here: " << game.error;
-    // Straight to the level: the title's first-play path, then the board asked for.
+    // Straight to the level: the title's first-play path, then the board
+    // asked for, as a player past the first-time pages and the hint's page.
     ASSERT_TRUE(game.Run("wait 4\ntap @goButtonPlay\nwait 2\n")) << game.error;
-    GamePersistence::current->levelsCompleted = 1;
+    GamePersistence& record = *GamePersistence::current;
+    record.levelsCompleted = 1;
+    record.tutorialsShown.assign(record.tutorialsShown.size(), true);
+    record.tutorialPowerupHintShown = record.powerupHintUnlocked = true;
     PuzzleLogic* logic = game.logic();
     logic->CleanUp();
     game.core()->PlayLevel(c.scene, c.mode, c.size, false);

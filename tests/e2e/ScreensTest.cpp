@@ -90,13 +90,27 @@ TEST_P(Screens, EachScreenFitsAndTheBackKeyLeadsOut) {
     ASSERT_EQ(State(), S::GAME_STATE_GALLERY);
     Back(S::GAME_STATE_LEVEL_SELECT, "the gallery");
 
-    // A level: the puzzle, its pause panel, the win panel and the chests.
-    Shot("wait 0.6\ntap @LevelHolderSprite0\nwait 1\ntap @buttonPlayFlip\nwait 2.5\ntap @buttonPlay\nwait 2.5\n",
-         "puzzle");
+    // A level: its mode's first-time summary, the puzzle, the hint's page
+    // (one level is completed), its pause panel, help, the win panel and the chests.
+    // The back key leaves a tutorial page up: its own button closes it.
+    Shot("wait 0.6\ntap @LevelHolderSprite0\nwait 1\ntap @buttonPlayFlip\nwait 2.5\n", "tutorial-summary");
+    ASSERT_EQ(State(), S::GAME_STATE_PLAYING_TUTORIAL);
+    Back(S::GAME_STATE_PLAYING_TUTORIAL, "the first-time summary");
+    Shot("tap @buttonSummaryFlipClose\nwait 0.6\ntap @buttonPlay\nwait 2.5\n", "puzzle");
+    ASSERT_EQ(State(), S::GAME_STATE_PLAYING_ENGINE);
+    Shot("wait 1.2\n", "tutorial-hint");
+    ASSERT_EQ(State(), S::GAME_STATE_PLAYING_TUTORIAL);
+    Back(S::GAME_STATE_PLAYING_TUTORIAL, "the hint's page");
+    ASSERT_TRUE(game->Run("tap @buttonTutorialHintDone\nwait 0.8\n")) << game->error;
     ASSERT_EQ(State(), S::GAME_STATE_PLAYING_ENGINE);
     Back(S::GAME_STATE_PLAYING_PAUSED, "the puzzle");
     Shot("", "puzzle-pause");
     Back(S::GAME_STATE_PLAYING_ENGINE, "the puzzle's pause panel");
+    Shot("wait 0.6\ntap @buttonHelp\nwait 0.6\n", "help");
+    ASSERT_EQ(State(), S::GAME_STATE_PLAYING_TUTORIAL);
+    Back(S::GAME_STATE_PLAYING_TUTORIAL, "help");
+    ASSERT_TRUE(game->Run("tap @buttonSummaryFlipClose\nwait 0.8\n")) << game->error;
+    ASSERT_EQ(State(), S::GAME_STATE_PLAYING_ENGINE);
     game->logic()->EndGame();  // the board's last match, without playing all 36 pieces
     Shot("wait 3\ntap @buttonContinue\nwait 4.5\n", "win");
     ASSERT_EQ(State(), S::GAME_STATE_PLAYING_WIN_PANEL);

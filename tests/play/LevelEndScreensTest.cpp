@@ -1,10 +1,10 @@
 // The end of a level as a player sees it: the game on the GLES renderer over
-// SDL's offscreen driver at the two reference sizes, level 0 played by
-// scripted taps on named objects, with pictures of the pause panel, the win
-// panel half-way through its reveal, complete, and doubled. Each picture
-// must show the panel's cream box where the layout puts it, and no label may
-// run past its box. The pictures go to $AMBERTILES_SCREENS_DIR when it is
-// set, so a person can look at them.
+// SDL's offscreen driver at the two reference sizes, level 0 walked through
+// and played by scripted taps on named objects, with pictures of the pause
+// panel, the win panel half-way through its reveal, complete, and doubled.
+// Each picture must show the panel's cream box where the layout puts it, and
+// no label may run past its box. The pictures go to $AMBERTILES_SCREENS_DIR
+// when it is set, so a person can look at them.
 
 #include <gtest/gtest.h>
 
@@ -49,8 +49,9 @@ protected:
 };
 
 TEST_P(LevelEndScreens, PausePanelAndWinPanel) {
-    Shot("wait 4\ntap @goButtonPlay\nwait 2.5\ntap @buttonPlay\nwait 2.5\ntap @buttonPause\nwait 0.8\n", "pause",
-         "goGamePausePanelBox");
+    Shot("wait 4\ntap @goButtonPlay\nwait 2.5\n" + std::string(GlesGame::kLevelZeroWalkthrough) +
+             "tap @buttonPause\nwait 0.8\n",
+         "pause", "goGamePausePanelBox");
     ASSERT_TRUE(game.Run("key back\nwait 0.6\n")) << game.error;
     ASSERT_TRUE(game.SolveBoard()) << game.error;
     Shot("wait 1.2\ntap @buttonContinue\nwait 1.8\n", "win-reveal", "goWinPanelBox");

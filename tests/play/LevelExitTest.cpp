@@ -19,11 +19,13 @@
 #include "play/GamePickAChest.h"
 #include "play/PuzzleLogic.h"
 #include "play/PuzzlePiece.h"
+#include "play/PuzzleTutorialPanel.h"
 #include "play/PuzzleWinPanel.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 #include "testkit/GameLaunch.h"
 #include "testkit/TempDir.h"
+#include "testkit/TutorialWalk.h"
 #include "tests/play/SolveBySwaps.h"
 
 namespace {
@@ -63,14 +65,27 @@ protected:
     eng::GameObject* PauseButton(const char* name) {
         return &logic->goPausePanel->transform().Find(std::string("goGamePausePanelBox/") + name)->gameObject();
     }
+    // Level 0 opens on its walkthrough, whose first page starts the
+    // shuffle; a later level on its Play button.
     void PressPlay() {
-        Tap(logic->buttonPlay);
-        Step(2.1f);
+        if (logic->showingTutorial) {
+            WalkLevelZeroTutorial(*logic, [this](float s) { Step(s); });
+        } else {
+            Tap(logic->buttonPlay);
+            Step(2.1f);
+        }
         ASSERT_TRUE(logic->gameActive);
     }
     // The board played perfectly, up to the Continue button.
     void WinLevel() {
         PressPlay();
+        // A map level after the first may present a powerup's page 3 s after
+        // its shuffle; the player closes it first.
+        Step(1.0f);
+        if (logic->showingTutorial) {
+            logic->goTutorialPanel->ExitTutorial();
+            Step(0.55f);
+        }
         SolveBySwaps(*logic, [this](float s) { Step(s); });
         ASSERT_TRUE(logic->goContinuePanel->activeSelf()) << "the level ended";
     }
@@ -235,9 +250,9 @@ TEST_F(LevelExit, AVideoThatAnswersAfterTheLevelWasLeftGrantsNothing) {
 
 TEST_F(LevelExit, VolumesSetWhilePausedAreSavedAndEndingEarlyBooksNothingElse) {
     PressPlay();
-    // Level 0's first board: pieces 1 and 2 hold each other's homes.
-    logic->PieceClicked(logic->PieceAt(1));
-    logic->PieceClicked(logic->PieceAt(2));
+    // Level 0's first board after its walkthrough: piece 4 holds piece 3's home.
+    logic->PieceClicked(logic->PieceAt(3));
+    logic->PieceClicked(logic->PieceAt(4));
     Step(0.5f);
     ASSERT_TRUE(logic->gameActive);
     Tap(logic->buttonPause);
@@ -303,6 +318,7 @@ TEST_F(LevelExit, LeftDuringItsFireworks) {
 
 TEST_F(LevelExit, LeftRightAfterASwap) {
     PressPlay();
+    const size_t swapped = SoundMark();
     logic->PieceClicked(logic->PieceAt(3));
     logic->PieceClicked(logic->PieceAt(4));
     // Two floating texts: one rising, the next waiting for its turn.
@@ -313,7 +329,8 @@ TEST_F(LevelExit, LeftRightAfterASwap) {
     logic->CleanUp();
     ExpectLevelWorkStopped();
     PlayNextLevelAndWatch();
-    EXPECT_EQ(game.EventCount("FirstPlayFunnel:FirstPieceSwap"), 0) << "the swap was never checked";
+    // (The walkthrough's swap logged the first-swap event already.)
+    EXPECT_EQ(SoundsSince(swapped, GameCore::SOUND_WOOD1), 0) << "the swap was never checked";
 }
 
 TEST_F(LevelExit, TheWinPanelShowsWholeAgainAfterTheWayBack) {

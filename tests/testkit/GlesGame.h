@@ -38,6 +38,23 @@ struct GlesGame {
         float frameSeconds = 1.0f / 60;
     };
 
+    // Level 0's walkthrough from its first page, a moment after the title's
+    // play button: its button starts the shuffle, the next page's button,
+    // the piece in slot 1 (piece 2) and the one in slot 2 (piece 1), which
+    // swaps both home, and the last page's Play. Input is back once it ends.
+    static constexpr const char* kLevelZeroWalkthrough = R"(
+tap @buttonTutorialStart
+wait 0.5
+tap @buttonTutorialNext
+wait 2
+tap @Piece 2
+wait 0.3
+tap @Piece 1
+wait 1.2
+tap @buttonTutorialPlay
+wait 0.8
+)";
+
     // Level 0's fixed 3 x 3 board once pieces 1 and 2 have been swapped:
     // 3 -> 8 -> 6 -> 9 -> 4 -> 3 is one loop that four swaps close, and 5
     // and 7 hold each other's homes. Every swap places a piece.

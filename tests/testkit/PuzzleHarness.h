@@ -1,6 +1,7 @@
 #pragma once
 // A puzzle screen on an engine: the game core with its sound sources, a
-// fresh saved record, and the screen built by the same wiring the game uses.
+// fresh saved record (its first-time tutorials seen), and the screen built
+// by the same wiring the game uses.
 // The tests and the play benchmark drive levels through it.
 
 #include <memory>
@@ -23,6 +24,9 @@ struct PuzzleHarness {
 
     explicit PuzzleHarness(eng::Engine& e) : engine(e) {
         GamePersistence::current = SaveLoad::NewRecord(5);
+        // A player who has seen each mode's first-time page: levels open on
+        // their Play button. The tutorial's own tests clear these.
+        GamePersistence::current->tutorialsShown.assign(GamePersistence::current->tutorialsShown.size(), true);
         eng::Scene& scene = engine.scene();
         // The core is made (cameras measured, handlers created) but its
         // start-up and frame step are left out: they would start the whole

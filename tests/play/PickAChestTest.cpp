@@ -91,6 +91,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(game.ReachMainScene());
         ASSERT_TRUE(game.engine->StepUntil([&] { return game.TitleInteractive(); }, kFrame, 600));
+        // Levels without their tutorial pages: the chests are what is tested here.
+        std::fill(Record().tutorialsShown.begin(), Record().tutorialsShown.end(), true);
+        Record().tutorialPowerupHintShown = Record().tutorialPowerupSwapShown = true;
+        Record().tutorialPowerupSuperSwapShown = true;
         game.Tap("goButtonPlay");
         logic = dynamic_cast<PuzzleLogic*>(game.core().modelPuzzle);
         ASSERT_NE(logic, nullptr);

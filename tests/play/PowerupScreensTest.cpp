@@ -68,6 +68,7 @@ TEST_P(PowerupScreens, BarAtRestStripOutAndHint) {
     GamePersistence& record = *GamePersistence::current;
     record.powerupHintUnlocked = record.powerupSwapUnlocked = record.powerupSuperSwapUnlocked = true;
     std::fill(record.tutorialsShown.begin(), record.tutorialsShown.end(), true);
+    record.tutorialPowerupHintShown = record.tutorialPowerupSwapShown = record.tutorialPowerupSuperSwapShown = true;
     record.levelsCompleted = 1;  // level 0 on 4 x 4: pieces left for every powerup
 
     fs::path rest = Shot("tap @goButtonPlay\nwait 2.5\ntap @buttonPlay\nwait 2.5\n", "powerups-rest");

@@ -158,6 +158,8 @@ void GamePickAChest::ShowTheReward() {
     ShowPrizeIcon(reward.prize);
     if (!save.dailyQuestComplete && save.dailyQuestType == kQuestChests) save.dailyQuestProgress += 1;
     SaveLoad::Save(engine().prefs());
+    // The top strip's counts, seen under the panel, include a powerup just won.
+    model->UpdatePowerups();
 
     Show(panelReward, true);
     buttonPickAgain->interactable = std::any_of(chestsAvailable.begin(), chestsAvailable.end(), [](bool a) { return a; });

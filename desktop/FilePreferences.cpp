@@ -1,12 +1,11 @@
 #include "desktop/FilePreferences.h"
 
-#include <chrono>
-#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/Debug.h"
+#include "platform/Device.h"
 #include "platform/DurableFile.h"
 
 namespace eng {
@@ -69,13 +68,9 @@ Result<std::map<std::string, std::string>> FilePreferences::Read(const fs::path&
 }
 
 void FilePreferences::KeepAside(const fs::path& file) {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    fs::path aside = WithSuffix(file, std::string(".unreadable-") + stamp);
-    for (int n = 1; fs::exists(aside); ++n) aside = WithSuffix(file, std::string(".unreadable-") + stamp + "-" + std::to_string(n));
+    const std::string stamp = LocalDateTime::SystemNow().Stamp();
+    fs::path aside = WithSuffix(file, ".unreadable-" + stamp);
+    for (int n = 1; fs::exists(aside); ++n) aside = WithSuffix(file, ".unreadable-" + stamp + "-" + std::to_string(n));
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec)

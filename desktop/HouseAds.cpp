@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <random>
 #include <nlohmann/json.hpp>
 
@@ -10,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/UI.h"
+#include "platform/Device.h"
 #include "platform/DurableFile.h"
 
 namespace eng {
@@ -151,15 +151,6 @@ std::string NewToken() {
         for (int k = 0; k < 16; ++k, bits >>= 4) token += kHex[bits & 15];
     }
     return token;
-}
-
-std::string FileStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
 }
 
 std::string NowStamp() {
@@ -391,7 +382,7 @@ void HouseAds::LoadStore() {
     }
     in.close();
     std::filesystem::path aside = storePath_;
-    aside += ".unreadable-" + FileStamp();
+    aside += ".unreadable-" + eng::LocalDateTime::SystemNow().Stamp();
     std::filesystem::rename(storePath_, aside, ec);
     Debug::Log("HouseAds: error: the sandbox store's file " + storePath_.string() + " cannot be read; kept as " +
                aside.string() + " and the store starts empty");

@@ -1,5 +1,6 @@
 #include "platform/Device.h"
 
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,12 @@ LocalDateTime LocalDateTime::SystemNow() {
     std::tm t{};
     localtime_r(&now, &t);
     return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+std::string LocalDateTime::Stamp() const {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", year, month, day, hour, minute, second);
+    return buf;
 }
 
 std::optional<std::vector<uint8_t>> ReadResourceFile(const std::filesystem::path& root, const std::string& path) {

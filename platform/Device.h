@@ -21,6 +21,8 @@ struct LocalDateTime {
     // The machine's local time now.
     static LocalDateTime SystemNow();
     int yyyymmdd() const { return year * 10000 + month * 100 + day; }
+    // "YYYYMMDD-HHMMSS": the date and time in a name something is kept aside under.
+    std::string Stamp() const;
 };
 
 // Bytes of a file under a resource folder, for a relative path that stays

@@ -348,6 +348,14 @@ void PuzzleLogic::UpdateClickDelay() {
 
 void PuzzleLogic::LiftPiece(PuzzlePiece* piece, float z) { piece->transform().localPosition.z = z; }
 
+void PuzzleLogic::PutDownSelection() {
+    if (!selectedPuzzlePiece) return;
+    LiftPiece(selectedPuzzlePiece, 0);
+    floating = false;
+    selectedPuzzlePiece->SetSelected(false);
+    selectedPuzzlePiece = nullptr;
+}
+
 void PuzzleLogic::FinishClick(PuzzlePiece* piece, bool doubleTap) {
     // While a powerup waits for its target, the tap belongs to the powerup.
     if (activePowerUp > 0) {
@@ -382,10 +390,7 @@ void PuzzleLogic::FinishClick(PuzzlePiece* piece, bool doubleTap) {
         return;
     }
     if (selectedPuzzlePiece == piece) {
-        LiftPiece(piece, 0);
-        floating = false;
-        piece->SetSelected(false);
-        selectedPuzzlePiece = nullptr;
+        PutDownSelection();
         PlaySound(GameCore::SOUND_TAP4);
         return;
     }

@@ -291,6 +291,8 @@ private:
     // Books the level through the game core and leaves it.
     void BookLevelAndLeave();
     void LiftPiece(PuzzlePiece* piece, float z);
+    // The selected piece, if there is one, set down and no longer selected.
+    void PutDownSelection();
     void MoveSwapPair(PuzzlePiece* a, PuzzlePiece* b);
     // Lifts `moving`, swaps it with `staying` on the board and in flight,
     // and checks both when they land.

@@ -123,12 +123,7 @@ void PuzzleLogic::ClickPowerup(int index) {
     textPowerupStatus->text = swap ? "SWAP POWERUP ACTIVE: CHOOSE A PIECE" : "SUPER SWAP ACTIVE: CHOOSE AN AREA TO REVEAL";
     SlidePowerupPanel(true);
     if (gameCore) gameCore->LogCustomEvent(swap ? "PowerupSwap" : "PowerupSuperSwap");
-    if (selectedPuzzlePiece) {
-        LiftPiece(selectedPuzzlePiece, 0);
-        floating = false;
-        selectedPuzzlePiece->SetSelected(false);
-        selectedPuzzlePiece = nullptr;
-    }
+    PutDownSelection();
     // The next tap on a piece chooses the target.
     gameActive = true;
 }
@@ -184,12 +179,7 @@ void PuzzleLogic::CheckPowerupComplete() {
     ShowEffect(activePowerUp == kSwap ? particlesPowerupSwap : particlesPowerupSuperSwap, false);
     activePowerUp = 0;
     SlidePowerupPanel(false);
-    if (selectedPuzzlePiece) {
-        LiftPiece(selectedPuzzlePiece, 0);
-        floating = false;
-        selectedPuzzlePiece->SetSelected(false);
-        selectedPuzzlePiece = nullptr;
-    }
+    PutDownSelection();
     gameActive = true;
     canClickPowerup = true;
 }

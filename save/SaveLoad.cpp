@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "engine/Debug.h"
+#include "platform/Device.h"
 #include "platform/Preferences.h"
 
 namespace {
@@ -205,15 +205,6 @@ template <class T, class Make> bool GrowTo(std::vector<T>& v, size_t n, Make mak
     for (size_t i = v.size(); i < n; ++i) v.push_back(make(i));
     return true;
 }
-
-std::string DateTimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
-}
 }  // namespace
 
 std::string SaveLoad::ToText(GamePersistence& record) { return Write(record).dump(); }
@@ -264,8 +255,9 @@ void SaveLoad::CreateNewGame(eng::IPreferences& store, int totalArtSets) {
 void SaveLoad::Reset(eng::IPreferences& store, int totalArtSets) { CreateNewGame(store, totalArtSets); }
 
 void SaveLoad::KeepAside(eng::IPreferences& store, const std::string& text, const std::string& error) {
-    std::string key = kUnreadablePrefix + DateTimeStamp();
-    for (int n = 2; store.HasKey(key); ++n) key = kUnreadablePrefix + DateTimeStamp() + "-" + std::to_string(n);
+    std::string key = kUnreadablePrefix + eng::LocalDateTime::SystemNow().Stamp();
+    for (int n = 2; store.HasKey(key); ++n)
+        key = kUnreadablePrefix + eng::LocalDateTime::SystemNow().Stamp() + "-" + std::to_string(n);
     store.SetString(key, text);
     eng::Debug::Log("SaveLoad: error: the saved record is unreadable (" + error + "); kept as \"" + key + "\"");
 }

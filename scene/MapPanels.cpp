@@ -13,12 +13,11 @@ using namespace widgets;
 
 namespace {
 
-// A line of dark text on a cream panel, in a row of its own: the text object
-// carries `name`, its row "<name>Row".
+// A line of dark text in a row of its own, placed from the middle of its
+// parent: the map panels' short form of RowLabel.
 eng::Text* PanelText(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 position,
                      eng::Vec2 size, const std::string& text, int fontSize, const char* font = "Body") {
-    eng::GameObject* row = Rect(scene, name + "Row", parent, {0.5f, 0.5f}, position, size);
-    return PanelLabel(scene, name, row, text, fontSize, kPanelInk, font);
+    return RowLabel(scene, name, parent, {0.5f, 0.5f}, position, size, text, fontSize, kPanelInk, font);
 }
 
 // A sub-panel over the whole box; the detail shows one at a time.

@@ -79,13 +79,10 @@ eng::ParticleDesc PowerupGlints(eng::Color from, eng::Color to, float rate) {
 
 eng::ParticleSystem* PowerupEffect(eng::Scene& scene, const std::string& name, eng::GameObject* parent,
                                    const eng::ParticleDesc& desc, const SceneArt& art) {
-    eng::GameObject* go = scene.CreateObject(name, parent);
+    eng::ParticleSystem* ps = widgets::Effect(scene, name, parent, desc, false);
     // Over the middle of the picture, in front of lifted pieces.
-    go->transform().localPosition = {0, -0.5f, -1.5f};
-    auto* ps = go->AddComponent<eng::ParticleSystem>();
-    ps->desc = desc;
+    ps->transform().localPosition = {0, -0.5f, -1.5f};
     ps->texture = art.Texture("ui/particle_sparkle.png");
-    go->SetActive(false);
     return ps;
 }
 

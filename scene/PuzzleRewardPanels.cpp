@@ -16,14 +16,6 @@ using namespace widgets;
 
 namespace {
 
-// Dark text in a row of its own on a panel: the row is "<name>Row".
-eng::Text* RowText(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
-                   eng::Vec2 position, eng::Vec2 size, const std::string& text, int fontSize,
-                   eng::Color color = kPanelInk, const char* font = "Body") {
-    eng::GameObject* row = Rect(scene, name + "Row", parent, anchor, position, size);
-    return PanelLabel(scene, name, row, text, fontSize, color, font);
-}
-
 // Gold sparkles laid on the middle of a chest, which fly out as it opens.
 ChestBurst* MakeBurst(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 position,
                       const SceneArt& art) {
@@ -63,7 +55,7 @@ void BuildChests(eng::Scene& scene, GamePickAChest& panel, eng::GameObject* box,
 // The prize: its icon over its amount.
 void BuildReward(eng::Scene& scene, GamePickAChest& panel, eng::GameObject* box, const SceneArt& art) {
     eng::GameObject* reward = Rect(scene, "panelReward", box, {0.5f, 1}, {0, -880}, {800, 340});
-    RowText(scene, "RewardHeading", reward, {0.5f, 1}, {0, -35}, {760, 70}, "YOU FOUND", 52, kAmber, "Title");
+    RowLabel(scene, "RewardHeading", reward, {0.5f, 1}, {0, -35}, {760, 70}, "YOU FOUND", 52, kAmber, "Title");
     eng::GameObject* group = Rect(scene, "rewardGroup", reward, {0.5f, 1}, {0, -200}, {600, 260});
     static const std::array<const char*, 5> kIcons = {"ui/powerup_hint.png", "ui/coin.png", "ui/letter_tile.png",
                                                       "ui/powerup_swap.png", "ui/powerup_superswap.png"};
@@ -73,7 +65,7 @@ void BuildReward(eng::Scene& scene, GamePickAChest& panel, eng::GameObject* box,
         icon->gameObject().SetActive(false);
         panel.rewardImages[k] = &icon->gameObject();
     }
-    panel.textReward = RowText(scene, "textReward", group, {0.5f, 0}, {0, 45}, {560, 90}, "", 84, kPanelInk, "Title");
+    panel.textReward = RowLabel(scene, "textReward", group, {0.5f, 0}, {0, 45}, {560, 90}, "", 84, kPanelInk, "Title");
     panel.rewardGroup = group;
     panel.panelReward = reward;
     reward->SetActive(false);
@@ -103,11 +95,11 @@ void BuildBankRow(eng::Scene& scene, GamePowerupShop& bank, eng::GameObject* box
                                     .face = art.Sprite(r.icon),
                                     .onClick = buy,
                                     .owner = &bank});
-    RowText(scene, "PowerupName" + name, row, {0.5f, 0.5f}, {-85, 38}, {300, 70}, r.caption, 48, kPanelInk, "Title");
-    *r.count = RowText(scene, "textPowerup" + name + "Count", row, {0.5f, 0.5f}, {-85, -40}, {300, 64}, "x0", 46,
+    RowLabel(scene, "PowerupName" + name, row, {0.5f, 0.5f}, {-85, 38}, {300, 70}, r.caption, 48, kPanelInk, "Title");
+    *r.count = RowLabel(scene, "textPowerup" + name + "Count", row, {0.5f, 0.5f}, {-85, -40}, {300, 64}, "x0", 46,
                        kAmber, "Title");
     Picture(scene, "PowerupCoin" + name, row, {0.5f, 0.5f}, {80, 0}, {64, 64}, art.Sprite("ui/coin.png"));
-    *r.cost = RowText(scene, "textPowerup" + name + "Cost", row, {0.5f, 0.5f}, {178, 0}, {126, 70}, "0", 50, kPanelInk,
+    *r.cost = RowLabel(scene, "textPowerup" + name + "Cost", row, {0.5f, 0.5f}, {178, 0}, {126, 70}, "0", 50, kPanelInk,
                       "Title");
     (*r.cost)->alignment = eng::TextAnchor::MiddleLeft;
     *r.buy = MakeButton(scene, {.name = "buttonPurchase" + name,
@@ -172,7 +164,7 @@ void BuildPowerupShop(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* ca
     bank->piggieBank = &Picture(scene, "piggieBank", balance, {0.5f, 0.5f}, {-310, 0}, {220, 220},
                                 art.Sprite("ui/piggy_bank.png"))
                             ->gameObject();
-    bank->textBank = RowText(scene, "textBank", balance, {0.5f, 0.5f}, {120, 0}, {580, 120}, "000000000000", 80,
+    bank->textBank = RowLabel(scene, "textBank", balance, {0.5f, 0.5f}, {120, 0}, {580, 120}, "000000000000", 80,
                              kAmber, "Title");
 
     const BankRow rows[] = {

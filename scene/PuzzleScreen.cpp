@@ -28,19 +28,11 @@ using widgets::MakeButton;
 using widgets::PanelLabel;
 using widgets::Rect;
 
+using widgets::Effect;
 using widgets::kAmber;
 using widgets::kPanelButton;
 
 const eng::Color kPanel = eng::Color::Hex(0x3B2A1E, 0.85f);
-
-eng::ParticleSystem* Effect(eng::Scene& scene, const std::string& name, eng::GameObject* parent,
-                            const eng::ParticleDesc& desc, bool active) {
-    eng::GameObject* go = scene.CreateObject(name, parent);
-    auto* ps = go->AddComponent<eng::ParticleSystem>();
-    ps->desc = desc;
-    go->SetActive(active);
-    return ps;
-}
 
 // Gold glints drifting out from under the selected piece.
 eng::ParticleDesc SparkleDesc() {

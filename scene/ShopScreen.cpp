@@ -24,10 +24,9 @@ void BuildProductRow(eng::Scene& scene, GameShopPanel& shop, eng::GameObject* bo
     eng::GameObject* row = Rect(scene, "goProduct" + n, box, {0.5f, 0.5f}, {0, y}, {840, 180});
     row->AddComponent<eng::Image>()->color = eng::Color::Hex(0xF3E2BF);
     Picture(scene, "goCoinStack" + n, row, {0, 0.5f}, {100, 0}, {150, 150}, art.Sprite("ui/coin_stack.png"));
-    eng::GameObject* coinsRow = Rect(scene, "textCoins" + n + "Row", row, {0, 0.5f}, {380, 22}, {380, 96});
-    shop.textCoins[index] = PanelLabel(scene, "textCoins" + n, coinsRow, "", 72, kAmber, "Title");
-    eng::GameObject* unitRow = Rect(scene, "textCoinsUnit" + n + "Row", row, {0, 0.5f}, {380, -48}, {380, 50});
-    PanelLabel(scene, "textCoinsUnit" + n, unitRow, "COINS", 40);
+    shop.textCoins[index] =
+        RowLabel(scene, "textCoins" + n, row, {0, 0.5f}, {380, 22}, {380, 96}, "", 72, kAmber, "Title");
+    RowLabel(scene, "textCoinsUnit" + n, row, {0, 0.5f}, {380, -48}, {380, 50}, "COINS", 40);
     eng::Button* buy = MakeButton(scene, {.name = "buttonPurchase" + n,
                                           .parent = row,
                                           .anchor = {1, 0.5f},
@@ -76,8 +75,7 @@ eng::GameObject* ResultSubPanel(eng::Scene& scene, const std::string& name, eng:
                                 const std::string& heading) {
     eng::GameObject* panel = scene.CreateObject(name, box);
     panel->AddComponent<eng::RectTransform>()->Stretch();
-    PanelLabel(scene, name + "Title", Rect(scene, name + "TitleRow", panel, {0.5f, 0.5f}, {0, 470}, {800, 110}), heading,
-               80, kAmber, "Title");
+    RowLabel(scene, name + "Title", panel, {0.5f, 0.5f}, {0, 470}, {800, 110}, heading, 80, kAmber, "Title");
     panel->SetActive(false);
     return panel;
 }
@@ -93,8 +91,7 @@ PurchaseResultPanel* BuildResultPanel(eng::Scene& scene, GameCore& core, eng::Ga
 
     eng::GameObject* success = ResultSubPanel(scene, "successPanel", parts.box, "THANK YOU!");
     result->successPanel = success;
-    result->goResultText = PanelLabel(scene, "goResultText",
-                                      Rect(scene, "goResultTextRow", success, {0.5f, 0.5f}, {0, -60}, {780, 240}), "", 60);
+    result->goResultText = RowLabel(scene, "goResultText", success, {0.5f, 0.5f}, {0, -60}, {780, 240}, "", 60);
     MakeButton(scene, {.name = "buttonSuccessContinue",
                        .parent = success,
                        .position = {0, -400},
@@ -107,10 +104,9 @@ PurchaseResultPanel* BuildResultPanel(eng::Scene& scene, GameCore& core, eng::Ga
 
     eng::GameObject* fail = ResultSubPanel(scene, "failPanel", parts.box, "NO PURCHASE");
     result->failPanel = fail;
-    result->textFailReason = PanelLabel(scene, "textFailReason",
-                                        Rect(scene, "textFailReasonRow", fail, {0.5f, 0.5f}, {0, -20}, {780, 160}), "", 52);
-    PanelLabel(scene, "textFailNote", Rect(scene, "textFailNoteRow", fail, {0.5f, 0.5f}, {0, -130}, {780, 70}),
-               "Need help with a purchase? Write to us.", 40);
+    result->textFailReason = RowLabel(scene, "textFailReason", fail, {0.5f, 0.5f}, {0, -20}, {780, 160}, "", 52);
+    RowLabel(scene, "textFailNote", fail, {0.5f, 0.5f}, {0, -130}, {780, 70}, "Need help with a purchase? Write to us.",
+             40);
     MakeButton(scene, {.name = "buttonEmailUs",
                        .parent = fail,
                        .position = {0, -290},

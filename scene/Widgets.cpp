@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/BasicCanvasFader.h"
+#include "engine/Particles.h"
 
 namespace widgets {
 
@@ -73,6 +74,13 @@ eng::Text* PanelLabel(eng::Scene& scene, const std::string& name, eng::GameObjec
     return t;
 }
 
+eng::Text* RowLabel(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
+                    eng::Vec2 position, eng::Vec2 size, const std::string& text, int fontSize, eng::Color color,
+                    const char* font) {
+    eng::GameObject* row = Rect(scene, name + "Row", parent, anchor, position, size);
+    return PanelLabel(scene, name, row, text, fontSize, color, font);
+}
+
 eng::Image* Picture(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
                     eng::Vec2 position, eng::Vec2 size, eng::SpritePtr sprite, bool preserveAspect) {
     eng::GameObject* go = Rect(scene, name, parent, anchor, position, size);
@@ -81,6 +89,15 @@ eng::Image* Picture(eng::Scene& scene, const std::string& name, eng::GameObject*
     image->preserveAspect = preserveAspect;
     image->raycastTarget = false;
     return image;
+}
+
+eng::ParticleSystem* Effect(eng::Scene& scene, const std::string& name, eng::GameObject* parent,
+                            const eng::ParticleDesc& desc, bool active) {
+    eng::GameObject* go = scene.CreateObject(name, parent);
+    auto* ps = go->AddComponent<eng::ParticleSystem>();
+    ps->desc = desc;
+    go->SetActive(active);
+    return ps;
 }
 
 eng::Button* MakeButton(eng::Scene& scene, ButtonDesc desc) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the screens' interface objects: a rect under a parent,
-// a label, a picture, a chunky button, a canvas with its fader. Objects are
+// a label, a picture, a chunky button, a canvas with its fader, a particle
+// effect. Objects are
 // named after the controller fields that refer to them.
 
 #include <functional>
@@ -8,6 +9,11 @@
 
 #include "engine/Render.h"
 #include "engine/UI.h"
+
+namespace eng {
+class ParticleSystem;
+struct ParticleDesc;
+}  // namespace eng
 
 namespace widgets {
 
@@ -28,6 +34,11 @@ eng::Text* Label(eng::Scene& scene, const std::string& name, eng::GameObject* pa
 // Ink on a cream panel: no outline, shrunk to fit its box when needed.
 eng::Text* PanelLabel(eng::Scene& scene, const std::string& name, eng::GameObject* parent, const std::string& text,
                       int fontSize, eng::Color color = kPanelInk, const char* font = "Body");
+// A PanelLabel in a row of its own: the text object carries `name`, its
+// row "<name>Row".
+eng::Text* RowLabel(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
+                    eng::Vec2 position, eng::Vec2 size, const std::string& text, int fontSize,
+                    eng::Color color = kPanelInk, const char* font = "Body");
 eng::Image* Picture(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,
                     eng::Vec2 position, eng::Vec2 size, eng::SpritePtr sprite, bool preserveAspect = true);
 // A chunky button, written with designated initialisers:
@@ -89,6 +100,10 @@ struct SliderDesc {
     eng::Component* owner = nullptr;  // as for buttons: its death silences the listener
 };
 eng::Slider* MakeSlider(eng::Scene& scene, SliderDesc desc);
+// A particle effect playing `desc` on its own object under `parent`,
+// inactive unless `active`.
+eng::ParticleSystem* Effect(eng::Scene& scene, const std::string& name, eng::GameObject* parent,
+                            const eng::ParticleDesc& desc, bool active);
 // A full-screen canvas with a group and a fader, inactive unless `active`.
 eng::GameObject* ScreenCanvas(eng::Scene& scene, const std::string& name, int sortingOrder, bool active);
 

@@ -10,17 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "desktop/FilePreferences.h"
 #include "engine/UI.h"
-#include "save/GamePersistence.h"
-#include "save/SaveLoad.h"
 #include "testkit/GlesGame.h"
 #include "testkit/PanelShots.h"
+#include "testkit/PreparedRecord.h"
 
 namespace {
 
@@ -29,21 +25,11 @@ namespace fs = std::filesystem;
 // A returning player's record: past the first level's walkthrough and every
 // first-time page, the three powerups unlocked, 12,345 coins.
 fs::path PreparedFolder() {
-    const fs::path dir = eng::MakeTempDataDir();
-    std::shared_ptr<GamePersistence> record = SaveLoad::NewRecord(5);
-    record->firstPlayClicked = true;
-    record->firstSession = false;
-    record->levelsCompleted = 5;
-    record->totalCoins = 12345;
-    record->tutorialsShown.assign(record->tutorialsShown.size(), true);
-    record->powerupHintUnlocked = record->powerupSwapUnlocked = record->powerupSuperSwapUnlocked = true;
-    record->tutorialPowerupHintShown = record->tutorialPowerupSwapShown = record->tutorialPowerupSuperSwapShown = true;
-    record->tutorialPowerupShopShown = true;
-    record->backToMapTutorialShown = record->levelDetailExplained = record->doubleTutorialShown = true;
-    eng::FilePreferences prefs(dir / "data", "Glimmerdell");
-    prefs.SetString(SaveLoad::kSaveKey, SaveLoad::ToText(*record));
-    prefs.FlushSync();
-    return dir;
+    return FolderWithReturningPlayer([](GamePersistence& record) {
+        record.levelsCompleted = 5;
+        record.totalCoins = 12345;
+        record.powerupHintUnlocked = record.powerupSwapUnlocked = record.powerupSuperSwapUnlocked = true;
+    });
 }
 
 class PickAChestScreens : public ::testing::TestWithParam<WindowSize> {
@@ -53,19 +39,13 @@ protected:
 
     void SetUp() override {
         if (!game.engine) GTEST_SKIP() << "no offscreen GLES here: " << game.error;
-        if (const char* dir = std::getenv("AMBERTILES_SCREENS_DIR")) {
-            keep = dir;
-            fs::create_directories(keep);
-        }
+        keep = ScreensToKeep();
     }
 
+    // Runs the script, then takes "<name>-<w>x<h>.png" and checks it: the box
+    // `box` shows its cream face, and the frame drew every label inside its box.
     void Shot(const std::string& script, const std::string& name, const std::string& box) {
-        const std::string shot = ShotName(name, GetParam());
-        ASSERT_TRUE(game.Run(script + "screenshot " + shot + "\n")) << game.error;
-        const fs::path file = game.dir / shot;
-        if (!keep.empty()) fs::copy_file(file, keep / shot, fs::copy_options::overwrite_existing);
-        EXPECT_EQ(game.engine->renderer().TextOverflows(), std::vector<std::string>{}) << name;
-        EXPECT_TRUE(ShowsCreamBox(file, game.Find(box)->GetComponent<eng::RectTransform>()->ScreenRect()));
+        ShootPanel(game, GetParam(), script, name, box, keep);
     }
     std::string TextOf(const std::string& name) { return game.Find(name)->GetComponent<eng::Text>()->text; }
 

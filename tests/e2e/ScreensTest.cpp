@@ -9,43 +9,28 @@
 #include <cstdio>
 #include <string>
 
-#include "desktop/FilePreferences.h"
 #include "testkit/GlesGame.h"
+#include "testkit/PanelShots.h"
+#include "testkit/PreparedRecord.h"
 
 namespace {
 
-struct Size {
-    int width, height;
-};
-
-class Screens : public ::testing::TestWithParam<Size> {
+class Screens : public ::testing::TestWithParam<WindowSize> {
 protected:
     void SetUp() override {
-        std::filesystem::path dir = eng::MakeTempDataDir();
-        std::filesystem::create_directories(dir / "data");
-        {
-            auto record = SaveLoad::NewRecord(5);
-            record->firstPlayClicked = true;
-            record->backToMapTutorialShown = true;
-            record->buttonGalleryRevealed = true;
-            record->buttonFacebookRevealed = true;
-            record->levelsCompleted = 1;
-            record->totalCoins = 5950;
-            record->levels[0].masteries[0] = {5950, true};
-            eng::FilePreferences prefs(dir / "data", "Glimmerdell");
-            prefs.SetString(SaveLoad::kSaveKey, SaveLoad::ToText(*record));
-        }
+        std::filesystem::path dir = FolderWithReturningPlayerBeforeTutorials([](GamePersistence& record) {
+            record.buttonGalleryRevealed = true;
+            record.buttonFacebookRevealed = true;
+            record.levelsCompleted = 1;
+            record.totalCoins = 5950;
+            record.levels[0].masteries[0] = {5950, true};
+        });
         game = std::make_unique<GlesGame>(GlesGame::Options{.width = GetParam().width, .height = GetParam().height,
                                                             .dir = dir, .frameSeconds = 1.0f / 20});
     }
 
     // Runs `script`, shoots the screen as `name`, and checks every label fits.
-    void Shot(const std::string& script, const std::string& name) {
-        std::string file = name + "-" + std::to_string(GetParam().width) + ".png";
-        ASSERT_TRUE(game->Run(script + "screenshot " + file + "\n")) << game->error;
-        for (const std::string& label : game->engine->renderer().TextOverflows())
-            ADD_FAILURE() << name << ": the text of " << label << " runs past its box";
-    }
+    void Shot(const std::string& script, const std::string& name) { ShootScreen(*game, GetParam(), script, name); }
     // The back key, then where it should have led.
     void Back(int expectedState, const std::string& from) {
         ASSERT_TRUE(game->Run("key back\nwait 0.8\n")) << game->error;
@@ -128,7 +113,7 @@ TEST_P(Screens, EachScreenFitsAndTheBackKeyLeadsOut) {
     Back(S::GAME_STATE_MAIN_MENU, "classic mode");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::Values(Size{540, 960}, Size{1080, 1920}),
+INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}),
                          [](const auto& info) { return std::to_string(info.param.width); });
 
 }  // namespace

@@ -13,40 +13,32 @@
 #include <string>
 #include <nlohmann/json.hpp>
 
-#include "desktop/FilePreferences.h"
 #include "testkit/GlesGame.h"
+#include "testkit/PanelShots.h"
+#include "testkit/PreparedRecord.h"
 
 namespace {
 
-struct Size {
-    int width, height;
-};
-
-class Shop : public ::testing::TestWithParam<Size> {
+class Shop : public ::testing::TestWithParam<WindowSize> {
 protected:
     void SetUp() override {
-        std::filesystem::path dir = eng::MakeTempDataDir();
-        std::filesystem::create_directories(dir / "data");
-        {
-            auto record = SaveLoad::NewRecord(5);
-            record->firstPlayClicked = true;
-            record->backToMapTutorialShown = true;
-            record->levelsCompleted = 1;
-            record->totalCoins = 5950;
-            record->levels[0].masteries[0] = {5950, true};
-            eng::FilePreferences prefs(dir / "data", "Glimmerdell");
-            prefs.SetString(SaveLoad::kSaveKey, SaveLoad::ToText(*record));
-        }
+        std::filesystem::path dir = FolderWithReturningPlayerBeforeTutorials([](GamePersistence& record) {
+            record.levelsCompleted = 1;
+            record.totalCoins = 5950;
+            record.levels[0].masteries[0] = {5950, true};
+        });
         game = std::make_unique<GlesGame>(GlesGame::Options{.width = GetParam().width, .height = GetParam().height,
                                                             .ads = GlesGame::Ads::House, .dir = dir,
                                                             .frameSeconds = 1.0f / 20});
     }
     // Runs `script`, shoots the screen as `name` when given one, and checks every label fits.
     void Run(const std::string& script, const std::string& name = "") {
-        std::string shot = name.empty() ? "" : "screenshot " + name + "-" + std::to_string(GetParam().width) + ".png\n";
-        ASSERT_TRUE(game->Run(script + shot)) << game->error;
-        for (const std::string& label : game->engine->renderer().TextOverflows())
-            ADD_FAILURE() << (name.empty() ? script : name) << ": the text of " << label << " runs past its box";
+        if (!name.empty()) {
+            ShootScreen(*game, GetParam(), script, name);
+            return;
+        }
+        ASSERT_TRUE(game->Run(script)) << game->error;
+        ExpectLabelsFit(*game, script);
     }
     int State() const { return game->core()->gameState; }
     int Interstitials() const {
@@ -121,7 +113,7 @@ TEST_P(Shop, EachProductBoughtOnTheSheetAndEveryFailureShown) {
     EXPECT_EQ(Interstitials(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Shop, ::testing::Values(Size{540, 960}, Size{1080, 1920}),
+INSTANTIATE_TEST_SUITE_P(Sizes, Shop, ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}),
                          [](const auto& info) { return std::to_string(info.param.width); });
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "play/PuzzleTutorialPanel.h"
 #include "testkit/GlesGame.h"
@@ -25,13 +24,12 @@ protected:
     // Runs the script, then shoots the page up as "<name>-<w>x<h>.png" and
     // checks its card and its labels.
     void ShootPage(const std::string& script, const std::string& name, const std::string& page) {
-        const std::string shot = ShotName(name, GetParam());
-        ASSERT_TRUE(game.Run(script + "screenshot " + shot + "\n")) << game.error;
+        const std::filesystem::path shot = ShootScreen(game, GetParam(), script, name);
+        ASSERT_FALSE(shot.empty());
         ASSERT_TRUE(game.Shows(page)) << name;
-        EXPECT_EQ(game.engine->renderer().TextOverflows(), std::vector<std::string>{}) << name;
         // Pip sits in the card's top left corner: the cream is read just under him.
         const eng::Rect pip = game.Find(page + "Pip")->GetComponent<eng::RectTransform>()->ScreenRect();
-        EXPECT_TRUE(ShowsCreamAt(game.dir / shot, {pip.x + 0.1f * pip.width, pip.y - 0.1f * pip.height})) << name;
+        EXPECT_TRUE(ShowsCreamAt(shot, {pip.x + 0.1f * pip.width, pip.y - 0.1f * pip.height})) << name;
     }
     int Page() { return game.logic()->goTutorialPanel->currentPanel; }
     PuzzlePiece* Selected() { return game.logic()->selectedPuzzlePiece; }

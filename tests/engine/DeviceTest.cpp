@@ -34,6 +34,13 @@ TEST(LocalDateTime, TicksRoundTripAndKnownValues) {
     }
 }
 
+// The stamp a thing kept aside is named with: every field zero-padded, so
+// names sort by date.
+TEST(LocalDateTime, StampPadsEachField) {
+    EXPECT_EQ((LocalDateTime{2026, 3, 4, 5, 6, 7}.Stamp()), "20260304-050607");
+    EXPECT_EQ((LocalDateTime{1999, 12, 31, 23, 59, 59}.Stamp()), "19991231-235959");
+}
+
 TEST(DeviceResources, StayInsideTheResourceFolder) {
     TempDir folder;
     const auto& root = folder.path;

@@ -8,10 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "engine/UI.h"
 #include "testkit/GlesGame.h"
@@ -27,21 +25,13 @@ protected:
 
     void SetUp() override {
         if (!game.engine) GTEST_SKIP() << "no offscreen GLES here: " << game.error;
-        if (const char* dir = std::getenv("AMBERTILES_SCREENS_DIR")) {
-            keep = dir;
-            fs::create_directories(keep);
-        }
+        keep = ScreensToKeep();
     }
 
     // Runs the script, then takes "<name>-<w>x<h>.png" and checks it: the box
     // `box` shows its cream face, and the frame drew every label inside its box.
     void Shot(const std::string& script, const std::string& name, const std::string& box) {
-        const std::string shot = ShotName(name, GetParam());
-        ASSERT_TRUE(game.Run(script + "screenshot " + shot + "\n")) << game.error;
-        const fs::path file = game.dir / shot;
-        if (!keep.empty()) fs::copy_file(file, keep / shot, fs::copy_options::overwrite_existing);
-        EXPECT_EQ(game.engine->renderer().TextOverflows(), std::vector<std::string>{}) << name;
-        EXPECT_TRUE(ShowsCreamBox(file, game.Find(box)->GetComponent<eng::RectTransform>()->ScreenRect()));
+        ShootPanel(game, GetParam(), script, name, box, keep);
     }
 
     GlesGame game;

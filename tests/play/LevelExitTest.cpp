@@ -53,13 +53,7 @@ protected:
     void Step(float seconds) { game.engine->StepSeconds(seconds); }
     // A finger on an object of the puzzle screen (found through the
     // controller: other screens have objects of the same names).
-    void Tap(const eng::GameObject* go) {
-        eng::Vec2 at = go->GetComponent<eng::RectTransform>()->ScreenCenter();
-        game.engine->input().PointerDown(0, at);
-        game.engine->Step(kFrame);
-        game.engine->input().PointerUp(0, at);
-        game.engine->Step(kFrame);
-    }
+    void Tap(const eng::GameObject* go) { game.TapAt(go->GetComponent<eng::RectTransform>()->ScreenCenter()); }
     void Tap(const eng::Component* c) { Tap(&c->gameObject()); }
     eng::GameObject* ContinueButton() { return &logic->goContinuePanel->transform().Find("buttonContinue")->gameObject(); }
     eng::GameObject* PauseButton(const char* name) {
@@ -261,11 +255,7 @@ TEST_F(LevelExit, VolumesSetWhilePausedAreSavedAndEndingEarlyBooksNothingElse) {
 
     // The music slider dragged to a fifth of its track.
     eng::Rect track = logic->goPausePanel->sliderBG->GetComponent<eng::RectTransform>()->ScreenRect();
-    eng::Vec2 at{track.x + 0.2f * track.width, track.y + 0.5f * track.height};
-    game.engine->input().PointerDown(0, at);
-    game.engine->Step(kFrame);
-    game.engine->input().PointerUp(0, at);
-    game.engine->Step(kFrame);
+    game.TapAt({track.x + 0.2f * track.width, track.y + 0.5f * track.height});
     EXPECT_NEAR(Core().volumeBG, 0.2f, 0.02f);
     EXPECT_NEAR(Core().bgMusic->volume, 0.2f, 0.02f);
 

@@ -106,13 +106,7 @@ protected:
     GamePersistence& Record() { return *GamePersistence::current; }
     void Step(float seconds) { game.engine->StepSeconds(seconds); }
     void Tap(const eng::Component* c) { Tap(&c->gameObject()); }
-    void Tap(const eng::GameObject* go) {
-        eng::Vec2 at = go->GetComponent<eng::RectTransform>()->ScreenCenter();
-        game.engine->input().PointerDown(0, at);
-        game.engine->Step(kFrame);
-        game.engine->input().PointerUp(0, at);
-        game.engine->Step(kFrame);
-    }
+    void Tap(const eng::GameObject* go) { game.TapAt(go->GetComponent<eng::RectTransform>()->ScreenCenter()); }
 
     // Level 0 won, its win panel revealed and left: the chests come up.
     void ReachTheChests() {

@@ -10,10 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "engine/UI.h"
 #include "save/GamePersistence.h"
@@ -30,21 +28,13 @@ protected:
 
     void SetUp() override {
         if (!game.engine) GTEST_SKIP() << "no offscreen GLES here: " << game.error;
-        if (const char* dir = std::getenv("AMBERTILES_SCREENS_DIR")) {
-            keep = dir;
-            fs::create_directories(keep);
-        }
+        keep = ScreensToKeep();
     }
 
     // Runs the script, then takes "<name>-<w>x<h>.png"; the frame drew every
     // label inside its box.
     fs::path Shot(const std::string& script, const std::string& name) {
-        const std::string shot = ShotName(name, GetParam());
-        EXPECT_TRUE(game.Run(script + "screenshot " + shot + "\n")) << game.error;
-        const fs::path file = game.dir / shot;
-        if (!keep.empty()) fs::copy_file(file, keep / shot, fs::copy_options::overwrite_existing);
-        EXPECT_EQ(game.engine->renderer().TextOverflows(), std::vector<std::string>{}) << name;
-        return file;
+        return ShootScreen(game, GetParam(), script, name, keep);
     }
 
     // Whether the picture shows the strip's gold just below the top panel, left

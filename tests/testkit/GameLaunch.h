@@ -63,6 +63,10 @@ struct GameLaunch {
         auto* rect = Find(name)->GetComponent<eng::RectTransform>();
         eng::Vec2 at = rect->ScreenCenter();
         engine->input().MouseMove(at);
+        TapAt(at);
+    }
+    // A finger down at a screen point for one frame, then up for one.
+    void TapAt(eng::Vec2 at) {
         engine->input().PointerDown(0, at);
         engine->Step(1.0f / 60);
         engine->input().PointerUp(0, at);

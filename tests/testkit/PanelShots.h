@@ -1,16 +1,21 @@
 #pragma once
-// Pictures of the game's panels at a window size, and the check every such
-// picture passes: the panel's box shows the panels' warm cream face just
-// inside its top left corner, where the layout puts the box (or at another
-// point of the box, for a box whose corner holds a picture).
+// Pictures of the game's panels at a window size, and the checks every such
+// picture passes: the frame drew every label inside its box, and the panel's
+// box shows the panels' warm cream face just inside its top left corner,
+// where the layout puts the box (or at another point of the box, for a box
+// whose corner holds a picture).
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Texture.h"
+#include "engine/UI.h"
+#include "testkit/GlesGame.h"
 
 struct WindowSize {
     int width, height;
@@ -39,4 +44,42 @@ inline ::testing::AssertionResult ShowsCreamAt(const std::filesystem::path& shot
 inline ::testing::AssertionResult ShowsCreamBox(const std::filesystem::path& shot, const eng::Rect& box) {
     const float inset = 0.08f * box.width;
     return ShowsCreamAt(shot, {box.x + inset, box.y + box.height - inset});
+}
+
+// Where a person asked to see the pictures: $AMBERTILES_SCREENS_DIR, made
+// when missing; empty when it is not set.
+inline std::filesystem::path ScreensToKeep() {
+    const char* dir = std::getenv("AMBERTILES_SCREENS_DIR");
+    if (!dir) return {};
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The frame just drawn put every label inside its box.
+inline void ExpectLabelsFit(GlesGame& game, const std::string& what) {
+    EXPECT_EQ(game.engine->renderer().TextOverflows(), std::vector<std::string>{}) << what;
+}
+
+// Runs `script`, then takes ShotName(name, size) in the game's folder (with a
+// copy in `keep` when that is set) and checks that its labels fit. The
+// picture's path, or an empty one when the script failed.
+inline std::filesystem::path ShootScreen(GlesGame& game, WindowSize size, const std::string& script,
+                                         const std::string& name, const std::filesystem::path& keep = {}) {
+    const std::string shot = ShotName(name, size);
+    if (!game.Run(script + "screenshot " + shot + "\n")) {
+        ADD_FAILURE() << name << ": " << game.error;
+        return {};
+    }
+    const std::filesystem::path file = game.dir / shot;
+    if (!keep.empty()) std::filesystem::copy_file(file, keep / shot, std::filesystem::copy_options::overwrite_existing);
+    ExpectLabelsFit(game, name);
+    return file;
+}
+
+// ShootScreen, then the panel box named `box` shows its cream face.
+inline void ShootPanel(GlesGame& game, WindowSize size, const std::string& script, const std::string& name,
+                       const std::string& box, const std::filesystem::path& keep = {}) {
+    const std::filesystem::path file = ShootScreen(game, size, script, name, keep);
+    if (file.empty()) return;
+    EXPECT_TRUE(ShowsCreamBox(file, game.Find(box)->GetComponent<eng::RectTransform>()->ScreenRect()));
 }

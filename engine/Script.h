@@ -65,6 +65,8 @@ public:
     // Writes the screenshot asked for before the frame just drawn.
     void AfterFrame(Engine& engine);
     bool finished() const { return finished_; }
+    // The frame about to run is one a screenshot line will write.
+    bool ShotPending() const { return pendingShot_.has_value(); }
     // A command that could not run (its line and why); the player stops there.
     const std::string& error() const { return error_; }
     const std::vector<std::filesystem::path>& screenshots() const { return written_; }

@@ -26,6 +26,28 @@
 #include "scene/Scenes.h"
 #include "sdl/SdlBackends.h"
 
+// The GLES renderer drawing only the frames a script shoots. A test steps
+// thousands of frames between its pictures; on a software rasteriser their
+// drawing is most of its time, and nothing in the game reads it back. The
+// game steps as before (the draw list is built every frame); a frame that a
+// screenshot line writes is drawn whole, with its text measured.
+class ShotFramesOnly : public eng::IRenderer {
+public:
+    explicit ShotFramesOnly(std::unique_ptr<eng::IRenderer> inner) : inner_(std::move(inner)) {}
+    bool drawNext = true;
+
+    void Render(const eng::DrawList& list) override {
+        if (drawNext) inner_->Render(list);
+    }
+    int DrawCalls() const override { return inner_->DrawCalls(); }
+    eng::Vec2 ScreenSize() const override { return inner_->ScreenSize(); }
+    bool Screenshot(const std::string& path) override { return inner_->Screenshot(path); }
+    std::vector<std::string> TextOverflows() const override { return inner_->TextOverflows(); }
+
+private:
+    std::unique_ptr<eng::IRenderer> inner_;
+};
+
 struct GlesGame {
     enum class Ads { Scripted, House };
     struct Options {
@@ -87,6 +109,7 @@ wait 4
     eng::HouseAds* houseAds = nullptr;        // null with the scripted SDK
     std::string error;
     float frameSeconds = 1.0f / 60;
+    ShotFramesOnly* drawing_ = nullptr;  // the engine's renderer
 
     GlesGame() : GlesGame(Options{}) {}
     explicit GlesGame(Options o) : frameSeconds(o.frameSeconds) {
@@ -97,6 +120,9 @@ wait 4
             return;
         }
         eng::Backends b = std::move(*made);
+        auto drawing = std::make_unique<ShotFramesOnly>(std::move(b.renderer));
+        drawing_ = drawing.get();
+        b.renderer = std::move(drawing);
         b.audio = std::make_unique<eng::HeadlessAudio>();  // records every sound played
         b.prefs = std::make_unique<eng::FilePreferences>(dataDir(), "Glimmerdell");
         if (o.ads == Ads::House) {
@@ -141,6 +167,7 @@ wait 4
         eng::ScriptPlayer player(std::move(*script), dir);
         for (int frame = 0; !player.finished() && frame * frameSeconds < 600; ++frame) {
             player.BeforeFrame(*engine);
+            drawing_->drawNext = player.ShotPending();
             engine->scenes().WaitForAssets();
             engine->Step(frameSeconds);
             player.AfterFrame(*engine);

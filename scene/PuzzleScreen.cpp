@@ -14,6 +14,7 @@
 #include "play/PuzzlePiece.h"
 #include "play/PuzzleTutorialPanel.h"
 #include "play/PuzzleWinPanel.h"
+#include "save/GamePersistence.h"
 #include "scene/PuzzlePanels.h"
 #include "scene/SceneArt.h"
 #include "scene/Widgets.h"
@@ -218,7 +219,10 @@ public:
 
 protected:
     void OnEnable() override {
-        const bool bank = !logic->classicMode;
+        // Classic levels have no powerups; before the first is unlocked the bank has nothing to sell.
+        const GamePersistence& save = *GamePersistence::current;
+        const bool unlocked = save.powerupHintUnlocked || save.powerupSwapUnlocked || save.powerupSuperSwapUnlocked;
+        const bool bank = !logic->classicMode && unlocked;
         powerups->SetActive(bank);
         endGame->anchoredPosition.y = bank ? -1240 : -1010;
         box->sizeDelta.y = bank ? 1450 : 1220;

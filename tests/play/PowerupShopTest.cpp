@@ -235,4 +235,20 @@ TEST_F(PowerupBank, ClassicLevelsHaveNoBank) {
     EXPECT_TRUE(logic->goPausePanel->transform().Find("goGamePausePanelBox/buttonEndGame")->gameObject().activeSelf());
 }
 
+// Before any powerup is unlocked (the first levels) the bank has nothing to
+// sell: the pause panel offers no way to it.
+TEST_F(PowerupBank, NoWayToTheBankBeforeAPowerupIsUnlocked) {
+    Record().powerupHintUnlocked = Record().powerupSwapUnlocked = Record().powerupSuperSwapUnlocked = false;
+    logic->ClickPause();
+    Step(0.6f);
+    eng::Transform* button = logic->goPausePanel->transform().Find("goGamePausePanelBox/buttonPausePowerups");
+    EXPECT_FALSE(button->gameObject().activeSelf());
+    logic->ClickClosePauseMenu();
+    Step(0.6f);
+    Record().powerupHintUnlocked = true;
+    logic->ClickPause();
+    Step(0.6f);
+    EXPECT_TRUE(button->gameObject().activeSelf());
+}
+
 }  // namespace

@@ -54,9 +54,8 @@ struct GlesGame {
         int width = 540, height = 960;
         Ads ads = Ads::Scripted;
         std::filesystem::path dir;  // empty: a new temporary folder
-        // Engine time a frame steps. Every frame is drawn by the software
-        // renderer, so a test that checks where the game ends up rather than
-        // how smoothly it moves takes longer frames.
+        // Engine time a frame steps; a test that checks where the game ends
+        // up rather than how smoothly it moves takes longer frames.
         float frameSeconds = 1.0f / 60;
     };
 

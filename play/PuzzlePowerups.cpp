@@ -18,6 +18,7 @@
 #include "engine/Particles.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "play/GamePowerupShop.h"
 #include "play/PuzzleLogic.h"
 #include "play/PuzzlePiece.h"
 #include "save/GamePersistence.h"
@@ -68,20 +69,20 @@ void PuzzleLogic::ResetPowerups() {
 }
 
 void PuzzleLogic::UpdatePowerups() {
-    const GamePersistence& save = *GamePersistence::current;
+    GamePersistence& save = *GamePersistence::current;
     const struct {
         eng::Button* button;
         eng::Text* count;
-        int stock;
-        bool unlocked;
-    } rows[] = {{buttonPowerupHint, textPowerupHint, save.boosterHints, save.powerupHintUnlocked},
-                {buttonPowerupSwap, textPowerupSwap, save.boosterSwaps, save.powerupSwapUnlocked},
-                {buttonPowerupSuperSwap, textPowerupSuperSwap, save.boosterSuperSwaps, save.powerupSuperSwapUnlocked}};
-    for (const auto& row : rows) {
+    } rows[] = {{buttonPowerupHint, textPowerupHint},  // by powerup index: 0 hint, 1 swap, 2 super swap
+                {buttonPowerupSwap, textPowerupSwap},
+                {buttonPowerupSuperSwap, textPowerupSuperSwap}};
+    for (int index = 0; index < 3; ++index) {
+        const auto& row = rows[index];
+        const bool unlocked = PowerupUnlocked(save, index);
         row.button->gameObject().SetActive(!classicMode);
-        row.button->interactable = row.unlocked;
-        row.count->text = "x" + std::to_string(row.stock);
-        row.count->gameObject().SetActive(!classicMode && row.unlocked);
+        row.button->interactable = unlocked;
+        row.count->text = "x" + std::to_string(PowerupStock(save, index));
+        row.count->gameObject().SetActive(!classicMode && unlocked);
     }
 }
 
@@ -93,8 +94,7 @@ void PuzzleLogic::ClickPowerup(int index) {
     delayedClick = nullptr;
     PlaySound(GameCore::SOUND_TAP1);
 
-    GamePersistence& save = *GamePersistence::current;
-    int& stock = index == kSwap ? save.boosterSwaps : index == kSuperSwap ? save.boosterSuperSwaps : save.boosterHints;
+    int& stock = PowerupStock(*GamePersistence::current, index);
     if (stock <= 0) {
         // Input comes back when the bank closes.
         OpenPowerupShop();

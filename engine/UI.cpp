@@ -185,6 +185,14 @@ void Slider::UpdateVisuals() {
         if (auto* rt = handleRect->GetComponent<RectTransform>()) rt->anchorMin.x = rt->anchorMax.x = t;
 }
 
+// The list's dragging, gliding and clipping come with the scrolling lists.
+float ScrollRect::NormalizedPosition() const { return 0; }
+void ScrollRect::SetNormalizedPosition(float) {}
+void ScrollRect::Update() {}
+void ScrollRect::OnPointerDown(Vec2) {}
+void ScrollRect::OnDrag(Vec2) {}
+void ScrollRect::OnPointerUp(Vec2, bool) {}
+
 namespace {
 void ShowFieldText(InputField& f) {
     if (f.textComponent)

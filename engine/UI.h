@@ -154,6 +154,39 @@ protected:
     float value_ = 0;
 };
 
+// Clips the graphics of its subtree, and the pointer's hits on them, to its
+// own rect: the window a scrolling list is seen through.
+class RectMask : public Cloneable<RectMask> {};
+
+// A list the pointer drags inside the rect of this object: `content` (a child
+// whose rect holds the list's items) moves along the enabled axis, held so
+// that the content's ends never leave the view's, and glides on after a
+// release, slowing by `decelerationRate` (the share of its speed left after
+// one second). A press that starts on a button inside the list and moves
+// further than `dragThreshold` canvas units becomes a drag of the list, and
+// the button is not clicked. Give the object a transparent raycast image so
+// that presses between the items reach it.
+class ScrollRect : public Cloneable<ScrollRect, Selectable> {
+public:
+    GameObject* content = nullptr;
+    bool vertical = true;
+    bool horizontal = false;
+    bool inertia = true;
+    float decelerationRate = 0.135f;
+    float dragThreshold = 20;
+    Vec2 velocity;  // canvas units a second
+    // Where the content stands: 0 shows its top (vertical) or left end, 1 its
+    // bottom or right end; 0 when it fits the view.
+    float NormalizedPosition() const;
+    void SetNormalizedPosition(float t);
+
+protected:
+    void Update() override;
+    void OnPointerDown(Vec2 canvasPoint) override;
+    void OnDrag(Vec2 canvasPoint) override;
+    void OnPointerUp(Vec2 canvasPoint, bool inside) override;
+};
+
 class InputField : public Cloneable<InputField, Selectable> {
 public:
     std::string text;

@@ -1,6 +1,8 @@
 #include "engine/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/Particles.h"
@@ -121,11 +123,11 @@ const DrawList& DrawListBuilder::Build(const Scene& scene) {
             switch (RoleOf(*e.graphic)) {
             case Role::Image:
                 pass.graphics.push_back({.kind = CanvasDraw::Kind::Image, .image = static_cast<const Image*>(e.graphic),
-                                         .screenRect = e.screenRect, .color = c});
+                                         .screenRect = e.screenRect, .color = c, .clipped = e.masked, .clip = e.clip});
                 break;
             case Role::Text:
                 pass.graphics.push_back({.kind = CanvasDraw::Kind::Text, .text = static_cast<const Text*>(e.graphic),
-                                         .screenRect = e.screenRect, .color = c});
+                                         .screenRect = e.screenRect, .color = c, .clipped = e.masked, .clip = e.clip});
                 break;
             default:
                 break;
@@ -135,6 +137,12 @@ const DrawList& DrawListBuilder::Build(const Scene& scene) {
 
     list_.lines = scene.engine().debugLines;
     return list_;
+}
+
+CanvasDraw::PixelBox CanvasDraw::ClipPixels() const {
+    int x0 = static_cast<int>(std::lround(clip.x)), y0 = static_cast<int>(std::lround(clip.y));
+    int x1 = static_cast<int>(std::lround(clip.x + clip.width)), y1 = static_cast<int>(std::lround(clip.y + clip.height));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 int DrawList::DrawCalls() const {
@@ -187,7 +195,13 @@ int DrawList::DrawCalls() const {
         calls += !lines.empty();
     }
     for (const CanvasPass& pass : canvases) {
+        // Quads under another clip wait for the scissor to change.
+        std::optional<CanvasDraw::PixelBox> clip;
         for (const CanvasDraw& g : pass.graphics) {
+            std::optional<CanvasDraw::PixelBox> box;
+            if (g.clipped) box = g.ClipPixels();
+            if (box != clip) flush();
+            clip = box;
             if (g.kind == CanvasDraw::Kind::Text) {
                 if (g.text->text.empty()) continue;
                 if (g.text->outlineColor.a > 0) quads(g.text, Outline, true);

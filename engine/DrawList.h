@@ -58,6 +58,16 @@ struct CanvasDraw {
     const Text* text = nullptr;
     Rect screenRect;               // screen pixels, origin bottom left
     Color color;                   // the graphic's colour, alpha times its canvas groups'
+    // Under a RectMask: only the pixels inside `clip` (screen pixels, the
+    // masks above it intersected) are drawn.
+    bool clipped = false;
+    Rect clip;
+    // The pixel box a back end scissors to: the clip's edges rounded to whole pixels.
+    struct PixelBox {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const PixelBox&) const = default;
+    };
+    PixelBox ClipPixels() const;
 };
 
 struct CanvasPass {
@@ -72,8 +82,8 @@ struct DrawList {
     std::vector<DebugLine> lines;      // drawn by every camera over its blended pass
 
     // The draw calls a back end issues for the list when it draws each mesh
-    // part on its own and a run of quads of one texture and blending at once
-    // (every label its own texture), as the GLES back end does.
+    // part on its own and a run of quads of one texture, blending and clip at
+    // once (every label its own texture), as the GLES back end does.
     int DrawCalls() const;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/UI.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -76,19 +77,45 @@ Rect ToScreen(const Engine& engine, Rect canvasRect) {
     return {canvasRect.x * k, canvasRect.y * k, canvasRect.width * k, canvasRect.height * k};
 }
 
-void LayOutSubtree(const GameObject& go, const LayoutFrame& frame, float alpha, bool blocks, float k,
+// The part two rects share; empty (zero size) when they do not overlap.
+Rect Intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool Overlaps(Rect a, Rect b) {
+    Rect i = Intersect(a, b);
+    return i.width > 0 && i.height > 0;
+}
+
+// What a subtree inherits from above: its canvas groups and its mask.
+struct Inherited {
+    float alpha = 1;
+    bool blocks = true;
+    bool masked = false;
+    Rect clip;  // screen pixels, when masked
+};
+
+void LayOutSubtree(const GameObject& go, const LayoutFrame& frame, Inherited in, float k,
                    std::vector<LaidOutGraphic>& out) {
     if (auto* group = go.GetComponent<CanvasGroup>(); group && group->enabled()) {
-        alpha *= group->alpha;
-        blocks = blocks && group->blocksRaycasts;
+        in.alpha *= group->alpha;
+        in.blocks = in.blocks && group->blocksRaycasts;
     }
-    if (auto* g = go.GetComponent<Graphic>(); g && g->enabled()) {
-        Rect r = frame.CanvasRect();
-        out.push_back({g, {r.x * k, r.y * k, r.width * k, r.height * k}, alpha, blocks});
+    Rect canvasRect = frame.CanvasRect();
+    Rect screenRect{canvasRect.x * k, canvasRect.y * k, canvasRect.width * k, canvasRect.height * k};
+    if (auto* mask = go.GetComponent<RectMask>(); mask && mask->enabled()) {
+        in.clip = in.masked ? Intersect(in.clip, screenRect) : screenRect;
+        in.masked = true;
+        // A closed window shows nothing of what lies under it.
+        if (in.clip.width <= 0 || in.clip.height <= 0) return;
     }
+    if (auto* g = go.GetComponent<Graphic>(); g && g->enabled() && (!in.masked || Overlaps(screenRect, in.clip)))
+        out.push_back({g, screenRect, in.alpha, in.blocks, in.masked, in.masked ? in.clip : Rect{}});
     for (auto& ch : go.children()) {
         if (!ch->activeSelf() || ch->destroyed()) continue;
-        LayOutSubtree(*ch, ChildFrame(frame, *ch), alpha, blocks, k, out);
+        LayOutSubtree(*ch, ChildFrame(frame, *ch), in, k, out);
     }
 }
 
@@ -185,13 +212,155 @@ void Slider::UpdateVisuals() {
         if (auto* rt = handleRect->GetComponent<RectTransform>()) rt->anchorMin.x = rt->anchorMax.x = t;
 }
 
-// The list's dragging, gliding and clipping come with the scrolling lists.
-float ScrollRect::NormalizedPosition() const { return 0; }
-void ScrollRect::SetNormalizedPosition(float) {}
-void ScrollRect::Update() {}
-void ScrollRect::OnPointerDown(Vec2) {}
-void ScrollRect::OnDrag(Vec2) {}
-void ScrollRect::OnPointerUp(Vec2, bool) {}
+namespace {
+// How far back "the last moments" of a drag reach when the release measures its speed.
+constexpr float kVelocityWindow = 0.1f;
+// Below this speed (canvas units a second) a glide has come to rest.
+constexpr float kRestSpeed = 1;
+}  // namespace
+
+bool ScrollRect::Rects(Rect& view, Rect& contentRect) const {
+    if (!content) return false;
+    const auto* viewRt = GetComponent<RectTransform>();
+    const auto* contentRt = content->GetComponent<RectTransform>();
+    if (!viewRt || !contentRt) return false;
+    view = viewRt->CanvasRect();
+    contentRect = contentRt->CanvasRect();
+    return true;
+}
+
+Vec2 ScrollRect::MoveContent(Vec2 canvasDelta) {
+    Rect view, c;
+    if (!Rects(view, c)) return canvasDelta;
+    Vec2 taken;
+    if (vertical) {
+        // The content's top stays between the view's top and as far above it
+        // as the content is taller than the view.
+        float low = view.y + view.height - (c.y + c.height);
+        float high = low + std::max(0.0f, c.height - view.height);
+        taken.y = mathf::Clamp(canvasDelta.y, low, high);
+    }
+    if (horizontal) {
+        float high = view.x - c.x;
+        float low = high - std::max(0.0f, c.width - view.width);
+        taken.x = mathf::Clamp(canvasDelta.x, low, high);
+    }
+    // Canvas units to the content's own layout space, through every scale above it.
+    Vec2 scale = content->parent() ? FrameOf(*content->parent()).scale : Vec2{1, 1};
+    if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return canvasDelta;
+    if (std::fabs(taken.x) > 1e-4f || std::fabs(taken.y) > 1e-4f)
+        content->GetComponent<RectTransform>()->anchoredPosition += Vec2{taken.x / scale.x, taken.y / scale.y};
+    return canvasDelta - taken;
+}
+
+float ScrollRect::NormalizedPosition() const {
+    Rect view, c;
+    if (!Rects(view, c)) return 0;
+    if (vertical) {
+        float range = c.height - view.height;
+        return range > 0 ? mathf::Clamp01((c.y + c.height - (view.y + view.height)) / range) : 0;
+    }
+    if (horizontal) {
+        float range = c.width - view.width;
+        return range > 0 ? mathf::Clamp01((view.x - c.x) / range) : 0;
+    }
+    return 0;
+}
+
+void ScrollRect::SetNormalizedPosition(float t) {
+    Rect view, c;
+    if (!Rects(view, c)) return;
+    t = std::isfinite(t) ? mathf::Clamp01(t) : 0;
+    velocity = {};
+    Vec2 delta;
+    if (vertical) delta.y = view.y + view.height + t * std::max(0.0f, c.height - view.height) - (c.y + c.height);
+    if (horizontal) delta.x = view.x - t * std::max(0.0f, c.width - view.width) - c.x;
+    MoveContent(delta);
+}
+
+void ScrollRect::Remember(Vec2 canvasPoint) {
+    float now = engine().time().time;
+    if (!samples_.empty() && samples_.back().time >= now) samples_.back() = {now, canvasPoint};
+    else samples_.push_back({now, canvasPoint});
+    // Keep the newest sample from before the window: the speed spans the whole window.
+    while (samples_.size() > 1 && samples_[1].time <= now - kVelocityWindow) samples_.erase(samples_.begin());
+}
+
+void ScrollRect::OnPointerDown(Vec2 canvasPoint) {
+    dragging_ = true;
+    velocity = {};
+    pressPoint_ = lastPoint_ = canvasPoint;
+    movedSoFar_ = {};
+    samples_.clear();
+    Remember(canvasPoint);
+}
+
+void ScrollRect::OnDrag(Vec2 canvasPoint) {
+    if (!dragging_) return;
+    lastPoint_ = canvasPoint;
+    // The content follows the pointer one to one from the press, held at its
+    // ends: dragging past an end and back picks up again where the end was.
+    Vec2 want = canvasPoint - pressPoint_ - movedSoFar_;
+    movedSoFar_ += want - MoveContent(want);
+    Remember(canvasPoint);
+}
+
+void ScrollRect::OnPointerUp(Vec2 canvasPoint, bool) {
+    if (!dragging_) return;
+    OnDrag(canvasPoint);
+    dragging_ = false;
+    velocity = {};
+    // The glide starts at the release, not at the start of its frame.
+    glidedUntil_ = engine().time().time;
+    if (!inertia || samples_.size() < 2) return;
+    const Sample& from = samples_.front();
+    const Sample& to = samples_.back();
+    float span = to.time - from.time;
+    if (span <= 0) return;
+    Vec2 v = (to.point - from.point) / span;
+    velocity = {horizontal ? v.x : 0, vertical ? v.y : 0};
+}
+
+void ScrollRect::OnDisable() {
+    Selectable::OnDisable();
+    dragging_ = false;
+    velocity = {};
+    samples_.clear();
+}
+
+void ScrollRect::Scroll(float notches) {
+    if (dragging_ || !std::isfinite(notches)) return;
+    velocity = {};
+    // A turn away from the player brings the start of the list into view.
+    MoveContent({horizontal && !vertical ? notches * wheelStep : 0, vertical ? -notches * wheelStep : 0});
+}
+
+void ScrollRect::Update() {
+    if (dragging_) {
+        // A pointer held still is part of the last moments too.
+        Remember(lastPoint_);
+        return;
+    }
+    if (!inertia) velocity = {};
+    float now = engine().time().time;
+    float dt = mathf::Clamp(now - glidedUntil_, 0.0f, engine().time().deltaTime);
+    glidedUntil_ = now;
+    if ((velocity.x == 0 && velocity.y == 0) || dt <= 0) {
+        MoveContent({});  // the content or the view may have changed size
+        return;
+    }
+    // The speed falls to decelerationRate of itself each second: v(t) = v r^t.
+    // Moving by its integral over the frame keeps the glide the same at any frame rate.
+    float r = std::isfinite(decelerationRate) ? mathf::Clamp01(decelerationRate) : 0;
+    float keep = std::pow(r, dt);
+    Vec2 step = r <= 0 ? Vec2{} : r >= 1 ? velocity * dt : velocity * ((keep - 1) / std::log(r));
+    velocity = velocity * keep;
+    Vec2 rest = MoveContent(step);
+    // An end stops the glide along its axis.
+    if (std::fabs(rest.x) > 1e-4f) velocity.x = 0;
+    if (std::fabs(rest.y) > 1e-4f) velocity.y = 0;
+    if (std::fabs(velocity.x) < kRestSpeed && std::fabs(velocity.y) < kRestSpeed) velocity = {};
+}
 
 namespace {
 void ShowFieldText(InputField& f) {
@@ -247,7 +416,7 @@ std::vector<LaidOutGraphic> UISystem::LayOut(const Canvas& canvas) {
     std::vector<LaidOutGraphic> out;
     const GameObject& root = canvas.gameObject();
     if (!root.activeInHierarchy()) return out;
-    LayOutSubtree(root, {CanvasSizeFor(root.engine())}, 1, true, ScreenScale(root.engine()), out);
+    LayOutSubtree(root, {CanvasSizeFor(root.engine())}, {}, ScreenScale(root.engine()), out);
     return out;
 }
 
@@ -257,14 +426,16 @@ std::vector<GameObject*> UISystem::RaycastAll(Scene& scene, Vec2 screenPoint) co
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         auto laid = LayOut(**it);
         for (auto g = laid.rbegin(); g != laid.rend(); ++g)
-            if (g->graphic->raycastTarget && g->blocksRaycasts && g->screenRect.Contains(screenPoint))
+            if (g->graphic->raycastTarget && g->blocksRaycasts && g->Shows(screenPoint))
                 hits.push_back(&g->graphic->gameObject());
     }
     return hits;
 }
 
 void UISystem::LetGo(Selectable* s) {
+    if (list_.Names(s)) list_ = {};
     if (pressed_.Names(s)) {
+        list_ = {};
         if (dynamic_cast<Button*>(s)) s->transform().localScale = pressedRestoreScale_;
         s->pressed_ = false;
         pressed_ = {};
@@ -279,9 +450,34 @@ void UISystem::Focus(InputField* field) {
     focused_ = field;
 }
 
+void UISystem::HandOverToList(Vec2 screenPoint) {
+    ScrollRect* list = list_.get();
+    Selectable* s = pressed_.get();
+    list_ = {};
+    if (!list || !s || !list->IsInteractable()) return;
+    s->pressed_ = false;
+    if (dynamic_cast<Button*>(s)) s->transform().localScale = pressedRestoreScale_;
+    pressed_ = list;
+    list->pressed_ = true;
+    float k = ScreenScale(engine_);
+    list->OnPointerDown(pressPoint_ / k);
+    list->OnDrag(screenPoint / k);
+}
+
+void UISystem::Wheel(Scene& scene, Vec2 screenPoint, float notches) const {
+    auto hits = RaycastAll(scene, screenPoint);
+    if (hits.empty()) return;
+    for (GameObject* g = hits.front(); g; g = g->parent())
+        if (auto* list = g->GetComponent<ScrollRect>(); list && list->enabled()) {
+            if (list->IsInteractable()) list->Scroll(notches);
+            return;
+        }
+}
+
 void UISystem::Release(Vec2 screenPoint, bool canceled) {
     Selectable* s = pressed_.get();
     pressed_ = {};
+    list_ = {};
     if (!s) return;
     s->pressed_ = false;
     if (dynamic_cast<Button*>(s)) s->transform().localScale = pressedRestoreScale_;
@@ -304,6 +500,7 @@ void UISystem::ProcessInput(Scene& scene) {
         // A new scene: references into the old one are gone.
         pressed_ = {};
         focused_ = {};
+        list_ = {};
         scene_ = &scene;
     }
     Input& in = engine_.input();
@@ -315,15 +512,30 @@ void UISystem::ProcessInput(Scene& scene) {
         case TouchPhase::Began: {
             if (pressed_) break;
             auto hits = RaycastAll(scene, t.position);
+            // The control under the pointer, and the list it lies in.
             Selectable* target = nullptr;
+            ScrollRect* list = nullptr;
             if (!hits.empty())
-                for (GameObject* g = hits.front(); g && !target; g = g->parent())
-                    if (auto* s = g->GetComponent<Selectable>(); s && s->enabled()) target = s;
+                for (GameObject* g = hits.front(); g && !list; g = g->parent()) {
+                    if (auto* s = g->GetComponent<Selectable>(); s && s->enabled() && !target) target = s;
+                    if (auto* l = g->GetComponent<ScrollRect>(); l && l->enabled()) list = l;
+                }
             if (focused_ && target != focused_.get()) Focus(nullptr);
-            if (!target || !target->IsInteractable()) break;
+            if (list && !list->IsInteractable()) list = nullptr;
+            // A control that cannot be pressed still lets its list be dragged.
+            if (!target || !target->IsInteractable()) target = list;
+            if (!target) break;
             pressed_ = target;
             pointerId_ = t.fingerId;
+            pressPoint_ = t.position;
             target->pressed_ = true;
+            // A press stops the list's glide; it becomes the list's drag once it
+            // moves far enough, unless the control drags itself.
+            list_ = {};
+            if (list && target != list) {
+                list->velocity = {};
+                if (!dynamic_cast<Slider*>(target) && !dynamic_cast<ScrollRect*>(target)) list_ = list;
+            }
             if (dynamic_cast<Button*>(target)) {
                 Button* b = static_cast<Button*>(target);
                 pressedRestoreScale_ = b->transform().localScale;
@@ -333,7 +545,11 @@ void UISystem::ProcessInput(Scene& scene) {
             break;
         }
         case TouchPhase::Moved:
-            if (Selectable* s = pressed_.get()) s->OnDrag(t.position / k);
+            if (ScrollRect* list = list_.get();
+                list && (t.position - pressPoint_).Length() / k > std::max(0.0f, list->dragThreshold))
+                HandOverToList(t.position);
+            else if (Selectable* s = pressed_.get())
+                s->OnDrag(t.position / k);
             break;
         case TouchPhase::Stationary:
             break;
@@ -345,6 +561,8 @@ void UISystem::ProcessInput(Scene& scene) {
             break;
         }
     }
+    if (float notches = in.GetAxis("Mouse ScrollWheel"); std::fabs(notches) > 1e-5f)
+        Wheel(scene, in.mousePosition(), notches);
     if (focused_ && !focused_->focused) focused_ = {};
     if (InputField* field = focused_.get()) {
         if (!in.typedText().empty()) field->Type(in.typedText());

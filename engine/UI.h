@@ -155,7 +155,8 @@ protected:
 };
 
 // Clips the graphics of its subtree, and the pointer's hits on them, to its
-// own rect: the window a scrolling list is seen through.
+// own rect: the window a scrolling list is seen through. Masks inside masks
+// clip to the part the windows share; a graphic wholly outside is not drawn.
 class RectMask : public Cloneable<RectMask> {};
 
 // A list the pointer drags inside the rect of this object: `content` (a child
@@ -174,17 +175,44 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;
     float dragThreshold = 20;
+    // Canvas units one notch of the mouse wheel moves the content.
+    float wheelStep = 120;
     Vec2 velocity;  // canvas units a second
     // Where the content stands: 0 shows its top (vertical) or left end, 1 its
     // bottom or right end; 0 when it fits the view.
     float NormalizedPosition() const;
     void SetNormalizedPosition(float t);
+    // True from a press on the list (or the hand-over of a button's press)
+    // until its release.
+    bool dragging() const { return dragging_; }
 
 protected:
+    friend class UISystem;
     void Update() override;
+    void OnDisable() override;
     void OnPointerDown(Vec2 canvasPoint) override;
     void OnDrag(Vec2 canvasPoint) override;
     void OnPointerUp(Vec2 canvasPoint, bool inside) override;
+    // Wheel notches over the list: a positive turn moves the content towards its start.
+    void Scroll(float notches);
+
+private:
+    // The content's rect and the view's, in canvas units.
+    bool Rects(Rect& view, Rect& contentRect) const;
+    // Moves the content by a canvas-unit offset (on the enabled axes), then
+    // holds it between its ends; returns the offset it could not take.
+    Vec2 MoveContent(Vec2 canvasDelta);
+    struct Sample {
+        float time;
+        Vec2 point;
+    };
+    void Remember(Vec2 canvasPoint);
+    bool dragging_ = false;
+    Vec2 lastPoint_;          // the pointer, canvas units
+    Vec2 movedSoFar_;         // how far the content has followed the pointer since the press
+    Vec2 pressPoint_;
+    std::vector<Sample> samples_;  // the pointer over the last moments of the drag
+    float glidedUntil_ = 0;        // the time the glide has moved the content up to
 };
 
 class InputField : public Cloneable<InputField, Selectable> {
@@ -212,6 +240,12 @@ struct LaidOutGraphic {
     Rect screenRect;          // screen pixels, origin bottom left
     float groupAlpha = 1;     // product of the canvas groups above (and on) it
     bool blocksRaycasts = true;
+    // Under a RectMask: the window it shows through (screen pixels), the
+    // masks above it intersected. Graphics wholly outside are not laid out.
+    bool masked = false;
+    Rect clip;
+    // Whether a screen point is on the part of the graphic that shows.
+    bool Shows(Vec2 screenPoint) const { return screenRect.Contains(screenPoint) && (!masked || clip.Contains(screenPoint)); }
 };
 
 // Pointer handling for the canvases: presses buttons, drags sliders, focuses
@@ -239,7 +273,14 @@ public:
 private:
     void Release(Vec2 screenPoint, bool canceled);
     void Focus(InputField* field);
+    // A press on a control inside a list that has moved past the list's
+    // threshold: the control lets go and the list drags from the press point.
+    void HandOverToList(Vec2 screenPoint);
+    // The wheel turns the list under the mouse.
+    void Wheel(Scene& scene, Vec2 screenPoint, float notches) const;
     Vec3 pressedRestoreScale_;
+    Vec2 pressPoint_;     // screen pixels, where the held press went down
+    Handle<ScrollRect> list_;  // the list around the held control, if any
     int pointerId_ = -1;
     const Scene* scene_ = nullptr;
     Engine& engine_;

@@ -1,8 +1,9 @@
 // The canvases: images (simple, sliced, filled) and text labels drawn in
 // screen pixels over the cameras' views, back to front, each with its
-// canvas groups' alpha.
+// canvas groups' alpha, scissored to the window of the masks above it.
 
 #include <algorithm>
+#include <optional>
 
 #include "sdl/GlRenderer.h"
 #include "sdl/TextCache.h"
@@ -26,11 +27,27 @@ Rect FitAspect(Rect r, float aspect) {
 void GlRenderer::DrawCanvas(const CanvasPass& canvas) {
     Vec2 screen{static_cast<float>(screenW_), static_cast<float>(screenH_)};
     BatchBegin(Mat4::Ortho(0, screen.x, 0, screen.y, -1, 1));
+    // Graphics under a mask are scissored to its window; the batch breaks
+    // only where the window changes.
+    std::optional<CanvasDraw::PixelBox> clip;
     for (const CanvasDraw& e : canvas.graphics) {
+        std::optional<CanvasDraw::PixelBox> box;
+        if (e.clipped) box = e.ClipPixels();
+        if (box != clip) {
+            BatchFlush();
+            if (box) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(box->x, box->y, box->width, box->height);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            clip = box;
+        }
         if (e.kind == CanvasDraw::Kind::Image) DrawImage(*e.image, e.screenRect, e.color, canvas.scale);
         else DrawText(*e.text, e.screenRect, e.color, canvas.scale);
     }
     BatchFlush();
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::DrawImage(const Image& img, Rect r, Color c, float canvasScale) {

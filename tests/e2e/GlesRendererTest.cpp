@@ -197,3 +197,78 @@ TEST_F(Gles, ReportsTheLabelsDrawnPastTheirBox) {
     engine->Step(1.0f / 60);
     EXPECT_EQ(engine->renderer().TextOverflows(), std::vector<std::string>{"TooLong"});
 }
+
+// A list seen through its mask: rows of filled and sliced images with labels
+// taller than the rows, scrolled so that rows cross both edges of the window.
+// Around the window only the backdrop shows; inside, the rows show up to
+// the window's edge.
+TEST_F(Gles, AMaskedListShowsOnlyThroughItsWindow) {
+    MakeCamera({0, 0, -5}, Color::Black());
+    GameObject* canvas = engine->scene().CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto box = [&](const std::string& name, GameObject* parent, Rect r, Vec2 anchor = {0, 0}) {
+        GameObject* go = engine->scene().CreateObject(name, parent);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+        rt->anchoredPosition = {r.x, r.y};
+        rt->sizeDelta = {r.width, r.height};
+        return go;
+    };
+    box("backdrop", canvas, {0, 0, 1080, 1920})->AddComponent<Image>()->color = Color(1, 0, 0);
+    // The window: canvas (240, 560) to (840, 1360), on the 540 x 960 screen (120, 280) to (420, 680).
+    GameObject* view = box("view", canvas, {240, 560, 600, 800});
+    view->AddComponent<Image>()->color = Color::Clear();
+    view->AddComponent<RectMask>();
+    auto* list = view->AddComponent<ScrollRect>();
+    GameObject* content = box("content", view, {0, 0, 600, 3000}, {0, 1});
+    list->content = content;
+    auto white = std::make_shared<Texture>(8, 8);
+    white->Fill({255, 255, 255, 255});
+    SpritePtr rounded = Sprite::Create(white);
+    rounded->border = {3, 3, 3, 3};
+    for (int i = 0; i < 30; ++i) {
+        GameObject* row = box("Row " + std::to_string(i), content, {-100, 3000 - 100.0f * (i + 1), 800, 100});
+        auto* img = row->AddComponent<Image>();
+        img->color = Color(0, 1, 0);
+        if (i % 2) {
+            img->type = Image::Type::Filled;
+            img->fillMethod = Image::FillMethod::Vertical;
+        } else {
+            img->sprite = rounded;
+            img->type = Image::Type::Sliced;
+        }
+        GameObject* label = box("Label", row, {0, -20, 800, 140});
+        auto* t = label->AddComponent<Text>();
+        t->text = "ROW " + std::to_string(i);
+        t->fontSize = 110;
+        t->color = Color(0, 0, 1);
+    }
+    engine->Step(1.0f / 60);
+    list->SetNormalizedPosition(0.3f);  // 660 canvas units: rows cross the top and bottom edges
+
+    TexturePtr f = Frame();
+    ASSERT_TRUE(f);
+    // Row 0 of the picture is its bottom row, as the screen's.
+    auto isBackdrop = [&](int x, int y) {
+        Pixel p = f->GetPixel(x, y);
+        return p.r > 200 && p.g < 40 && p.b < 40;
+    };
+    const int left = 120, right = 420, bottom = 280, top = 680;
+    int leaks = 0, shown = 0, spots = 0;
+    for (int x = left - 60; x < right + 60; ++x)
+        for (int y : {bottom - 2, bottom - 30, top + 1, top + 30}) leaks += !isBackdrop(x, y);
+    for (int y = bottom - 60; y < top + 60; ++y)
+        for (int x : {left - 2, left - 30, right + 1, right + 30}) leaks += !isBackdrop(x, y);
+    EXPECT_EQ(leaks, 0) << "rows or labels drawn outside the window";
+    for (int x = left + 1; x < right - 1; x += 3)
+        for (int y : {bottom + 1, top - 2}) {
+            ++spots;
+            shown += !isBackdrop(x, y);
+        }
+    EXPECT_EQ(shown, spots) << "the rows reach the window's edges";
+    // The labels show inside the window (blue glyphs over green rows).
+    int glyphs = 0;
+    for (int y = bottom; y < top; ++y)
+        for (int x = left; x < right; ++x) glyphs += f->GetPixel(x, y).b > 150;
+    EXPECT_GT(glyphs, 1000);
+}

@@ -240,3 +240,42 @@ TEST_F(DrawLists, DebugLinesLastTheirFrameAndAreDroppedOnceExpired) {
     EXPECT_TRUE(Frame().lines.empty());
     EXPECT_TRUE(engine.debugLines.empty());
 }
+
+// A window onto a list: what shows through it carries the window as its clip,
+// what lies wholly outside is left out, and a run of quads of one texture
+// breaks only where the clip changes.
+TEST_F(DrawLists, GraphicsUnderAMaskCarryItsWindow) {
+    GameObject* canvas = MakeCanvas("canvas", 0);
+    Graphic<Image>("backdrop", canvas);
+    auto* window = Graphic<Image>("window", canvas, 300);
+    window->color = Color::Clear();  // a raycast target only: not drawn
+    window->gameObject().AddComponent<RectMask>();
+    GameObject* list = &window->gameObject();
+    Graphic<Image>("inside", list);
+    Graphic<Text>("label across the edge", list, 50)->text = "Level 1";
+    Graphic<Image>("across the edge", list, 50);
+    Graphic<Image>("outside", list, 150);
+    Graphic<Image>("after", canvas, 600);
+
+    const CanvasPass& pass = Frame().canvases.at(0);
+    Names drawn;
+    for (const CanvasDraw& g : pass.graphics) drawn.push_back(g.kind == CanvasDraw::Kind::Text ? "text" : g.image->gameObject().name);
+    EXPECT_EQ(drawn, (Names{"backdrop", "inside", "text", "across the edge", "after"}));
+    const Rect windowRect{300, 0, 100, 100};  // the headless screen is the reference: canvas units are pixels
+    for (const CanvasDraw& g : pass.graphics) {
+        bool underMask = &g != &pass.graphics.front() && &g != &pass.graphics.back();
+        EXPECT_EQ(g.clipped, underMask);
+        if (underMask) {
+            EXPECT_EQ(g.clip, windowRect);
+            EXPECT_EQ(g.ClipPixels(), (CanvasDraw::PixelBox{300, 0, 100, 100}));
+        }
+    }
+    // The backdrop; the image inside (its own run: the clip changed); the
+    // label; the image across the edge; the image after the window.
+    EXPECT_EQ(engine.renderer().DrawCalls(), 5);
+    list->GetComponent<RectMask>()->SetEnabled(false);
+    Frame();
+    // Without the mask the images either side of the label share their runs
+    // (and the one outside shows).
+    EXPECT_EQ(engine.renderer().DrawCalls(), 3);
+}

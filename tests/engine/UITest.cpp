@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "headless/Headless.h"
 #include "engine/Input.h"
+#include "engine/Script.h"
 #include "engine/UI.h"
 
 using namespace eng;
@@ -306,6 +309,319 @@ TEST_F(Canvases, TextFieldTakesTypedTextWhileFocused) {
     engine.input().TextTyped("x");
     engine.Step(1.0f / 60);
     EXPECT_EQ(field->text, "h\xC3\xA9l");
+}
+
+TEST_F(Canvases, MasksClipWhatTheyHoldToTheWindowsTheyShare) {
+    GameObject* outer = Box("outer", canvas, {100, 100, 600, 800});
+    outer->AddComponent<RectMask>();
+    outer->AddComponent<Image>();
+    GameObject* inner = Box("inner", outer, {200, 400, 800, 800});  // reaches past the outer window
+    inner->AddComponent<RectMask>();
+    Box("in the inner window", inner, {0, 0, 100, 100})->AddComponent<Image>();
+    Box("across the inner edge", inner, {350, 350, 100, 100})->AddComponent<Image>();
+    Box("past the shared window", inner, {500, 0, 100, 100})->AddComponent<Image>();  // canvas x 800..900
+    Box("in the outer window only", outer, {0, 0, 50, 50})->AddComponent<Image>();
+    Box("outside every window", outer, {-300, 0, 100, 100})->AddComponent<Image>();
+    GameObject* shut = Box("shut", outer, {0, 0, 0, 100});  // a window of no width
+    shut->AddComponent<RectMask>();
+    Box("behind a shut window", shut, {0, 0, 100, 100})->AddComponent<Image>();
+    Box("unmasked", canvas, {900, 0, 100, 100})->AddComponent<Image>();
+
+    struct Expected {
+        const char* name;
+        bool masked;
+        Rect clip;  // screen pixels: canvas units halved
+    };
+    const Rect outerWindow{50, 50, 300, 400}, shared{150, 250, 200, 200};
+    const Expected expected[] = {
+        {"outer", true, outerWindow},
+        {"in the inner window", true, shared},
+        {"across the inner edge", true, shared},
+        {"in the outer window only", true, outerWindow},
+        {"unmasked", false, {}},
+    };
+    auto laid = UISystem::LayOut(*canvas->GetComponent<Canvas>());
+    ASSERT_EQ(laid.size(), std::size(expected));
+    for (size_t i = 0; i < laid.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(laid[i].graphic->gameObject().name, expected[i].name);
+        EXPECT_EQ(laid[i].masked, expected[i].masked);
+        if (expected[i].masked) ExpectRect(laid[i].clip, expected[i].clip);
+    }
+}
+
+namespace {
+
+// A 600 x 1000 window at (100, 400) onto a list of 30 buttons, 100 tall,
+// held from the window's top.
+struct ScrollLists : Canvases {
+    GameObject* panel = Box("panel", canvas, {0, 0, 1080, 1920});
+    GameObject* view = Box("view", panel, {100, 400, 600, 1000});
+    ScrollRect* list = view->AddComponent<ScrollRect>();
+    GameObject* content = scene.CreateObject("content", view);
+    int clicks[30] = {};
+
+    ScrollLists() {
+        view->AddComponent<Image>()->color = Color::Clear();
+        view->AddComponent<RectMask>();
+        auto* rt = content->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 1};
+        rt->sizeDelta = {600, 3000};
+        list->content = content;
+        for (int i = 0; i < 30; ++i)
+            ButtonAt("Item " + std::to_string(i), content, {0, 3000 - 100.0f * (i + 1), 600, 100}, &clicks[i]);
+    }
+    Rect ViewRect() const { return view->GetComponent<RectTransform>()->CanvasRect(); }
+    Rect ContentRect() const { return content->GetComponent<RectTransform>()->CanvasRect(); }
+    // How far the content's top stands above the window's, canvas units.
+    float Scrolled() const {
+        Rect v = ViewRect(), c = ContentRect();
+        return c.y + c.height - (v.y + v.height);
+    }
+    Vec2 ItemCentre(int i) const {
+        return scene.Find("Item " + std::to_string(i))->GetComponent<RectTransform>()->CanvasRect().Center();
+    }
+    int TotalClicks() const {
+        int n = 0;
+        for (int c : clicks) n += c;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(ScrollLists, TheContentFollowsThePointerOneToOneAndHoldsAtBothEnds) {
+    // The panel the list sits on may be scaled (as panels are when they pop
+    // up): the content still moves with the pointer on the screen.
+    for (float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE("panel scale " + std::to_string(scale));
+        panel->transform().localScale = {scale, scale, 1};
+        list->SetNormalizedPosition(0);
+        engine.Step(1.0f / 60);
+        const Rect v = ViewRect();
+        const Vec2 c = v.Center();
+        Press(c);
+        MoveTo(c + Vec2{80, 150});  // the list moves up only: it scrolls vertically
+        EXPECT_NEAR(Scrolled(), 150, 1e-3f);
+        EXPECT_NEAR(ContentRect().x, v.x, 1e-3f);
+        EXPECT_NEAR(list->NormalizedPosition(), 150 / (2000 * scale), 1e-4f);
+        MoveTo(c + Vec2{0, 5000});  // past the end: the bottom stays at the window's bottom
+        EXPECT_NEAR(ContentRect().y, v.y, 1e-3f);
+        EXPECT_FLOAT_EQ(list->NormalizedPosition(), 1);
+        MoveTo(c + Vec2{0, 5000 - 100});  // back: it picks up again where the end was
+        EXPECT_NEAR(ContentRect().y, v.y, 1e-3f);
+        MoveTo(c + Vec2{0, -5000});  // past the start
+        EXPECT_NEAR(Scrolled(), 0, 1e-3f);
+        Release(c + Vec2{0, -5000});
+        engine.StepSeconds(1, 1.0f / 60);
+        EXPECT_NEAR(Scrolled(), 0, 1e-3f) << "a drag held at an end does not glide";
+    }
+    EXPECT_EQ(TotalClicks(), 0);
+}
+
+TEST_F(ScrollLists, NormalizedPositionPlacesTheContentBetweenItsEnds) {
+    struct Case {
+        float t;
+        float scrolled;
+        float readBack;
+    };
+    const Case cases[] = {{0, 0, 0}, {0.25f, 500, 0.25f}, {1, 2000, 1}, {2, 2000, 1}, {-1, 0, 0}, {NAN, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        list->SetNormalizedPosition(c.t);
+        EXPECT_NEAR(Scrolled(), c.scrolled, 1e-3f);
+        EXPECT_NEAR(list->NormalizedPosition(), c.readBack, 1e-5f);
+    }
+}
+
+TEST_F(ScrollLists, ContentShorterThanTheWindowStaysAtItsStart) {
+    auto* rt = content->GetComponent<RectTransform>();
+    rt->sizeDelta.y = 500;
+    rt->anchoredPosition.y = -200;  // placed away from the start
+    engine.Step(1.0f / 60);
+    EXPECT_NEAR(Scrolled(), 0, 1e-3f);
+    Press(ViewRect().Center() + Vec2{0, 300});
+    MoveTo(ViewRect().Center() + Vec2{0, 600});
+    Release(ViewRect().Center() + Vec2{0, 600});
+    EXPECT_NEAR(Scrolled(), 0, 1e-3f);
+    list->SetNormalizedPosition(1);
+    EXPECT_NEAR(Scrolled(), 0, 1e-3f);
+    EXPECT_FLOAT_EQ(list->NormalizedPosition(), 0);
+}
+
+// The same flick, sampled at three frame rates, comes to rest at the same
+// place: the pointer's speed over the last moments, decaying by
+// decelerationRate each second, carries the content v / -ln(rate) further.
+TEST_F(ScrollLists, TheGlideAfterAFlickIsTheSameAtEveryFrameRate) {
+    const float speed = 1500, flick = 1.0f / 6;  // canvas units a second, seconds
+    const float expected = speed * flick + speed / -std::log(list->decelerationRate);
+    for (int fps : {30, 60, 144}) {
+        SCOPED_TRACE(std::to_string(fps) + " frames a second");
+        list->SetNormalizedPosition(0);
+        const float dt = 1.0f / static_cast<float>(fps);
+        const int frames = static_cast<int>(std::lround(flick * static_cast<float>(fps)));
+        // Pressed between the items, so that no button takes the press first.
+        const Vec2 start = ItemCentre(4) + Vec2{0, 50};
+        auto at = [&](int frame) { return Px(start + Vec2{0, speed * dt * static_cast<float>(frame)}); };
+        engine.input().PointerDown(0, at(0));
+        engine.Step(dt);
+        for (int f = 1; f < frames; ++f) {
+            engine.input().PointerMove(0, at(f));
+            engine.Step(dt);
+        }
+        engine.input().PointerUp(0, at(frames));
+        engine.Step(dt);
+        EXPECT_NEAR(Scrolled(), speed * flick, 1e-2f) << "the list followed the flick";
+        EXPECT_NEAR(list->velocity.y, speed, 1);
+        EXPECT_EQ(list->velocity.x, 0);
+        // One second later the speed has fallen to decelerationRate of itself.
+        engine.StepSeconds(1, dt);
+        EXPECT_NEAR(list->velocity.y, speed * list->decelerationRate, 2);
+        engine.StepSeconds(8, dt);
+        EXPECT_EQ(list->velocity.y, 0) << "the glide comes to rest";
+        EXPECT_NEAR(Scrolled(), expected, 1);
+    }
+    EXPECT_EQ(TotalClicks(), 0);
+}
+
+TEST_F(ScrollLists, AGlideStopsAtTheEndAndAtTheNextPress) {
+    Vec2 c = ViewRect().Center();
+    Press(c);
+    MoveTo(c + Vec2{0, 400});
+    Release(c + Vec2{0, 800});  // 24000 units a second: far past the end
+    engine.StepSeconds(2, 1.0f / 60);
+    EXPECT_FLOAT_EQ(list->NormalizedPosition(), 1);
+    EXPECT_EQ(list->velocity.y, 0);
+
+    list->SetNormalizedPosition(0);
+    Press(c);
+    MoveTo(c + Vec2{0, 100});
+    Release(c + Vec2{0, 200});
+    engine.Step(1.0f / 60);
+    ASSERT_GT(list->velocity.y, 0);
+    Press(c);  // a finger on the gliding list holds it, even on a button
+    float held = Scrolled();
+    EXPECT_EQ(list->velocity.y, 0);
+    engine.StepSeconds(0.5f, 1.0f / 60);
+    EXPECT_NEAR(Scrolled(), held, 1e-3f);
+    Release(c);
+
+    list->inertia = false;  // a list without inertia stops at the release
+    Press(c);
+    MoveTo(c + Vec2{0, 100});
+    Release(c + Vec2{0, 200});
+    held = Scrolled();
+    engine.StepSeconds(0.5f, 1.0f / 60);
+    EXPECT_NEAR(Scrolled(), held, 1e-3f);
+}
+
+TEST_F(ScrollLists, APressOnAButtonThatMovesBecomesADragOfTheList) {
+    struct Case {
+        const char* what;
+        Vec2 move;  // canvas units from the press before the release
+        int clicks;
+        float scrolled;
+    };
+    const Case cases[] = {
+        {"a tap", {0, 0}, 1, 0},
+        {"a small wobble stays a tap", {8, -12}, 1, 0},
+        {"a drag up", {0, 30}, 0, 30},
+        {"a drag sideways", {-40, 0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->SetNormalizedPosition(0);
+        const int before = clicks[2];
+        GameObject* item = scene.Find("Item 2");
+        auto* button = item->GetComponent<Button>();
+        Vec2 p = ItemCentre(2);
+        Press(p);
+        EXPECT_TRUE(button->pressed());
+        EXPECT_FLOAT_EQ(item->transform().localScale.x, button->pressedScale);
+        if (c.move.x != 0 || c.move.y != 0) MoveTo(p + c.move);
+        bool tookOver = c.clicks == 0;
+        EXPECT_EQ(button->pressed(), !tookOver);
+        EXPECT_EQ(list->dragging(), tookOver);
+        EXPECT_FLOAT_EQ(item->transform().localScale.x, tookOver ? 1.0f : button->pressedScale);
+        Release(p + c.move);
+        EXPECT_FLOAT_EQ(item->transform().localScale.x, 1.0f);
+        EXPECT_EQ(clicks[2] - before, c.clicks);
+        EXPECT_NEAR(Scrolled(), c.scrolled, 1e-3f);
+        EXPECT_FALSE(list->dragging());
+    }
+    EXPECT_EQ(TotalClicks(), 2);
+}
+
+TEST_F(ScrollLists, ADisabledButtonInTheListStillDragsIt) {
+    scene.Find("Item 3")->GetComponent<Button>()->interactable = false;
+    Vec2 p = ItemCentre(3);
+    Press(p);
+    MoveTo(p + Vec2{0, 200});
+    Release(p + Vec2{0, 200});
+    EXPECT_GE(Scrolled(), 200);
+    EXPECT_EQ(TotalClicks(), 0);
+}
+
+TEST_F(ScrollLists, TheWindowHidesTheButtonsScrolledOutOfIt) {
+    // Item 9 is the last one in the window (canvas y 400..500); item 12 lies below it.
+    EXPECT_TRUE(engine.ui().RaycastAll(scene, Px(ItemCentre(12))).empty());
+    Tap(ItemCentre(12));
+    Tap(ItemCentre(9));
+    EXPECT_EQ(clicks[12], 0);
+    EXPECT_EQ(clicks[9], 1);
+    // Half of item 10 in the window: only that half takes taps.
+    list->SetNormalizedPosition(50.0f / 2000);
+    Vec2 shown = ItemCentre(10) + Vec2{0, 30}, hidden = ItemCentre(10) - Vec2{0, 30};
+    EXPECT_EQ(engine.ui().RaycastAll(scene, Px(hidden)), std::vector<GameObject*>{});
+    EXPECT_EQ(engine.ui().RaycastAll(scene, Px(shown)).front(), scene.Find("Item 10"));
+    Tap(hidden);
+    EXPECT_EQ(clicks[10], 0);
+    Tap(shown);
+    EXPECT_EQ(clicks[10], 1);
+}
+
+TEST_F(ScrollLists, TheWheelOverTheListScrollsIt) {
+    struct Case {
+        float notches;
+        float scrolled;  // after the turn
+    };
+    const Case turns[] = {{-2, 2 * 120}, {1, 120}, {-100, 2000}, {-1, 2000}, {20, 0}};
+    engine.input().MouseMove(Px(ViewRect().Center()));
+    for (const Case& c : turns) {
+        SCOPED_TRACE(c.notches);
+        engine.input().Wheel(c.notches);
+        engine.Step(1.0f / 60);
+        EXPECT_NEAR(Scrolled(), c.scrolled, 1e-3f);
+    }
+    // Beside the list the wheel does nothing to it.
+    engine.input().MouseMove(Px({900, 900}));
+    engine.input().Wheel(-2);
+    engine.Step(1.0f / 60);
+    EXPECT_NEAR(Scrolled(), 0, 1e-3f);
+}
+
+TEST_F(ScrollLists, ScriptedTapsReachTheItemsInTheWindow) {
+    auto run = [&](const std::string& text) {
+        auto script = Script::Parse(text);
+        ASSERT_TRUE(script) << script.error();
+        ScriptPlayer player(std::move(*script), {});
+        for (int frames = 0; frames < 600 && !player.finished(); ++frames) {
+            player.BeforeFrame(engine);
+            engine.Step(1.0f / 60);
+            player.AfterFrame(engine);
+        }
+        EXPECT_TRUE(player.error().empty()) << player.error();
+    };
+    run("tap @Item 3\ntap @Item 20\n");  // item 20 is out of the window
+    EXPECT_EQ(clicks[3], 1);
+    EXPECT_EQ(clicks[20], 0);
+    // A scripted drag up the window (reference y counts down from the top) scrolls it.
+    run("drag 400 800 400 500 0.5\nwait 3\n");
+    EXPECT_GT(Scrolled(), 300);
+    list->SetNormalizedPosition(1);
+    run("tap @Item 20\n");
+    EXPECT_EQ(clicks[20], 1);
+    EXPECT_EQ(TotalClicks(), 2);
 }
 
 // A click that rebuilds its own screen removes and adds listeners while the

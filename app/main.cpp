@@ -20,6 +20,7 @@
 #include "scene/DemoGallery.h"
 #include "scene/DemoLayouts.h"
 #include "scene/DemoRender.h"
+#include "scene/DemoScroll.h"
 #include "scene/Scenes.h"
 
 namespace {
@@ -126,8 +127,9 @@ int main(int argc, char** argv) {
         script.emplace(std::move(*parsed), std::filesystem::current_path());
     }
     if (!settings.demo.empty() && settings.demo != "render" && settings.demo != "layouts" &&
-        settings.demo != "gallery-preview") {
-        std::fprintf(stderr, "ambertiles: --demo: no demonstration named '%s' (there are: render, layouts, gallery-preview)\n",
+        settings.demo != "gallery-preview" && settings.demo != "scroll") {
+        std::fprintf(stderr,
+                     "ambertiles: --demo: no demonstration named '%s' (there are: render, layouts, gallery-preview, scroll)\n",
                      settings.demo.c_str());
         return 2;
     }
@@ -143,6 +145,7 @@ int main(int argc, char** argv) {
     if (settings.demo == "render") engine.SetScene(MakeDemoRenderScene(engine));
     else if (settings.demo == "layouts") engine.SetScene(MakeDemoLayoutsScene(engine));
     else if (settings.demo == "gallery-preview") engine.SetScene(MakeDemoGalleryScene(engine));
+    else if (settings.demo == "scroll") engine.SetScene(MakeDemoScrollScene(engine));
     else engine.scenes().LoadScene(kLaunchSceneIndex);
     int frames = RunFrames(engine, settings, script ? &*script : nullptr);
     eng::Debug::Log("Ambertiles ran " + std::to_string(frames) + " frames in scene '" + engine.scene().name() + "'");

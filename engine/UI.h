@@ -1,8 +1,9 @@
 #pragma once
 // The retained user interface: canvases laid out on a 1080 x 1920 reference,
 // rect layout with anchors and pivots, canvas groups whose alpha multiplies
-// their subtree, images, text labels, buttons, sliders and a text field, and
-// the pointer ray-cast the game uses to tell UI taps from world taps.
+// their subtree, images, text labels, buttons, sliders, a text field,
+// scrolling lists seen through clipping masks, and the pointer ray-cast the
+// game uses to tell UI taps from world taps.
 //
 // Canvas units: the reference canvas is 1080 x 1920 with the origin at the
 // bottom left; it is scaled to the screen keeping its aspect by matching

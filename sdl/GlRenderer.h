@@ -87,7 +87,8 @@ private:
     void DrawText(const Text& t, Rect r, Color c, float canvasScale);
 
     // Textured triangles of the 2D/billboard path; flushed when the texture,
-    // the blending or the sprite shader (colour or grey tones) changes.
+    // the blending or the sprite shader (colour or grey tones) changes, and
+    // on a canvas where the scissor of the masks changes.
     void BatchBegin(const Mat4& viewProj);
     void BatchTexture(GLuint tex, bool additive = false, bool grey = false);
     void BatchQuad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec2 uv0, Vec2 uv2, Color c);

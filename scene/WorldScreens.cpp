@@ -19,7 +19,7 @@ namespace {
 // (40), which the open panel calls up when coins are short.
 constexpr int kWorldCanvasOrder = 30;
 // A tab keeps the 11 : 3 shape of its pictures.
-constexpr eng::Vec2 kTabSize{880, 240};
+constexpr eng::Vec2 kTabSize{840, 229};
 
 eng::Image* Mascot(eng::Scene& scene, eng::GameObject* box, float y, float size, const SceneArt& art) {
     return Picture(scene, "characterImage", box, {0.5f, 0.5f}, {0, y}, {size, size}, art.Sprite("mascot/frame0.png", 160));
@@ -49,10 +49,10 @@ eng::GameObject* BuildTabTemplate(eng::Scene& scene, eng::GameObject* parent, co
                                              .face = art.Sprite("ui/world_tab.png"),
                                              .onClick = [] {}});  // each copy answers with its own world
     eng::GameObject* tab = &button->gameObject();
-    Picture(scene, "goLock", tab, {0, 0.5f}, {75, 0}, {90, 90}, art.Sprite("ui/lock.png"));
-    Picture(scene, "worldTitle", tab, {0, 0.5f}, {375, 0}, {480, 144}, nullptr);
-    Picture(scene, "goStar", tab, {0, 0.5f}, {745, 40}, {70, 70}, art.Sprite("ui/star.png"));
-    RowLabel(scene, "worldText", tab, {0, 0.5f}, {745, -40}, {240, 84}, "", 52, kPanelInk, "Title");
+    Picture(scene, "goLock", tab, {0, 0.5f}, {72, 0}, {86, 86}, art.Sprite("ui/lock.png"));
+    Picture(scene, "worldTitle", tab, {0, 0.5f}, {355, 0}, {470, 141}, nullptr);
+    Picture(scene, "goStar", tab, {0, 0.5f}, {712, 40}, {66, 66}, art.Sprite("ui/star.png"));
+    RowLabel(scene, "worldText", tab, {0, 0.5f}, {712, -38}, {230, 86}, "", 52, kPanelInk, "Title");
     tab->AddComponent<GameWorldTab>();
     tab->SetActive(false);
     return tab;
@@ -69,8 +69,8 @@ GameWorldChooser* BuildChooser(eng::Scene& scene, GameCore& core, eng::GameObjec
     chooser->tabDisabledSprite = art.Sprite("ui/world_tab_disabled.png");
 
     // The window the list scrolls in: it clips the tabs and takes the drags
-    // between them; the content hangs from its top.
-    eng::GameObject* list = Rect(scene, "goWorldList", parts.box, {0.5f, 0.5f}, {0, 10}, {900, 1240});
+    // between them; the content hangs from its top. Five tabs fill it.
+    eng::GameObject* list = Rect(scene, "goWorldList", parts.box, {0.5f, 0.5f}, {0, 15}, {900, 1250});
     auto* catcher = list->AddComponent<eng::Image>();
     catcher->color = eng::Color::Clear();
     list->AddComponent<eng::RectMask>();

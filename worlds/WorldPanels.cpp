@@ -38,9 +38,8 @@ template <class T> T* Part(eng::GameObject& root, const char* path) {
 // --- the chooser -------------------------------------------------------------
 
 std::vector<eng::Wire> GameWorldChooser::Wires() const {
+    // The tab pictures are art, which a scene built without its data folder lacks like every other picture.
     return {{"gameCore", gameCore},
-            {"tabEnabledSprite", tabEnabledSprite != nullptr},
-            {"tabDisabledSprite", tabDisabledSprite != nullptr},
             {"worldTabTemplate", worldTabTemplate && worldTabTemplate->GetComponent<GameWorldTab>()},
             {"goViewPort", goViewPort},
             {"goWorldDownloadPanel", goWorldDownloadPanel},
@@ -86,6 +85,8 @@ void GameWorldChooser::SetClicksAllowed(bool allowed) {
 
 void GameWorldChooser::ClickPlay(int worldIndex) {
     if (!clicksAllowed || worldIndex < 0 || static_cast<size_t>(worldIndex) >= worldTabs.size()) return;
+    // A world that can be neither fetched nor found in the cache takes no tap, however it arrives.
+    if (!worldTabs[static_cast<size_t>(worldIndex)]->canOpen) return;
     gameCore->PlaySound(GameCore::SOUND_TAP1);
     const int stars = worldIndex > 0 ? gameCore->GetStarCountInMap(worldIndex - 1) : 0;
     const bool open = WorldOpen(worldIndex);

@@ -48,7 +48,7 @@ public:
     GameWorldOpenPanel* goWorldOpenPanel = nullptr;
 
     // Canvas units from one tab's top to the next one's.
-    static constexpr float kTabPitch = 270;
+    static constexpr float kTabPitch = 250;
     // A tab's name: "worldTab" and the world's number from 1 ("worldTab2" is world index 1).
     static std::string TabName(int worldIndex);
 

@@ -105,21 +105,15 @@ void GameCore::InitializeCore() {
     SetFXVolume(Save().volumeFX);
 
     bundleState.assign(gameConfig->ASSET_BUNDLE_SET_NAMES.size(), GameSettings::BUNDLE_STATE_NOT_LOADED);
-    // The first world's packs ship in the data folder; why one does not open is logged.
-    auto openShipped = [this](const std::string& packName) -> eng::ContentPackPtr {
-        auto pack = engine().packs().OpenFromData(packName);
-        if (pack) return *pack;
-        eng::Debug::Log("GameCore: " + pack.error());
-        return nullptr;
-    };
+    // The first world's packs ship in the data folder.
     if (!gameConfig->ASSET_BUNDLE_ICON_NAMES.empty())
-        currentIconBundle = openShipped(gameConfig->ASSET_BUNDLE_ICON_NAMES[0]);
+        currentIconBundle = OpenShippedPack(gameConfig->ASSET_BUNDLE_ICON_NAMES[0]);
     if (!currentIconBundle) {
         LogError("error", "Unable to load initial icons");
         return;
     }
     if (!gameConfig->ASSET_BUNDLE_SET_NAMES.empty())
-        currentSetBundle = openShipped(gameConfig->ASSET_BUNDLE_SET_NAMES[0]);
+        currentSetBundle = OpenShippedPack(gameConfig->ASSET_BUNDLE_SET_NAMES[0]);
     if (!currentSetBundle) {
         LogError("error", "Unable to load initial set");
         return;
@@ -129,6 +123,7 @@ void GameCore::InitializeCore() {
     UseEngineCamera(false);
     InitBackground();
     modelTitle->Initialize();
+    if (modelWorldChooser) modelWorldChooser->PreInit();
 }
 
 void GameCore::InitBackground() {
@@ -145,6 +140,7 @@ void GameCore::InitBackground() {
 // --- frame step --------------------------------------------------------------
 
 void GameCore::Update() {
+    if (downloading) UpdateDownloadBar();
     // The back key exists on phones and as Escape on a desktop.
     if (engine().input().GetKey(eng::KeyCode::Escape)) {
         eng::Debug::Log("Back Key detected: " + std::to_string(gameState));
@@ -208,8 +204,7 @@ void GameCore::HandleBackKey() {
             CloseWorldChooser();
             break;
         case GameSettings::GAME_STATE_WORLD_OPEN:
-            FadeCanvas(goWorldOpenPanel, false);
-            gameState = GameSettings::GAME_STATE_WORLD_CHOOSER;
+            CloseWorldOpenPanel();
             break;
         case GameSettings::GAME_STATE_PLAYING_PICK_CHEST:
             modelPuzzle->BackToMapFromPicker();
@@ -322,19 +317,6 @@ void GameCore::ReturnToClassicStep() {
 
 void GameCore::ShowGalleryBackground(bool bShow) {
     goGalleryBackground->SetActive(bShow);
-}
-
-void GameCore::ShowWorldChooser() {
-    // Until a scene has a world chooser the player stays on the current world.
-    if (!goWorldChooserCanvas) return;
-    previousGameState = gameState;
-    FadeCanvas(goWorldChooserCanvas, true);
-    gameState = GameSettings::GAME_STATE_WORLD_CHOOSER;
-}
-
-void GameCore::CloseWorldChooser() {
-    FadeCanvas(goWorldChooserCanvas, false);
-    gameState = previousGameState;
 }
 
 void GameCore::PlayLevel(int levelIndex, ModeType mastery, GameSize size, bool classic) {

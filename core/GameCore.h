@@ -104,12 +104,14 @@ public:
     // The coin store's canvas, above every screen, active only while the
     // store or a purchase's result is up.
     eng::GameObject* goShopCanvas = nullptr;
-    // Optional: screens a later part of the game adds; null until then.
+    // Optional: the world chooser's canvas, its panels and their
+    // controller (worlds/); without them the game stays on its first world.
     eng::GameObject* goWorldChooserCanvas = nullptr;
     eng::GameObject* goWorldChooser = nullptr;
     eng::GameObject* goWorldDownloadPanel = nullptr;
     eng::GameObject* goWorldDownloadErrorPanel = nullptr;
     eng::GameObject* goWorldOpenPanel = nullptr;
+    IWorldChooser* modelWorldChooser = nullptr;
     eng::GameObject* goShop = nullptr;
     eng::GameObject* goPurchaseResultPanel = nullptr;
     eng::Camera* cameraMenu = nullptr;
@@ -151,9 +153,32 @@ public:
     void UpdateMusic();
     void HandleCharacterAnimations();
     void SetAnimatingCharacter(eng::Image* characterImage);
-    // The world chooser over the current screen (previous state kept, state 22).
+    // The worlds (core/GameCoreWorlds.cpp). The chooser comes up over the
+    // current screen (its state kept, state 22) and goes back to it. Choosing
+    // a world opens its two packs: the first world's from the data folder, a
+    // downloaded world's from the pack cache, or first downloads them from
+    // ASSET_BUNDLE_ROOT + pack name at the edition's versions behind the
+    // download panel. Exactly one world's packs are open; a failed download
+    // shows the error panel and falls back to the first world's. The open
+    // panel (state 25) sells a world early for coins.
     void ShowWorldChooser();
     void CloseWorldChooser();
+    void ChooseWorld(int worldIndex);
+    void BeginBundleLoad();
+    eng::Routine GetAssetBundleIcon(std::string bundle, std::string hash, int mapIndex);
+    eng::Routine GetAssetBundleSet(std::string bundle, std::string hash, int activePart);
+    eng::Routine GetBundleFromCache();
+    void ShowWorldOpenPanel(int worldIndex);
+    void WorldUnlocked();
+    void CloseWorldOpenPanel();
+    void CloseWorldChooserErrorPanel();
+    // Empties the pack cache and goes back to the first world's packs (a debug action).
+    void PurgeBundleCache();
+    // Whether a world's tab can open it now: built in, on show, fetchable
+    // from the content server, or both its packs in the cache.
+    bool WorldCanOpen(int worldIndex) const;
+    // From a choice of world until its packs are open or have failed.
+    bool LoadingWorld() const { return worldLoadRunning; }
     // Leaves the gallery towards the map or the classic screen.
     void CloseGallery(bool fromLevelMap);
     void ShowGalleryBackground(bool bShow);
@@ -253,11 +278,29 @@ private:
     bool MapUnderShop() const;
     void TellScreenUnderShop(bool mapUnder);
 
+    // The worlds' private steps (core/GameCoreWorlds.cpp).
+    void ChooseWorldFinish();
+    void MapDownloadFailed();
+    void UpdateDownloadBar();
+    bool WorldInEdition(int worldIndex) const;
+    // A pack shipped in the data folder; null (and why, in the debug log) when it does not open.
+    eng::ContentPackPtr OpenShippedPack(const std::string& packName);
+    bool WorldPacksCached(int worldIndex) const;
+    // A world pack by name at its version: from the content server through
+    // the cache, or with no content root from a cached copy only.
+    eng::PackFetchPtr FetchWorldPack(const std::string& name, const std::string& version);
+    // Closes both open packs and opens the first world's from the data
+    // folder; the screen on show follows when it showed another world.
+    void FallBackToFirstWorld();
+    // The chooser's canvas is up (state 22, or 25 over it).
+    bool WorldChooserUp() const;
+
     eng::AudioClipPtr nextClip;
     bool fadingIn = false;
     bool fadingOut = false;
-    eng::WebRequestPtr iconRequest, setRequest;
+    eng::PackFetchPtr iconRequest, setRequest;
     bool downloading = false;
+    bool worldLoadRunning = false;
     bool freeLevelGiven = false;
     float t = 0, startTime = 0, fadeSeconds = 1;
     int characterAnimationFrame = 0;

@@ -39,7 +39,10 @@ void GameCore::NeedCoins() { OpenShop(); }
 bool GameCore::MapUnderShop() const { return goMapCanvas->activeSelf(); }
 
 void GameCore::TellScreenUnderShop(bool mapUnder) {
-    if (mapUnder)
+    // The store opened from the world open panel (too few coins) closes back onto it.
+    if (goWorldOpenPanel && goWorldOpenPanel->activeInHierarchy())
+        gameState = GameSettings::GAME_STATE_WORLD_OPEN;
+    else if (mapUnder)
         modelMap->ShopClosed();
     else if (goClassicCanvas->activeSelf())
         modelClassicMode->ShopClosed();

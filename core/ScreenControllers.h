@@ -124,3 +124,27 @@ public:
 protected:
     ~IGalleryController() = default;
 };
+
+// The world chooser and its three panels on the chooser's canvas: the
+// chooser's tabs, one per world; the download panel with its bar; the panel
+// a failed download shows; and the panel that opens a world early for
+// coins. The core fades the canvas and the panels; these fill them. A scene
+// without a chooser leaves the core's reference empty and stays on its
+// first world.
+class IWorldChooser {
+public:
+    // Once, at start-up: one tab per world of the edition.
+    virtual void PreInit() = 0;
+    // The tabs follow the saved record (open worlds, stars) and what can be
+    // fetched now; taps on them are answered again.
+    virtual void Init() = 0;
+    // The download panel for the world being opened, its bar at 0; the bar at progress (0 to 1).
+    virtual void InitDownloadPanel() = 0;
+    virtual void UpdateDownloadSlider(float progress) = 0;
+    virtual void InitDownloadErrorPanel() = 0;
+    // The open panel for the world being opened, with its price.
+    virtual void InitOpenPanel() = 0;
+
+protected:
+    ~IWorldChooser() = default;
+};

@@ -439,6 +439,24 @@ bool PackStore::IsCached(const std::string& url, const std::string& version) con
     return std::filesystem::is_regular_file(CachePath(url, version), ec);
 }
 
+std::optional<std::filesystem::path> PackStore::CachedFileOfVersion(const std::string& version) const {
+    if (!IsPackVersion(version)) return std::nullopt;
+    const std::string suffix = "-" + ToLower(version) + ".pack";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(cacheDir_, ec)) return std::nullopt;
+    for (auto& entry : std::filesystem::directory_iterator(cacheDir_, ec))
+        if (entry.is_regular_file(ec) && EndsWith(entry.path().filename().string(), suffix.c_str())) return entry.path();
+    return std::nullopt;
+}
+
+bool PackStore::IsVersionCached(const std::string& version) const { return CachedFileOfVersion(version).has_value(); }
+
+Result<ContentPackPtr> PackStore::OpenCachedVersion(const std::string& version) {
+    std::optional<std::filesystem::path> file = CachedFileOfVersion(version);
+    if (!file) return Error("no pack of version " + version + " in the cache");
+    return OpenPackFile(*file, limits);
+}
+
 PackFetchPtr PackStore::Fetch(const std::string& url, const std::string& version) {
     auto fetch = std::make_shared<PackFetch>();
     fetch->url = url;

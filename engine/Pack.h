@@ -88,6 +88,12 @@ public:
     // downloaded, checked against the version and cached.
     PackFetchPtr Fetch(const std::string& url, const std::string& version);
     bool IsCached(const std::string& url, const std::string& version) const;
+    // A cached pack of this version, whatever address it was fetched from: a
+    // version is the hash of the pack's bytes and only verified bytes are
+    // cached, so any copy of it is the same pack. For a game started without
+    // its content server's address.
+    bool IsVersionCached(const std::string& version) const;
+    Result<ContentPackPtr> OpenCachedVersion(const std::string& version);
     bool ClearCache();
     void Poll();
     // The cache file that holds url at version.
@@ -98,6 +104,7 @@ public:
 private:
     struct Pending;
     void Finish(Pending& p);
+    std::optional<std::filesystem::path> CachedFileOfVersion(const std::string& version) const;
     IWebClient* web_;
     std::filesystem::path resourceDir_, cacheDir_;
     std::vector<std::shared_ptr<Pending>> pending_;

@@ -427,6 +427,7 @@ void GameMapModel::DebugThing(int thing) {
             return;
         case 4: goDebugPanel->SetActive(false); return;
         case 5: save.totalStars += 1; break;
+        case 6: gameCore->PurgeBundleCache(); break;
         case 8:
             save.buttonGalleryRevealed = save.buttonShopRevealed = save.buttonFacebookRevealed = true;
             save.spinnerVisible = true;

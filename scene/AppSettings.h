@@ -13,7 +13,7 @@
 struct AppSettings {
     std::filesystem::path dataDir;      // writable: preferences, pack cache, logs
     std::filesystem::path resourceDir;  // read-only application data (world 1, sounds, art)
-    std::string contentRoot;            // empty: the edition's own content server
+    std::string contentRoot;            // empty: no server, only built-in and cached worlds open
     std::string postbackRoot;           // empty: postbacks are logged, not sent
     std::string edition;                // empty: the edition this build was made for
     int windowWidth = 540;

@@ -59,7 +59,8 @@ std::vector<std::string> MenuPictures(const std::string& edition) {
                            "close", "check", "cloud", "coin", "gate", "icon_frame", "key", "lock", "star", "star_empty",
                            "spinner_arrow", "spinner_wheel", "particle_glow", "particle_sparkle", "powerup_hint",
                            "powerup_swap", "powerup_superswap", "powerup_hint_selected", "powerup_swap_selected",
-                           "powerup_superswap_selected", "pointer", "piggy_bank", "letter_tile", "coin_stack"})
+                           "powerup_superswap_selected", "pointer", "piggy_bank", "letter_tile", "coin_stack", "world_tab",
+                           "world_tab_disabled"})
         paths.push_back(std::string("ui/") + ui + ".png");
     for (int s = 0; s < EditionWorldCount(edition); ++s) {
         std::string n = std::to_string(ArtWorldOfSet(edition, s) + 1);
@@ -146,6 +147,7 @@ void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) 
     core->gameConfig = config;
     core->background = background;
     core->postbackRoot = settings.postbackRoot;
+    core->ASSET_BUNDLE_ROOT = settings.contentRoot;
 
     eng::GameObject* sounds = scene.CreateObject("soundEffects");
     for (int i = 0; i < GameCore::SOUND_COUNT; ++i) {
@@ -165,6 +167,7 @@ void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) 
     BuildGalleryScreen(scene, *core, art);
     BuildGameScreen(scene, *core, art);
     BuildShopScreen(scene, *core, art);
+    BuildWorldScreens(scene, *core, art);
 
     eng::Debug::Log("Main scene built with " + std::to_string(art.textures.size()) + " pictures");
     StartOnlyIfWired(scene);

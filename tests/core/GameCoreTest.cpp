@@ -9,7 +9,6 @@
 #include "engine/Audio.h"
 #include "engine/Debug.h"
 #include "save/GamePersistence.h"
-#include "scene/Widgets.h"
 #include "testkit/GameLaunch.h"
 #include "testkit/TempDir.h"
 
@@ -78,9 +77,11 @@ TEST_F(GameCoreTest, BackKeyFollowsTheState) {
 
     core().gameState = GameSettings::GAME_STATE_MAIN_MENU;
     core().ClickClassicMode();
-    EXPECT_EQ(core().gameState, GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1);
+    EXPECT_EQ(core().gameState, GameSettings::GAME_STATE_WORLD_CHOOSER) << "classic mode opens the world chooser over it";
     EXPECT_TRUE(core().classicMode);
     game.engine->StepSeconds(1);
+    game.PressBack();
+    EXPECT_EQ(core().gameState, GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1);
     game.PressBack();
     EXPECT_EQ(core().gameState, GameSettings::GAME_STATE_MAIN_MENU);
     game.engine->StepSeconds(1);
@@ -89,7 +90,6 @@ TEST_F(GameCoreTest, BackKeyFollowsTheState) {
 }
 
 TEST_F(GameCoreTest, WorldChooserOpensOverTheCurrentStateAndBackRestoresIt) {
-    core().goWorldChooserCanvas = widgets::ScreenCanvas(game.engine->scene(), "goWorldChooserCanvas", 20, false);
     core().ClickClassicMode();
     EXPECT_EQ(core().gameState, GameSettings::GAME_STATE_WORLD_CHOOSER);
     EXPECT_EQ(core().previousGameState, GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1);

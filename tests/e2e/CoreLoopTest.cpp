@@ -215,7 +215,7 @@ TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
     game.engine.reset();
     GlesGame again({.width = 270, .height = 480, .ads = GlesGame::Ads::House, .dir = dir, .frameSeconds = kFrame});
     ASSERT_TRUE(again.engine) << again.error;
-    ASSERT_TRUE(again.Run("wait 8\ntap @goButtonPlay\nwait 3\nscreenshot second-launch-map.png\n")) << again.error;
+    ASSERT_TRUE(again.Run("wait 8\ntap @goButtonPlay\nwait 1\ntap @worldTab1\nwait 2\nscreenshot second-launch-map.png\n")) << again.error;
     EXPECT_EQ(again.core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
     GamePersistence after = again.SavedRecord();
     EXPECT_EQ(after.totalCoins, before.totalCoins);

@@ -79,7 +79,8 @@ TEST(Launch, FirstLaunchGoesStraightIntoLevelZeroAndTheSecondOpensTheMap) {
         ASSERT_TRUE(game.engine->StepUntil([&] { return game.TitleInteractive(); }, 1.0f / 60, 600));
 
         game.Tap("goButtonPlay");
-        EXPECT_EQ(core.gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
+        EXPECT_EQ(core.gameState, GameSettings::GAME_STATE_WORLD_CHOOSER) << "the world chooser comes up over the map";
+        EXPECT_EQ(core.previousGameState, GameSettings::GAME_STATE_LEVEL_SELECT);
         EXPECT_EQ(game.EventCount("FirstPlayFunnel:ClickPlay"), 0);
         EXPECT_FALSE(core.goGameHolder->activeSelf());
         EXPECT_FALSE(game.Find("goMapHolder")->activeSelf()) << "the map waits half a second";
@@ -88,6 +89,10 @@ TEST(Launch, FirstLaunchGoesStraightIntoLevelZeroAndTheSecondOpensTheMap) {
         EXPECT_TRUE(game.Find("goMapCanvas")->activeSelf());
         EXPECT_NE(game.Find("levelMap")->GetComponent<eng::SpriteRenderer>()->sprite, nullptr);
         initEvents += game.EventCount("FirstPlayFunnel:Init");
+        // The first world's tab, the world on show, closes the chooser onto the map.
+        game.Tap("worldTab1");
+        EXPECT_EQ(core.gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
+        game.engine->StepSeconds(0.6f);
 
         // Escape on the map is the back key: back to the title.
         game.engine->input().KeyDown(eng::KeyCode::Escape);

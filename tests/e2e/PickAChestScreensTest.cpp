@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_P(PickAChestScreens, TheBankFromThePausePanelAndTheChestsAfterTheWinPanel) {
-    ASSERT_TRUE(game.Run("wait 8\ntap @goButtonPlay\nwait 3\ntap @LevelHolderSprite0\nwait 1\ntap @buttonPlaySwap\n"
+    ASSERT_TRUE(game.Run("wait 8\ntap @goButtonPlay\nwait 1\ntap @worldTab1\nwait 2\ntap @LevelHolderSprite0\nwait 1\ntap @buttonPlaySwap\n"
                          "wait 0.5\ntap @buttonSizeSmall\nwait 2.5\ntap @buttonPlay\nwait 2.5\n"))
         << game.error;
     Shot("tap @buttonPause\nwait 0.8\n", "pause-powerups", "goGamePausePanelBox");

@@ -50,7 +50,7 @@ TEST(PowerupsInPlay, EachPowerupSpendsItsStockAndTheBankAndStoreRefillIt) {
     std::printf("screenshots in %s\n", game.dir.c_str());
 
     // Level 0 from the map, in Swap at the medium size.
-    ASSERT_TRUE(game.Run("wait 8\ntap @goButtonPlay\nwait 3\ntap @LevelHolderSprite0\nwait 1\ntap @buttonPlaySwap\n"
+    ASSERT_TRUE(game.Run("wait 8\ntap @goButtonPlay\nwait 1\ntap @worldTab1\nwait 2\ntap @LevelHolderSprite0\nwait 1\ntap @buttonPlaySwap\n"
                          "wait 0.5\ntap @buttonSizeMedium\nwait 2.5\ntap @buttonPlay\nwait 2.5\n"))
         << game.error;
     PuzzleLogic* logic = game.logic();

@@ -50,10 +50,13 @@ TEST_P(Screens, EachScreenFitsAndTheBackKeyLeadsOut) {
     ASSERT_EQ(State(), S::GAME_STATE_MAIN_MENU);
     Back(S::GAME_STATE_MAIN_MENU, "the title (nothing to leave)");
 
-    Shot("tap @goButtonPlay\nwait 2.5\n", "map");
-    ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT);
+    // Play opens the world chooser over the map; the back key closes it.
+    Shot("tap @goButtonPlay\nwait 2.5\n", "world-chooser");
+    ASSERT_EQ(State(), S::GAME_STATE_WORLD_CHOOSER);
+    Back(S::GAME_STATE_LEVEL_SELECT, "the world chooser");
+    Shot("", "map");
     Back(S::GAME_STATE_MAIN_MENU, "the map");
-    ASSERT_TRUE(game->Run("wait 0.6\ntap @goButtonPlay\nwait 2\n")) << game->error;
+    ASSERT_TRUE(game->Run("wait 0.6\ntap @goButtonPlay\nwait 1\ntap @worldTab1\nwait 1\n")) << game->error;
     ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT);
 
     Shot("tap @LevelHolderSprite0\nwait 1\n", "detail-play");
@@ -105,11 +108,13 @@ TEST_P(Screens, EachScreenFitsAndTheBackKeyLeadsOut) {
     Back(S::GAME_STATE_LEVEL_SELECT, "the chest panel");
     EXPECT_EQ(game->SavedRecord().levelsCompleted, 2) << "the chest panel's way out books the level";
 
-    // Classic mode's first step goes back to the title.
+    // Classic mode opens under the world chooser; its first step goes back to the title.
     ASSERT_TRUE(game->Run("key back\nwait 0.8\n")) << game->error;
     ASSERT_EQ(State(), S::GAME_STATE_MAIN_MENU);
-    Shot("tap @goButtonClassicMode\nwait 1\n", "classic");
-    ASSERT_EQ(State(), S::GAME_STATE_CLASSIC_MODE_STEP_1);
+    Shot("tap @goButtonClassicMode\nwait 1\n", "classic-world-chooser");
+    ASSERT_EQ(State(), S::GAME_STATE_WORLD_CHOOSER);
+    Back(S::GAME_STATE_CLASSIC_MODE_STEP_1, "the world chooser over classic mode");
+    Shot("", "classic");
     Back(S::GAME_STATE_MAIN_MENU, "classic mode");
 }
 

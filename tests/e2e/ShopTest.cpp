@@ -55,7 +55,7 @@ TEST_P(Shop, EachProductBoughtOnTheSheetAndEveryFailureShown) {
     if (!game->engine) GTEST_SKIP() << "no offscreen GLES here: " << game->error;
     std::printf("screenshots in %s\n", game->dir.c_str());
     using S = GameSettings;
-    Run("wait 8\ntap @goButtonPlay\nwait 2.5\n");
+    Run("wait 8\ntap @goButtonPlay\nwait 1\ntap @worldTab1\nwait 1.5\n");
     ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT);
     ASSERT_TRUE(game->Shows("buttonShop"));
     Run("tap @buttonShop\nwait 1\n", "store");

@@ -111,6 +111,9 @@ struct MapGame {
         record.firstPlayClicked = true;
         if (prepare) prepare(record, *core->gameConfig);
         game->Tap("goButtonPlay");
+        // The world chooser comes up over the map; the first world's tab closes it.
+        game->engine->StepSeconds(0.6f);
+        game->Tap("worldTab1");
         game->engine->StepSeconds(1.5f);
         map = dynamic_cast<GameMapModel*>(core->modelMap);
         ok = map && map->isInitialized && core->gameState == GameSettings::GAME_STATE_LEVEL_SELECT;

@@ -5,6 +5,7 @@
 // a preferences file in the data folder, so a second GlesGame on the same
 // folder is a second launch. Adverts come from the scripted SDK, or from the
 // desktop's house SDK whose sponsor cards are tapped like everything else.
+// Web requests go through the real client, as in the shell.
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "core/GameCore.h"
 #include "desktop/FilePreferences.h"
 #include "desktop/HouseAds.h"
+#include "desktop/WebClient.h"
 #include "engine/Engine.h"
 #include "engine/Script.h"
 #include "engine/Texture.h"
@@ -124,6 +126,7 @@ wait 4
         b.renderer = std::move(drawing);
         b.audio = std::make_unique<eng::HeadlessAudio>();  // records every sound played
         b.prefs = std::make_unique<eng::FilePreferences>(dataDir(), "Glimmerdell");
+        b.web = eng::MakeWebClient();  // the shell's client: world packs come from a test's loopback server
         if (o.ads == Ads::House) {
             auto house = std::make_unique<eng::HouseAds>(dataDir());
             houseAds = house.get();

@@ -73,5 +73,7 @@ void AppendTutorialSprites(SpriteList& out);
 void AppendRewardSprites(SpriteList& out);
 // The coin store's product picture: "coin_stack".
 void AppendStoreSprites(SpriteList& out);
+// The world chooser's tabs: "world_tab" (an open world), "world_tab_disabled" (a closed one).
+void AppendWorldSprites(SpriteList& out);
 
 }  // namespace art

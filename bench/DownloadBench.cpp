@@ -90,13 +90,18 @@ void BM_DownloadAgainstCurl(benchmark::State& state) {
     }
     eng::PackStore& store = game.engine->packs();
 
-    double storeSeconds = 0, curlRate = 0, frameSum = 0, frameWorst = 0;
+    double lastByteSeconds = 0, storeSeconds = 0, curlRate = 0, frameSum = 0, frameWorst = 0;
     int frames = 0, runs = 0;
     for (auto _ : state) {
         store.ClearCache();
         auto start = Clock::now();
         auto fetch = store.Fetch(url, version);
+        bool allIn = false;
         while (!fetch->isDone) {
+            if (!allIn && fetch->bytesReceived == body.size()) {
+                allIn = true;
+                lastByteSeconds += Seconds(Clock::now() - start);
+            }
             auto frameStart = Clock::now();
             game.engine->RunFrame();
             double took = Seconds(Clock::now() - frameStart);
@@ -120,6 +125,7 @@ void BM_DownloadAgainstCurl(benchmark::State& state) {
     double curl = curlRate / runs / mib;
     state.counters["store_MBps"] = storeRate;
     state.counters["curl_MBps"] = curl;
+    state.counters["last_byte_MBps"] = static_cast<double>(body.size()) * runs / lastByteSeconds / mib;
     state.counters["ratio"] = curl > 0 ? storeRate / curl : 0;
     state.counters["frame_mean_ms"] = frames ? frameSum / frames * 1000 : 0;
     state.counters["frame_worst_ms"] = frameWorst * 1000;

@@ -247,7 +247,7 @@ private:
             while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 auto it = running_.find(msg->easy_handle);
-                if (it != running_.end()) Completed(it->second, msg->data.result);
+                if (it != running_.end()) Completed(it->second, msg->data.result);  // by value: it is erased on the way
             }
             curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
             lock.lock();
@@ -291,7 +291,7 @@ private:
         running_.emplace(e, tp);
     }
 
-    void Completed(const TransferPtr& tp, CURLcode rc) {
+    void Completed(TransferPtr tp, CURLcode rc) {
         Transfer& t = *tp;
         long code = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
@@ -319,7 +319,7 @@ private:
     }
 
     // Ends the transfer and hands it back to the main thread.
-    void Finish(const TransferPtr& tp, const std::string& error, bool retryable) {
+    void Finish(TransferPtr tp, const std::string& error, bool retryable) {
         Transfer& t = *tp;
         Release(t);
         t.error = error;

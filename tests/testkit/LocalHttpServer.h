@@ -4,11 +4,13 @@
 // misbehave on purpose the way real networks and servers do: hold after half
 // its body until the test releases it (a transfer in flight), cut the
 // connection after some bytes on its first requests, stall at a byte of the
-// body, ignore or refuse byte ranges, redirect, or send slowly. One thread
+// body, ignore or refuse byte ranges, redirect, leave out its length, or send
+// slowly. One thread
 // accepts; each connection gets its own thread.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -42,13 +44,15 @@ public:
         // cuts[k] bytes of its body; later requests are answered whole.
         std::vector<size_t> cuts = {};
         // Every request stops sending once the body reaches this byte and
-        // keeps the connection open, silent, until Release.
+        // keeps the connection open, silent, until the client closes it.
         size_t stallAt = SIZE_MAX;
         Ranges ranges = Ranges::Honour;
         // Sent as the Location header (with a 3xx status).
         std::string location = {};
         // Body bytes per second; 0 sends as fast as the socket takes them.
         size_t bytesPerSecond = 0;
+        // Without Content-Length the body ends where the connection closes.
+        bool sendLength = true;
     };
 
     LocalHttpServer() {
@@ -104,8 +108,7 @@ public:
         return it == ranges_.end() ? std::vector<size_t>{} : it->second;
     }
 
-    // Lets held and stalled responses go on (held ones send the rest of
-    // their body, stalled ones close).
+    // Lets held responses send the rest of their body.
     void Release() {
         std::lock_guard lock(mutex_);
         released_ = true;
@@ -172,19 +175,22 @@ private:
         if (!r->location.empty()) extra += "Location: " + r->location + "\r\n";
         bool refused = status == 416;
         size_t length = refused ? 0 : body.size() - from;
-        std::string head = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " + std::to_string(length) +
-                           "\r\n" + extra + "Connection: close\r\n\r\n";
+        std::string head = "HTTP/1.1 " + std::to_string(status) + " X\r\n" +
+                           (r->sendLength ? "Content-Length: " + std::to_string(length) + "\r\n" : "") + extra +
+                           "Connection: close\r\n\r\n";
         SendAll(fd, head);
         size_t end = from + length;
         if (request < static_cast<int>(r->cuts.size())) end = std::min(end, from + r->cuts[request]);
-        size_t stop = std::min(end, std::max(from, r->stallAt));
-        size_t half = r->holdAfterHalf ? from + length / 2 : end;
+        size_t holdAt = r->holdAfterHalf ? from + length / 2 : SIZE_MAX;
+        size_t stallAt = std::max(from, r->stallAt);
         size_t at = from;
-        at = SendBody(fd, path, body, at, std::min(half, stop), r->bytesPerSecond);
-        if (r->holdAfterHalf) Wait();
-        at = SendBody(fd, path, body, at, stop, r->bytesPerSecond);
-        if (stop < end) {
-            Wait();  // stalled: silent until released, then the connection just closes
+        if (holdAt < end && holdAt <= stallAt) {
+            at = SendBody(fd, path, body, at, holdAt, r->bytesPerSecond);
+            Wait();
+        }
+        if (stallAt < end) {
+            SendBody(fd, path, body, at, stallAt, r->bytesPerSecond);
+            WaitForClientToLeave(fd);  // stalled: silent until the client gives up
         } else {
             SendBody(fd, path, body, at, end, r->bytesPerSecond);
         }
@@ -193,6 +199,14 @@ private:
         while (::recv(fd, buf, sizeof buf, 0) > 0) {
         }
         ::close(fd);
+    }
+
+    void WaitForClientToLeave(int fd) {
+        char buf[256];
+        while (!stopping_) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) != 0 && ::recv(fd, buf, sizeof buf, 0) <= 0) return;
+        }
     }
 
     void Wait() {

@@ -3,8 +3,10 @@
 // and a 50 MB pack; the whole game runs headless on its map, one engine frame
 // after another, while its PackStore downloads the pack (fresh cache every
 // time); then curl fetches the same address from the same server. Printed:
-// MB/s of both and their ratio, and the wall time of the frames that ran
-// during the download (mean and worst).
+// MB/s of both and their ratio (curl writing to /dev/null, as the goal is
+// set; curl writing a file is printed beside it), the store's rate up to its
+// last byte written (before the fsync, rename and open), and the wall time of
+// the frames that ran during the download (mean and worst).
 //
 // The frames run back to back ("free"), as the headless back end does, or
 // paced to 60 Hz ("paced") as a window with vsync would; paced frames see a
@@ -55,9 +57,9 @@ std::string PackOf(int mb, const std::filesystem::path& dir) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// curl's own figure for one fetch, in bytes per second.
-double CurlSpeed(const std::string& url) {
-    std::string cmd = "curl -s -o /dev/null -w '%{speed_download}' '" + url + "'";
+// curl's own figure for one fetch into out, in bytes per second.
+double CurlSpeed(const std::string& url, const std::string& out = "/dev/null") {
+    std::string cmd = "curl -s -o '" + out + "' -w '%{speed_download}' '" + url + "'";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return 0;
     char buf[64] = {};
@@ -90,7 +92,7 @@ void BM_DownloadAgainstCurl(benchmark::State& state) {
     }
     eng::PackStore& store = game.engine->packs();
 
-    double lastByteSeconds = 0, storeSeconds = 0, curlRate = 0, frameSum = 0, frameWorst = 0;
+    double lastByteSeconds = 0, storeSeconds = 0, curlRate = 0, curlFileRate = 0, frameSum = 0, frameWorst = 0;
     int frames = 0, runs = 0;
     for (auto _ : state) {
         store.ClearCache();
@@ -118,6 +120,8 @@ void BM_DownloadAgainstCurl(benchmark::State& state) {
         }
         fetch->pack->Close();
         curlRate += CurlSpeed(url);
+        // The same into a file beside the cache: what writing the bytes costs curl.
+        curlFileRate += CurlSpeed(url, (dir.path / "curl.out").string());
         ++runs;
     }
     const double mib = 1 << 20;
@@ -125,7 +129,9 @@ void BM_DownloadAgainstCurl(benchmark::State& state) {
     double curl = curlRate / runs / mib;
     state.counters["store_MBps"] = storeRate;
     state.counters["curl_MBps"] = curl;
-    state.counters["last_byte_MBps"] = static_cast<double>(body.size()) * runs / lastByteSeconds / mib;
+    state.counters["curl_to_file_MBps"] = curlFileRate / runs / mib;
+    if (lastByteSeconds > 0)  // paced frames may see a small pack only once it is done
+        state.counters["last_byte_MBps"] = static_cast<double>(body.size()) * runs / lastByteSeconds / mib;
     state.counters["ratio"] = curl > 0 ? storeRate / curl : 0;
     state.counters["frame_mean_ms"] = frames ? frameSum / frames * 1000 : 0;
     state.counters["frame_worst_ms"] = frameWorst * 1000;

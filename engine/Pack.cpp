@@ -6,15 +6,20 @@
 // to exhaust memory (entry count, declared and actual inflated sizes, picture
 // dimensions) is checked against PackLimits before the work is done.
 
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <set>
 
 #include "engine/Debug.h"
@@ -42,6 +47,7 @@ public:
     Sha256(const Sha256&) = delete;
     Sha256& operator=(const Sha256&) = delete;
     void Update(const void* data, size_t n) { EVP_DigestUpdate(ctx_, data, n); }
+    void Reset() { EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr); }
     std::string HexDigest() {
         unsigned char md[EVP_MAX_MD_SIZE];
         unsigned int len = 0;
@@ -401,13 +407,191 @@ Result<void> WritePackFile(const std::filesystem::path& out, std::vector<PackEnt
 
 // ---------------------------------------------------------------------------
 // PackStore
-
-struct PackStore::Pending {
-    PackFetchPtr fetch;
-    WebRequestPtr request;
-};
+//
+// A download streams into "<cache name>.part" beside its final name, hashing
+// as the bytes arrive (on the web client's transfer thread, through the
+// PackDownload sink). Only a complete body whose hash matches the asked
+// version is fsynced and renamed to its final name, so a final name always
+// holds a verified pack, whenever the game is killed. A temporary is
+// replaced by the next download of the same pack and removed when a store
+// starts and by ClearCache.
+//
+// A failed attempt is classified once the web client reports it done: a cut,
+// refused or silent transfer is retried after a growing wait (Poll compares
+// deadlines with the wall clock, so no frame waits), resuming with a byte
+// range from what was written; a server that answers a range with the whole
+// body restarts the file from zero in the same transfer; one that refuses the
+// range (416) or answers with another range is asked again from zero, and
+// never for a range again. HTTP errors, a body over the size limit and a body
+// that does not match its version end the fetch at once.
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string SecondsText(double seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g s", seconds);
+    return buf;
+}
+
+// The temporary file of a pack download and its running hash. Each attempt
+// writes through its own AttemptSink on the web client's transfer thread; the
+// store moves on to the next attempt (or gives up) on the main thread. A lock
+// and the attempt's number keep the two apart: a transfer the store has left
+// behind (aborted for silence, say) can no longer touch the file, whenever
+// the client lets go of it.
+class PackDownload {
+public:
+    PackDownload(std::filesystem::path temp, std::filesystem::path target, std::string url, std::string version,
+                 uint64_t maxBytes)
+        : temp_(std::move(temp)), target_(std::move(target)), url_(std::move(url)), version_(std::move(version)),
+          maxBytes_(maxBytes) {}
+    ~PackDownload() { CloseFile(); }
+
+    Result<void> Open() {
+        fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0) return Error("cannot create " + temp_.string() + ": " + std::strerror(errno));
+        return {};
+    }
+
+    // Main thread: a new attempt, from zero when asked; earlier ones are shut out.
+    Result<int> NextAttempt(bool fromZero) {
+        std::lock_guard lock(mutex_);
+        ++attempt_;
+        rangeMismatch_ = false;
+        if (fromZero && written_ > 0)
+            if (Result<void> restarted = RestartFromZero(); !restarted) return Error(restarted.error());
+        return attempt_;
+    }
+
+    Result<void> Begin(int attempt, const WebBodyStart& start) {
+        std::lock_guard lock(mutex_);
+        if (attempt != attempt_) return Superseded();
+        uint64_t have = written_;
+        int64_t total = -1;
+        if (start.status == 206) {
+            if (!start.range || start.range->first != have) {
+                rangeMismatch_ = true;
+                return Error("the server answered the range from byte " + std::to_string(have) +
+                             " with another range");
+            }
+            if (start.range->total) total = static_cast<int64_t>(*start.range->total);
+        } else if (have > 0) {
+            // The whole body again (a server without ranges): start the file over.
+            if (Result<void> restarted = RestartFromZero(); !restarted) return restarted;
+        }
+        if (total < 0 && start.contentLength >= 0) total = static_cast<int64_t>(written_) + start.contentLength;
+        if (total > 0 && static_cast<uint64_t>(total) > maxBytes_) return TooLarge();
+        total_ = total;
+        return {};
+    }
+
+    Result<void> Write(int attempt, std::span<const uint8_t> bytes) {
+        std::lock_guard lock(mutex_);
+        if (attempt != attempt_) return Superseded();
+        if (written_ + bytes.size() > maxBytes_) return TooLarge();
+        const uint8_t* p = bytes.data();
+        size_t left = bytes.size();
+        while (left > 0) {
+            ssize_t n = ::write(fd_, p, left);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return Error("cannot write " + temp_.string() + ": " + std::strerror(errno));
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+        sha_.Update(bytes.data(), bytes.size());
+        written_ += bytes.size();
+        return {};
+    }
+
+    // The whole body is in: verified, synced and renamed to its final name.
+    Result<void> End(int attempt) {
+        std::lock_guard lock(mutex_);
+        if (attempt != attempt_) return Superseded();
+        std::string got = sha_.HexDigest().substr(0, 32);
+        if (got != version_) {
+            DiscardLocked();
+            return Error("download of " + url_ + " does not match version " + version_ + " (its hash is " + got + ")");
+        }
+        CloseFile();
+        if (Result<void> stored = ReplaceFileDurably(temp_, target_); !stored)
+            return Error("cannot store the pack in the cache: " + stored.error());
+        committed_ = true;
+        return {};
+    }
+
+    // Main thread: shuts every attempt out, closes and removes the temporary.
+    void Discard() {
+        std::lock_guard lock(mutex_);
+        DiscardLocked();
+    }
+
+    uint64_t written() const { return written_; }
+    int64_t total() const { return total_; }
+    bool rangeMismatch() {
+        std::lock_guard lock(mutex_);
+        return rangeMismatch_;
+    }
+    bool committed() {
+        std::lock_guard lock(mutex_);
+        return committed_;
+    }
+    const std::filesystem::path& temp() const { return temp_; }
+    const std::filesystem::path& target() const { return target_; }
+
+private:
+    Error TooLarge() const {
+        return Error("pack " + url_ + " is larger than the limit of " + std::to_string(maxBytes_) + " bytes");
+    }
+    static Error Superseded() { return Error("superseded by a later attempt"); }
+    Result<void> RestartFromZero() {
+        if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
+            return Error("cannot restart " + temp_.string() + ": " + std::strerror(errno));
+        sha_.Reset();
+        written_ = 0;
+        total_ = -1;
+        return {};
+    }
+    void DiscardLocked() {
+        attempt_ = -1;
+        CloseFile();
+        std::error_code ec;
+        std::filesystem::remove(temp_, ec);
+    }
+    void CloseFile() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+    std::filesystem::path temp_, target_;
+    std::string url_, version_;
+    uint64_t maxBytes_;
+    std::mutex mutex_;
+    int attempt_ = 0;
+    int fd_ = -1;
+    Sha256 sha_;
+    std::atomic<uint64_t> written_{0};
+    std::atomic<int64_t> total_{-1};
+    bool rangeMismatch_ = false;
+    bool committed_ = false;
+};
+
+// One attempt's way into its download.
+class AttemptSink : public IWebBodySink {
+public:
+    AttemptSink(std::shared_ptr<PackDownload> download, int attempt)
+        : download_(std::move(download)), attempt_(attempt) {}
+    Result<void> Begin(const WebBodyStart& start) override { return download_->Begin(attempt_, start); }
+    Result<void> Write(std::span<const uint8_t> bytes) override { return download_->Write(attempt_, bytes); }
+    Result<void> End() override { return download_->End(attempt_); }
+
+private:
+    std::shared_ptr<PackDownload> download_;
+    int attempt_;
+};
 
 // A pack name from an edition names a file directly in the data folder.
 bool IsPlainFileName(const std::string& name) {
@@ -417,10 +601,33 @@ bool IsPlainFileName(const std::string& name) {
     });
 }
 
+bool IsTemporaryName(const std::string& name) { return EndsWith(name, ".part") || EndsWith(name, ".tmp"); }
+
 }  // namespace
 
+struct PackStore::Pending {
+    std::string url, version;
+    std::vector<PackFetchPtr> waiters;
+    std::shared_ptr<PackDownload> download;
+    WebRequestPtr request;  // the running attempt; null while waiting to retry
+    uint64_t askedFrom = 0;  // the byte the running attempt asked from
+    int attempts = 0, retries = 0;
+    bool rangesRefused = false;  // later attempts start from zero
+    bool stalled = false;        // the running attempt was stopped for silence
+    uint64_t lastBytes = 0;
+    Clock::time_point lastProgressAt, retryAt;
+};
+
 PackStore::PackStore(IWebClient* web, std::filesystem::path resourceDir, std::filesystem::path cacheDir)
-    : web_(web), resourceDir_(std::move(resourceDir)), cacheDir_(std::move(cacheDir)) {}
+    : web_(web), resourceDir_(std::move(resourceDir)), cacheDir_(std::move(cacheDir)) {
+    RemoveTemporaries(false);
+}
+
+PackStore::~PackStore() {
+    // The transfers end with the web client; their temporaries go at the next start.
+    for (auto& p : pending_)
+        if (p->request) p->request->Abort();
+}
 
 Result<ContentPackPtr> PackStore::OpenFromData(const std::string& packName) {
     if (!IsPlainFileName(packName)) return Error("pack name \"" + packName + "\" is not a plain file name");
@@ -482,60 +689,155 @@ PackFetchPtr PackStore::Fetch(const std::string& url, const std::string& version
         }
         std::filesystem::remove(cached, ec);
     }
+    for (auto& p : pending_)
+        if (p->url == url && p->version == fetch->version) {
+            fetch->progress = p->waiters.front()->progress;
+            fetch->bytesReceived = p->waiters.front()->bytesReceived;
+            fetch->attempt = p->attempts;
+            p->waiters.push_back(fetch);
+            return fetch;
+        }
     if (!web_) return fail("no web client");
+    std::filesystem::create_directories(cacheDir_, ec);
+    std::filesystem::path temp = cached;
+    temp += ".part";
     auto pending = std::make_shared<Pending>();
-    pending->fetch = fetch;
-    pending->request = web_->Get(url, static_cast<size_t>(limits.maxPackBytes));
+    pending->url = url;
+    pending->version = fetch->version;
+    pending->waiters.push_back(fetch);
+    pending->download = std::make_shared<PackDownload>(temp, cached, url, fetch->version, limits.maxPackBytes);
+    if (Result<void> opened = pending->download->Open(); !opened)
+        return fail("cannot store the pack in the cache: " + opened.error());
+    StartAttempt(*pending);
     pending_.push_back(std::move(pending));
     return fetch;
 }
 
-void PackStore::Poll() {
-    // Finish may not add to pending_, but copy anyway so the loop is simple.
-    auto active = pending_;
-    for (auto& p : active) {
-        p->fetch->progress = p->request->downloadProgress;
-        if (p->request->isDone) Finish(*p);
-    }
-    std::erase_if(pending_, [](const std::shared_ptr<Pending>& p) { return p->fetch->isDone; });
+void PackStore::StartAttempt(Pending& p) {
+    PackDownload& d = *p.download;
+    Result<int> attempt = d.NextAttempt(p.rangesRefused);
+    if (!attempt) return Fail(p, attempt.error());
+    p.askedFrom = d.written();
+    p.request = web_->Send({.url = p.url,
+                            .maxBytes = static_cast<size_t>(limits.maxPackBytes),
+                            .rangeFrom = p.askedFrom,
+                            .sink = std::make_shared<AttemptSink>(p.download, *attempt)});
+    ++p.attempts;
+    p.stalled = false;
+    p.lastBytes = d.written();
+    p.lastProgressAt = Clock::now();
 }
 
-void PackStore::Finish(Pending& p) {
-    PackFetch& f = *p.fetch;
-    WebRequest& r = *p.request;
-    auto done = [&](std::string error) {
-        f.error = std::move(error);
-        f.isDone = true;
-    };
-    if (!r.succeeded()) {
-        if (!r.error.empty()) return done(r.error);
-        return done("HTTP " + std::to_string(r.responseCode) + " for " + f.url);
-    }
-    std::string got = PackVersion(r.body);
-    if (got != f.version)
-        return done("download of " + f.url + " does not match version " + f.version + " (its hash is " + got + ")");
+void PackStore::Poll() {
+    auto active = pending_;
+    std::vector<Pending*> over;
+    for (auto& p : active)
+        if (Advance(*p)) over.push_back(p.get());
+    std::erase_if(pending_, [&](const std::shared_ptr<Pending>& p) {
+        return std::find(over.begin(), over.end(), p.get()) != over.end();
+    });
+}
 
+bool PackStore::Advance(Pending& p) {
+    auto now = Clock::now();
+    if (!p.request) {
+        if (now < p.retryAt) return false;
+        StartAttempt(p);
+        if (!p.request) return true;  // the restart failed
+    }
+    PackDownload& d = *p.download;
+    uint64_t bytes = d.written();
+    if (bytes != p.lastBytes) {
+        p.lastBytes = bytes;
+        p.lastProgressAt = now;
+    }
+    int64_t total = d.total();
+    for (auto& f : p.waiters) {
+        f->bytesReceived = bytes;
+        f->attempt = p.attempts;
+        f->progress = total > 0 ? std::clamp(static_cast<float>(bytes) / static_cast<float>(total), 0.0f, 1.0f) : 0;
+    }
+    WebRequestPtr r = p.request;
+    if (!r->isDone) {
+        if (!p.stalled && std::chrono::duration<double>(now - p.lastProgressAt).count() > downloads.stallSeconds) {
+            r->Abort();
+            p.stalled = true;
+        }
+        return false;
+    }
+    p.request.reset();
+    if (r->succeeded() && d.committed()) {
+        Succeed(p);
+        return true;
+    }
+    bool rangeRefused = p.askedFrom > 0 && (d.rangeMismatch() || r->responseCode == 416);
+    if (rangeRefused && !p.rangesRefused) {
+        p.rangesRefused = true;
+        StartAttempt(p);
+        return !p.request;
+    }
+    std::string failure;
+    if (p.stalled) {
+        failure = "no data for " + SecondsText(downloads.stallSeconds) + " from " + p.url;
+    } else if (r->retryable) {
+        failure = r->error;
+    } else {
+        Fail(p, r->error.empty() ? "HTTP " + std::to_string(r->responseCode) + " for " + p.url : r->error);
+        return true;
+    }
+    if (p.retries >= downloads.maxRetries) {
+        Fail(p, "download of " + p.url + " failed after " + std::to_string(p.retries) + " retries: " + failure);
+        return true;
+    }
+    double wait = downloads.firstRetryDelaySeconds * std::pow(2.0, p.retries);
+    ++p.retries;
+    Debug::Log("Download of " + p.url + " failed (" + failure + "); retrying in " + SecondsText(wait));
+    p.retryAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
+    return false;
+}
+
+void PackStore::Fail(Pending& p, const std::string& error) {
+    p.download->Discard();
+    p.request.reset();
+    for (auto& f : p.waiters) {
+        f->error = error;
+        f->isDone = true;
+    }
+}
+
+void PackStore::Succeed(Pending& p) {
+    const std::filesystem::path& target = p.download->target();
+    for (auto& f : p.waiters) {
+        Result<ContentPackPtr> pack = OpenPackFile(target, limits);
+        if (!pack) {
+            // The bytes are what was asked for but the pack is refused: keeping
+            // it would only make the next fetch fail the same way from the cache.
+            std::error_code ec;
+            std::filesystem::remove(target, ec);
+            for (auto& w : p.waiters) {
+                w->pack.reset();
+                w->error = pack.error();
+                w->isDone = true;
+            }
+            return;
+        }
+        f->pack = std::move(*pack);
+        f->progress = 1;
+        f->isDone = true;
+    }
+}
+
+void PackStore::RemoveTemporaries(bool keepRunning) {
     std::error_code ec;
-    std::filesystem::create_directories(cacheDir_, ec);
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path target = CachePath(f.url, f.version);
-    std::filesystem::path temp =
-        cacheDir_ / (".download-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
-    if (Result<void> stored = WriteFileDurably(target, r.body, {.temp = temp}); !stored)
-        return done("cannot store the pack in the cache: " + stored.error());
-    r.body.clear();
-    r.body.shrink_to_fit();
-
-    Result<ContentPackPtr> pack = OpenPackFile(target, limits);
-    if (!pack) {
-        // The bytes are what was asked for but the pack is refused: keeping
-        // it would only make the next fetch fail the same way from the cache.
-        std::filesystem::remove(target, ec);
-        return done(pack.error());
+    if (!std::filesystem::is_directory(cacheDir_, ec)) return;
+    for (auto& entry : std::filesystem::directory_iterator(cacheDir_, ec)) {
+        std::string n = entry.path().filename().string();
+        if (!entry.is_regular_file(ec) || !IsTemporaryName(n)) continue;
+        if (keepRunning && std::any_of(pending_.begin(), pending_.end(),
+                                       [&](auto& p) { return p->download->temp() == entry.path(); }))
+            continue;
+        std::filesystem::remove(entry.path(), ec);
     }
-    f.pack = std::move(*pack);
-    f.progress = 1;
-    f.isDone = true;
 }
 
 bool PackStore::ClearCache() {
@@ -544,10 +846,11 @@ bool PackStore::ClearCache() {
     bool ok = true;
     for (auto& entry : std::filesystem::directory_iterator(cacheDir_, ec)) {
         std::string n = entry.path().filename().string();
-        if (!entry.is_regular_file(ec) || !(EndsWith(n, ".pack") || EndsWith(n, ".tmp"))) continue;
+        if (!entry.is_regular_file(ec) || !EndsWith(n, ".pack")) continue;
         std::filesystem::remove(entry.path(), ec);
         if (ec) ok = false;
     }
+    RemoveTemporaries(true);
     return ok && !ec;
 }
 

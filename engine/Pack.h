@@ -73,19 +73,37 @@ struct PackFetch {
     std::string url;
     std::string version;
     bool isDone = false;
-    float progress = 0;
+    float progress = 0;          // bytes written / the pack's size, 0 while the size is unknown
+    uint64_t bytesReceived = 0;  // bytes of the pack written so far
+    int attempt = 0;             // transfers started (0: served from the cache)
     std::string error;
     ContentPackPtr pack;
 };
 using PackFetchPtr = std::shared_ptr<PackFetch>;
 
+// How downloads ride out the network. Every attempt that fails on the way
+// (connection refused, cut or silent for stallSeconds) is retried after a
+// wait that starts at firstRetryDelaySeconds and doubles, at most maxRetries
+// times; a cut transfer resumes from the bytes already written.
+struct DownloadSettings {
+    double stallSeconds = 15;
+    double firstRetryDelaySeconds = 1;
+    int maxRetries = 3;
+};
+
 class PackStore {
 public:
+    // Temporaries left in cacheDir by a download that never finished (the
+    // game was killed) are removed here.
     PackStore(IWebClient* web, std::filesystem::path resourceDir, std::filesystem::path cacheDir);
+    ~PackStore();
+    PackStore(const PackStore&) = delete;
+    PackStore& operator=(const PackStore&) = delete;
     // A pack shipped in the application's read-only data folder.
     Result<ContentPackPtr> OpenFromData(const std::string& packName);
     // Fetches url at version (32 hex digits): from the cache when there, else
-    // downloaded, checked against the version and cached.
+    // downloaded, checked against the version and cached. Fetches of the same
+    // url and version while one runs share its transfer; each gets its own pack.
     PackFetchPtr Fetch(const std::string& url, const std::string& version);
     bool IsCached(const std::string& url, const std::string& version) const;
     // A cached pack of this version, whatever address it was fetched from: a
@@ -94,17 +112,26 @@ public:
     // its content server's address.
     bool IsVersionCached(const std::string& version) const;
     Result<ContentPackPtr> OpenCachedVersion(const std::string& version);
+    // Removes every cached pack and every temporary but those of running downloads.
     bool ClearCache();
+    // Advances downloads: progress, stalls, retries when their time has come
+    // (wall clock), and the finished ones. Never waits.
     void Poll();
     // The cache file that holds url at version.
     std::filesystem::path CachePath(const std::string& url, const std::string& version) const;
     const std::filesystem::path& cacheDir() const { return cacheDir_; }
     PackLimits limits;
+    DownloadSettings downloads;
 
 private:
     struct Pending;
-    void Finish(Pending& p);
     std::optional<std::filesystem::path> CachedFileOfVersion(const std::string& version) const;
+    void StartAttempt(Pending& p);
+    // Whether p is over (done or failed for good).
+    bool Advance(Pending& p);
+    void Fail(Pending& p, const std::string& error);
+    void Succeed(Pending& p);
+    void RemoveTemporaries(bool keepRunning);
     IWebClient* web_;
     std::filesystem::path resourceDir_, cacheDir_;
     std::vector<std::shared_ptr<Pending>> pending_;

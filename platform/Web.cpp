@@ -59,6 +59,48 @@ Result<void> IsPermittedUrl(const std::string& url) {
     return {};
 }
 
+std::optional<ContentRange> ParseContentRange(std::string_view value) {
+    auto skipSpaces = [&] {
+        while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    };
+    auto number = [&]() -> std::optional<uint64_t> {
+        if (value.empty() || !std::isdigit(static_cast<unsigned char>(value.front()))) return std::nullopt;
+        uint64_t n = 0;
+        while (!value.empty() && std::isdigit(static_cast<unsigned char>(value.front()))) {
+            uint64_t digit = static_cast<uint64_t>(value.front() - '0');
+            if (n > (UINT64_MAX - digit) / 10) return std::nullopt;
+            n = n * 10 + digit;
+            value.remove_prefix(1);
+        }
+        return n;
+    };
+    auto expect = [&](char c) {
+        if (value.empty() || value.front() != c) return false;
+        value.remove_prefix(1);
+        return true;
+    };
+    skipSpaces();
+    if (Lower(std::string(value.substr(0, 6))) != "bytes ") return std::nullopt;
+    value.remove_prefix(6);
+    skipSpaces();
+    ContentRange r;
+    auto first = number();
+    if (!first || !expect('-')) return std::nullopt;
+    auto last = number();
+    if (!last || *last < *first || !expect('/')) return std::nullopt;
+    r.first = *first;
+    r.last = *last;
+    if (!expect('*')) {
+        auto total = number();
+        if (!total || *total <= r.last) return std::nullopt;
+        r.total = total;
+    }
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\r' || value.back() == '\n'))
+        value.remove_suffix(1);
+    if (!value.empty()) return std::nullopt;
+    return r;
+}
+
 std::string UrlEncode(const std::string& value) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;

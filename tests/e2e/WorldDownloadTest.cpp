@@ -12,14 +12,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "content/BaseGameConfig.h"
 #include "engine/Debug.h"
 #include "testkit/GlesGame.h"
 #include "testkit/LocalHttpServer.h"
+#include "testkit/NetworkWait.h"
 #include "testkit/PanelShots.h"
 #include "testkit/PreparedRecord.h"
 
@@ -27,11 +26,6 @@ namespace {
 
 using S = GameSettings;
 constexpr const char* kZips = "/ambertiles-zips/";
-
-std::string BuiltPack(const std::string& name) {
-    std::ifstream in(std::filesystem::path(AMBERTILES_ZIPS_DIR) / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class WorldDownload : public ::testing::TestWithParam<WindowSize> {
 protected:
@@ -47,6 +41,7 @@ protected:
         auto game = std::make_unique<GlesGame>(GlesGame::Options{
             .width = GetParam().width, .height = GetParam().height, .dir = dir, .frameSeconds = 1.0f / 20});
         if (!game->engine) return game;
+        UseQuickRetries(game->engine->packs());
         // Up to the title, then the content root the shell's --content-root would give.
         EXPECT_TRUE(game->Run("wait 8\n")) << game->error;
         game->core()->ASSET_BUNDLE_ROOT = root;
@@ -80,16 +75,17 @@ TEST_P(WorldDownload, World2DownloadsBehindItsBarOpensWithItsOwnArtAndLaterFromT
     Shoot(*game, "tap @goButtonPlay\nwait 1.5\n", "world-chooser", "goWorldChooserBox");
     ASSERT_EQ(game->core()->gameState, S::GAME_STATE_WORLD_CHOOSER);
 
-    Shoot(*game, "tap @worldTab2\nwait 1\n", "world-download-half", "goWorldDownloadPanelBox");
+    ASSERT_TRUE(game->Run("tap @worldTab2\nwait 0.6\n")) << game->error;
     auto* bar = game->Find("sliderDownloading")->GetComponent<eng::Slider>();
-    EXPECT_GT(bar->value(), 0.3f);
+    ASSERT_TRUE(StepUntilWall(*game->engine, [&] { return bar->value() > 0.3f; }));
+    Shoot(*game, "", "world-download-half", "goWorldDownloadPanelBox");
     EXPECT_LT(bar->value(), 0.7f) << "the bar stands where the set pack's bytes stand";
     EXPECT_EQ(game->core()->bundleState[1], S::BUNDLE_STATE_LOADING);
 
     server.Release();
-    ASSERT_TRUE(game->engine->StepUntil([&] { return bar->value() >= 0.99f; }, 1.0f / 20, 2000));
+    ASSERT_TRUE(StepUntilWall(*game->engine, [&] { return bar->value() >= 0.99f; }));
     ShootScreen(*game, GetParam(), "", "world-download-done", ScreensToKeep());
-    ASSERT_TRUE(game->engine->StepUntil([&] { return !game->core()->LoadingWorld(); }, 1.0f / 20, 2000));
+    ASSERT_TRUE(StepUntilWall(*game->engine, [&] { return !game->core()->LoadingWorld(); }));
 
     ShootScreen(*game, GetParam(), "wait 2.5\n", "world2-map", ScreensToKeep());
     GameCore& core = *game->core();
@@ -106,8 +102,9 @@ TEST_P(WorldDownload, World2DownloadsBehindItsBarOpensWithItsOwnArtAndLaterFromT
     Shoot(*game, "tap @worldTab4\nwait 1\n", "world-open", "goWorldOpenPanelBox");
     EXPECT_EQ(core.gameState, S::GAME_STATE_WORLD_OPEN);
     // A world the server does not have: the error panel, and world 1 again under the chooser.
-    Shoot(*game, "tap @buttonWorldOpenBack\nwait 1\ntap @worldTab3\nwait 2\n", "world-error",
-          "goWorldDownloadErrorPanelBox");
+    ASSERT_TRUE(game->Run("tap @buttonWorldOpenBack\nwait 1\ntap @worldTab3\nwait 0.1\n")) << game->error;
+    ASSERT_TRUE(StepUntilWall(*game->engine, [&] { return !game->core()->LoadingWorld(); }));
+    Shoot(*game, "wait 1\n", "world-error", "goWorldDownloadErrorPanelBox");
     EXPECT_EQ(core.gameState, S::GAME_STATE_WORLD_CHOOSER);
     EXPECT_EQ(core.currentMap, 0);
     ASSERT_TRUE(game->Run("tap @buttonWorldErrorBack\nwait 1\ntap @buttonWorldChooserBack\nwait 1\n")) << game->error;

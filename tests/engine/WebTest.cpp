@@ -38,6 +38,7 @@ TEST_F(WebTest, GetDeliversStatusAndBody) {
 TEST_F(WebTest, FailuresCarryErrorText) {
     server.Serve("/gone", LocalHttpServer::Response{500, "oops"});
     server.Serve("/big", std::string(5000, 'x'));
+    server.Serve("/away", LocalHttpServer::Response{.status = 302, .location = "http://example.com/x"});
     // A port nobody listens on: bind one, note it, close it.
     int closedPort;
     {
@@ -56,6 +57,7 @@ TEST_F(WebTest, FailuresCarryErrorText) {
         {"over the size cap", server.Url("/big"), 1000, 200, "response larger than 1000 bytes"},
         {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort) + "/x", 1000, 0, ""},
         {"plain http off loopback", "http://example.com/x", 1000, 0, "plain HTTP is refused"},
+        {"redirect to plain http off loopback", server.Url("/away"), 1000, 302, "redirect refused: plain HTTP"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -67,6 +69,17 @@ TEST_F(WebTest, FailuresCarryErrorText) {
         EXPECT_EQ(r->responseCode, c.code);
         EXPECT_TRUE(r->body.empty());
     }
+}
+
+TEST_F(WebTest, RedirectsToPermittedAddressesAreFollowed) {
+    server.Serve("/final", "arrived");
+    server.Serve("/hop2", LocalHttpServer::Response{.status = 307, .location = "/final"});
+    server.Serve("/hop1", LocalHttpServer::Response{.status = 301, .location = server.Url("/hop2")});
+    auto r = web->Get(server.Url("/hop1"));
+    ASSERT_TRUE(PollUntil([&] { return r->isDone; }));
+    EXPECT_TRUE(r->succeeded()) << r->error;
+    EXPECT_EQ(r->text(), "arrived");  // the redirects' own bodies are dropped
+    EXPECT_EQ(server.Hits("/final"), 1);
 }
 
 TEST_F(WebTest, PollNeverWaitsForAStalledTransferAndReportsProgress) {
@@ -119,6 +132,33 @@ TEST(WebUrls, OnlyHttpsOrLoopbackHttpIsPermitted) {
         if (!c.ok) {
             EXPECT_FALSE(permitted.error().empty());
         }
+    }
+}
+
+TEST(WebUrls, ContentRangeIsParsedStrictly) {
+    struct Case {
+        const char* value;
+        std::optional<ContentRange> range;
+    } cases[] = {
+        {"bytes 100-199/200", ContentRange{100, 199, 200}},
+        {" bytes 0-0/1\r\n", ContentRange{0, 0, 1}},
+        {"BYTES 5-9/*", ContentRange{5, 9, std::nullopt}},
+        {"bytes 100-99/200", std::nullopt},   // last before first
+        {"bytes 100-199/150", std::nullopt},  // past the total
+        {"bytes */200", std::nullopt},        // the form of a 416
+        {"bytes 1-2/3 junk", std::nullopt},
+        {"items 1-2/3", std::nullopt},
+        {"bytes 99999999999999999999-1/2", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto got = ParseContentRange(c.value);
+        ASSERT_EQ(got.has_value(), c.range.has_value());
+        if (!got) continue;
+        EXPECT_EQ(got->first, c.range->first);
+        EXPECT_EQ(got->last, c.range->last);
+        EXPECT_EQ(got->total, c.range->total);
     }
 }
 

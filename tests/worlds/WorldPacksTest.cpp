@@ -45,7 +45,7 @@ TEST(WorldPacks, ADownloadShowsItsBarThenSwitchesToTheWorldAndACachedVisitNeedsN
     game.engine->StepSeconds(0.6f);
     EXPECT_TRUE(game.Shows("goWorldDownloadPanel"));
     auto* bar = game.Find("sliderDownloading")->GetComponent<eng::Slider>();
-    ASSERT_TRUE(game.engine->StepUntil([&] { return bar->value() > 0.3f; }, 1.0f / 60, 5000));
+    ASSERT_TRUE(StepUntilWall(*game.engine, [&] { return bar->value() > 0.3f; }));
     EXPECT_LT(bar->value(), 0.7f) << "the bar follows the set pack, half sent";
     EXPECT_EQ(game.core().currentMap, 0);
 
@@ -72,7 +72,7 @@ TEST(WorldPacks, ADownloadShowsItsBarThenSwitchesToTheWorldAndACachedVisitNeedsN
     game.TapTab(1);
     EXPECT_TRUE(log.Contains("World is Cached: 1"));
     bool panelSeen = false;
-    game.engine->StepUntil([&] {
+    StepUntilWall(*game.engine, [&] {
         panelSeen = panelSeen || game.Shows("goWorldDownloadPanel");
         return !game.core().LoadingWorld();
     });

@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "content/BaseGameConfig.h"
@@ -19,13 +17,8 @@
 #include "desktop/WebClient.h"
 #include "save/SaveLoad.h"
 #include "testkit/LocalHttpServer.h"
+#include "testkit/NetworkWait.h"
 #include "worlds/WorldPanels.h"
-
-// The built pack named `name` (as the content server serves it).
-inline std::string BuiltPack(const std::string& name) {
-    std::ifstream in(std::filesystem::path(AMBERTILES_ZIPS_DIR) / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Stars earned in world `world`: the first `stars` masteries, level by level.
 inline void GiveStars(GamePersistence& record, int world, int stars) {
@@ -52,6 +45,7 @@ public:
     explicit WorldsGame(const std::function<void(GamePersistence&)>& edit = {})
         : GameLaunch(dir.path, AMBERTILES_DATA_DIR, WithWebClient(MemoryStore(ReturningRecord(edit)))) {
         if (!ReachMainScene()) return;
+        UseQuickRetries(engine->packs());
         engine->Step(1.0f / 60);  // start-up
         map.core = puzzle.core = &core();
         map.character = engine->scene().CreateObject("FakeMapCharacter");
@@ -100,8 +94,8 @@ public:
         return go && go->activeInHierarchy();
     }
     // Frames until the chooser has gone (a world opened) or the error panel is up.
-    bool SettleLoad(int maxFrames = 20000) {
-        bool done = engine->StepUntil([&] { return !core().LoadingWorld(); }, 1.0f / 60, maxFrames);
+    bool SettleLoad() {
+        bool done = StepUntilWall(*engine, [&] { return !core().LoadingWorld(); });
         engine->StepSeconds(0.6f);
         return done;
     }

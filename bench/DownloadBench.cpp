@@ -1,0 +1,150 @@
+// Pack download throughput against the curl command-line tool, side by side
+// in one run: a loopback server (the tests' LocalHttpServer) serves a 2 MB
+// and a 50 MB pack; the whole game runs headless on its map, one engine frame
+// after another, while its PackStore downloads the pack (fresh cache every
+// time); then curl fetches the same address from the same server. Printed:
+// MB/s of both and their ratio (curl writing to /dev/null, as the goal is
+// set; curl writing a file is printed beside it), the store's rate up to its
+// last byte written (before the fsync, rename and open), and the wall time of
+// the frames that ran during the download (mean and worst).
+//
+// The frames run back to back ("free"), as the headless back end does, or
+// paced to 60 Hz ("paced") as a window with vsync would; paced frames see a
+// finished download only at the next frame, which costs a 2 MB pack most of
+// its speed whatever the transfer does.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "core/GameCore.h"
+#include "desktop/WebClient.h"
+#include "engine/Pack.h"
+#include "headless/Headless.h"
+#include "testkit/GameLaunch.h"
+#include "testkit/LocalHttpServer.h"
+#include "testkit/TempDir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// A pack of incompressible entries (each under the entry limit) of about mb megabytes.
+std::string PackOf(int mb, const std::filesystem::path& dir) {
+    std::mt19937_64 rng(static_cast<uint64_t>(mb));
+    std::vector<eng::PackEntryData> entries;
+    size_t left = static_cast<size_t>(mb) << 20;
+    for (int i = 0; left > 0; ++i) {
+        size_t n = std::min<size_t>(left, 10u << 20);
+        std::vector<uint8_t> bytes(n);
+        for (size_t k = 0; k + 8 <= n; k += 8) {
+            uint64_t v = rng();
+            std::memcpy(&bytes[k], &v, 8);
+        }
+        entries.push_back({"blob" + std::to_string(i) + ".bin", std::move(bytes)});
+        left -= n;
+    }
+    auto file = dir / ("pack" + std::to_string(mb));
+    if (!eng::WritePackFile(file, std::move(entries))) return {};
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// curl's own figure for one fetch into out, in bytes per second.
+double CurlSpeed(const std::string& url, const std::string& out = "/dev/null") {
+    std::string cmd = "curl -s -o '" + out + "' -w '%{speed_download}' '" + url + "'";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return 0;
+    char buf[64] = {};
+    size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+    ::pclose(p);
+    buf[n] = 0;
+    return std::atof(buf);
+}
+
+void BM_DownloadAgainstCurl(benchmark::State& state) {
+    const int mb = static_cast<int>(state.range(0));
+    const bool paced = state.range(1) != 0;
+    TempDir dir;
+    std::string body = PackOf(mb, dir.path);
+    if (body.empty()) {
+        state.SkipWithError("cannot build the pack");
+        return;
+    }
+    std::string version = eng::PackVersion(std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
+    LocalHttpServer server;
+    server.Serve("/ambertiles-zips/bench", body);
+    const std::string url = server.Url("/ambertiles-zips/bench");
+
+    eng::Backends b;
+    b.web = eng::MakeWebClient();
+    GameLaunch game(dir.path / "game", AMBERTILES_DATA_DIR, std::move(b));
+    if (!game.ReachMainScene()) {
+        state.SkipWithError("the game does not reach its main scene");
+        return;
+    }
+    eng::PackStore& store = game.engine->packs();
+
+    double lastByteSeconds = 0, storeSeconds = 0, curlRate = 0, curlFileRate = 0, frameSum = 0, frameWorst = 0;
+    int frames = 0, runs = 0;
+    for (auto _ : state) {
+        store.ClearCache();
+        auto start = Clock::now();
+        auto fetch = store.Fetch(url, version);
+        bool allIn = false;
+        while (!fetch->isDone) {
+            if (!allIn && fetch->bytesReceived == body.size()) {
+                allIn = true;
+                lastByteSeconds += Seconds(Clock::now() - start);
+            }
+            auto frameStart = Clock::now();
+            game.engine->RunFrame();
+            double took = Seconds(Clock::now() - frameStart);
+            frameSum += took;
+            frameWorst = std::max(frameWorst, took);
+            ++frames;
+            if (paced && took < 1.0 / 60)
+                std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - took));
+        }
+        storeSeconds += Seconds(Clock::now() - start);
+        if (!fetch->pack) {
+            state.SkipWithError(("the download failed: " + fetch->error).c_str());
+            return;
+        }
+        fetch->pack->Close();
+        curlRate += CurlSpeed(url);
+        // The same into a file beside the cache: what writing the bytes costs curl.
+        curlFileRate += CurlSpeed(url, (dir.path / "curl.out").string());
+        ++runs;
+    }
+    const double mib = 1 << 20;
+    double storeRate = static_cast<double>(body.size()) * runs / storeSeconds / mib;
+    double curl = curlRate / runs / mib;
+    state.counters["store_MBps"] = storeRate;
+    state.counters["curl_MBps"] = curl;
+    state.counters["curl_to_file_MBps"] = curlFileRate / runs / mib;
+    if (lastByteSeconds > 0)  // paced frames may see a small pack only once it is done
+        state.counters["last_byte_MBps"] = static_cast<double>(body.size()) * runs / lastByteSeconds / mib;
+    state.counters["ratio"] = curl > 0 ? storeRate / curl : 0;
+    state.counters["frame_mean_ms"] = frames ? frameSum / frames * 1000 : 0;
+    state.counters["frame_worst_ms"] = frameWorst * 1000;
+    state.counters["frames"] = static_cast<double>(frames) / runs;
+    state.SetLabel(paced ? "paced 60 Hz" : "free frames");
+}
+BENCHMARK(BM_DownloadAgainstCurl)
+    ->ArgNames({"MB", "paced"})
+    ->Args({2, 0})
+    ->Args({50, 0})
+    ->Args({2, 1})
+    ->Args({50, 1})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// The built world packs and waiting for the network, for tests that serve
+// packs from a loopback server. The packs are the files this build made
+// (AMBERTILES_ZIPS_DIR, set by the test target).
+//
+// Waiting for the network from a test that steps the engine: a download
+// moves in real time, not in engine time, so a test steps frames until what
+// it waits for holds or a wall-clock bound passes. Tests also give the pack
+// store short stall and retry times, so a failing server fails in moments.
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/Pack.h"
+
+// Frames of `dt` until `done` holds or `wallSeconds` of real time pass.
+inline bool StepUntilWall(eng::Engine& engine, const std::function<bool()>& done, double wallSeconds = 30,
+                          float dt = 1.0f / 60) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        engine.Step(dt);
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A stall noticed after half a second, retries after 20, 40 and 80 ms.
+inline void UseQuickRetries(eng::PackStore& packs) {
+    packs.downloads = {.stallSeconds = 0.5, .firstRetryDelaySeconds = 0.02, .maxRetries = 3};
+}
+
+#ifdef AMBERTILES_ZIPS_DIR
+// The built pack named `name` (as the content server serves it).
+inline std::string BuiltPack(const std::string& name) {
+    std::ifstream in(std::filesystem::path(AMBERTILES_ZIPS_DIR) / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+#endif

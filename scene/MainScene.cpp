@@ -59,7 +59,8 @@ std::vector<std::string> MenuPictures(const std::string& edition) {
                            "close", "check", "cloud", "coin", "gate", "icon_frame", "key", "lock", "star", "star_empty",
                            "spinner_arrow", "spinner_wheel", "particle_glow", "particle_sparkle", "powerup_hint",
                            "powerup_swap", "powerup_superswap", "powerup_hint_selected", "powerup_swap_selected",
-                           "powerup_superswap_selected", "pointer", "piggy_bank", "letter_tile", "coin_stack"})
+                           "powerup_superswap_selected", "pointer", "piggy_bank", "letter_tile", "coin_stack", "gate_closed",
+                           "gate_open", "progress_frame", "progress_fill", "next_world_sign"})
         paths.push_back(std::string("ui/") + ui + ".png");
     for (int s = 0; s < EditionWorldCount(edition); ++s) {
         std::string n = std::to_string(ArtWorldOfSet(edition, s) + 1);

@@ -73,5 +73,8 @@ void AppendTutorialSprites(SpriteList& out);
 void AppendRewardSprites(SpriteList& out);
 // The coin store's product picture: "coin_stack".
 void AppendStoreSprites(SpriteList& out);
+// The map's gate and the bars of its star goals: "gate_closed", "gate_open",
+// "progress_frame", "progress_fill", "next_world_sign".
+void AppendMapGoalSprites(SpriteList& out);
 
 }  // namespace art

@@ -8,6 +8,7 @@
 #include "engine/Particles.h"
 #include "engine/UI.h"
 #include "map/GameMapModel.h"
+#include "map/MapLabel.h"
 #include "save/GamePersistence.h"
 
 bool GameMapLevelHolder::FindParts() {
@@ -78,17 +79,6 @@ void GameMapLevelHolder::ShowNumber(bool show) {
 void GameMapLevelHolder::LateUpdate() {
     // After the touch handler and any tween have moved the map this frame.
     if (!textLevelNumber || !model || !model->gameCore || !model->gameCore->cameraMenu) return;
-    eng::GameObject& label = textLevelNumber->gameObject();
-    auto* rect = label.GetComponent<eng::RectTransform>();
-    auto* canvas = label.GetComponentInParent<eng::Canvas>();
-    auto* parentRect = label.parent() ? label.parent()->GetComponent<eng::RectTransform>() : nullptr;
-    if (!rect || !canvas || !parentRect) return;
-    eng::Vec3 world = transform().TransformPoint({numberOffset.x, numberOffset.y, 0});
-    eng::Vec3 screen = model->gameCore->cameraMenu->WorldToScreenPoint(world);
-    float k = canvas->ScaleFactor();
-    if (k <= 0) return;
-    eng::Vec2 onCanvas = (screen.xy() - canvas->ScreenOffset()) / k;
-    eng::Rect parent = parentRect->CanvasRect();
-    rect->anchorMin = rect->anchorMax = {0, 0};
-    rect->anchoredPosition = onCanvas - eng::Vec2{parent.x, parent.y};
+    PlaceLabelOver(*textLevelNumber, transform().TransformPoint({numberOffset.x, numberOffset.y, 0}),
+                   *model->gameCore->cameraMenu);
 }

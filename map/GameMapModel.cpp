@@ -15,7 +15,9 @@
 #include "engine/Shake.h"
 #include "map/GameLevelDetail.h"
 #include "map/GameMapLevelHolder.h"
+#include "map/MapLock.h"
 #include "map/MapPanels.h"
+#include "map/SuperChest.h"
 #include "platform/Device.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
@@ -158,6 +160,14 @@ void GameMapModel::Initialize() {
                                             auto* holder = go.GetComponent<GameMapLevelHolder>();
                                             if (map && holder) map->ClickLevel(holder);
                                         });
+    gameCore->touchHandler->AddTapRoute(GameSettings::GAME_STATE_LEVEL_SELECT, MapLock::kNamePrefix,
+                                        [self = eng::Handle<GameMapModel>(this)](eng::GameObject&) {
+                                            if (GameMapModel* map = self.get()) map->MapLockClicked();
+                                        });
+    gameCore->touchHandler->AddTapRoute(GameSettings::GAME_STATE_LEVEL_SELECT, SuperChest::kNamePrefix,
+                                        [self = eng::Handle<GameMapModel>(this)](eng::GameObject&) {
+                                            if (GameMapModel* map = self.get()) map->SuperChestClicked();
+                                        });
 
     UpdateCoinDisplay(false, false);
     UpdateStarDisplay(false);
@@ -188,6 +198,12 @@ void GameMapModel::CreateLevelHolders() {
     }
 }
 
+eng::Vec3 GameMapModel::GoalPosition(const std::vector<eng::Vec3>& overrides, int world, eng::Vec3 fallback) {
+    if (world >= 0 && world < static_cast<int>(overrides.size()) && !IsZero(overrides[static_cast<size_t>(world)]))
+        return overrides[static_cast<size_t>(world)];
+    return fallback;
+}
+
 eng::Vec3 GameMapModel::LevelHolderPosition(int world, int slot) const {
     const auto& overrides = gameCore->gameConfig->levelHolderPositionOverrides;
     size_t index = static_cast<size_t>(world * kLevelsPerWorld + slot);
@@ -209,6 +225,14 @@ void GameMapModel::BuildMap(int index) {
         levelHolders[slot]->transform().localPosition = LevelHolderPosition(index, static_cast<int>(slot));
         levelHolders[slot]->levelImageInitialized = false;  // the new world's icons on the next Init
     }
+    // The gate and the chest stand where the edition puts them, or at the
+    // positions text's first place when the edition's override is the origin.
+    mapLock->gameObject().SetActive(HasMapLock(index));
+    if (HasMapLock(index))
+        mapLock->transform().localPosition =
+            GoalPosition(config.mapLockPositionOverrides, index, baseMapLockPositions[0]);
+    superChest->transform().localPosition =
+        GoalPosition(config.superChestPositionOverrides, index, baseSuperChestPositions[0]);
     // The character always stands where the edition puts it, origin included.
     if (index >= 0 && index < static_cast<int>(config.characterPositions.size()))
         clickableCharacter->transform().localPosition = config.characterPositions[static_cast<size_t>(index)];
@@ -293,6 +317,8 @@ void GameMapModel::UpdateLevelHolders() {
     if (!found) highestAvailable = 0;
     for (int slot = 0; slot < static_cast<int>(levelHolders.size()); ++slot)
         levelHolders[static_cast<size_t>(slot)]->SetHighestAvailable(slot == highestAvailable);
+    if (HasMapLock(gameCore->currentMap)) UpdateMapLock();
+    UpdateSuperChest();
     eng::Debug::Log("Level holders: the next level is slot " + std::to_string(highestAvailable) + " (was " +
                     std::to_string(previousHighestAvailable) + ")");
     previousHighestAvailable = highestAvailable;
@@ -491,6 +517,8 @@ std::vector<eng::Wire> GameMapModel::Wires() const {
             {"levelMap", levelMap},
             {"worldTitle", worldTitle},
             {"clickableCharacter", clickableCharacter},
+            {"mapLock", mapLock},
+            {"superChest", superChest},
             {"goMapHolder", goMapHolder},
             {"goClouds", goClouds},
             {"holderLevelHolders", holderLevelHolders},

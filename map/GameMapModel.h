@@ -19,8 +19,10 @@
 // MapPanels.cpp with the panels; the level detail's close in
 // GameLevelDetail.cpp; the panels themselves are built by their own scene
 // wiring (scene/MapPanels.cpp). The shop button opens the game core's coin
-// store over the map. The gate, chest and daily features are not part of
-// the map yet.
+// store over the map. The gate to the next world and the super chest are
+// their own components (map/MapLock.h, map/SuperChest.h); the map places them
+// and routes their taps, and its operations on them live beside them. The
+// daily features are not part of the map yet.
 
 #include <array>
 #include <string>
@@ -38,6 +40,8 @@ class ParticleSystem;
 
 class GameCore;
 class GameMapLevelHolder;
+class MapLock;
+class SuperChest;
 class Level;
 class GameLevelDetail;
 class GameMapPausePanel;
@@ -82,6 +86,8 @@ public:
     eng::SpriteRenderer* levelMap = nullptr;
     eng::Image* worldTitle = nullptr;
     eng::GameObject* clickableCharacter = nullptr;
+    MapLock* mapLock = nullptr;        // the gate, on an object named "MapLockSprite"
+    SuperChest* superChest = nullptr;  // the chest, on an object named "SuperChestSprite"
     eng::GameObject* goMapHolder = nullptr;
     eng::GameObject* goClouds = nullptr;
     eng::GameObject* holderLevelHolders = nullptr;
@@ -146,6 +152,17 @@ public:
     void ClickBackToMenu();
     void DebugThing(int thing);
 
+    // The gate and the super chest (MapLock.cpp, SuperChest.cpp): taps on
+    // them, their openings, and their refresh from the saved record.
+    void MapLockClicked();
+    void ClickUnlockMapLock();
+    void SuperChestClicked();
+    void ClickUnlockSuperChest();
+    void UpdateMapLock();
+    void UpdateSuperChest();
+    // Every world but the last has a gate.
+    bool HasMapLock(int world) const;
+
     // Panels (MapPanels.cpp).
     void ClickPause();
     void ClickReview();
@@ -156,6 +173,9 @@ public:
     // Where slot `slot` of world `world` stands on the map: the edition's
     // override unless it is the zero vector, else the positions text's default.
     eng::Vec3 LevelHolderPosition(int world, int slot) const;
+    // Where the gate or the chest of `world` stands: its entry in the
+    // edition's `overrides` unless that is absent or the zero vector, else `fallback`.
+    static eng::Vec3 GoalPosition(const std::vector<eng::Vec3>& overrides, int world, eng::Vec3 fallback);
 
 protected:
     void Update() override;

@@ -60,7 +60,8 @@ std::vector<std::string> MenuPictures(const std::string& edition) {
                            "spinner_arrow", "spinner_wheel", "particle_glow", "particle_sparkle", "powerup_hint",
                            "powerup_swap", "powerup_superswap", "powerup_hint_selected", "powerup_swap_selected",
                            "powerup_superswap_selected", "pointer", "piggy_bank", "letter_tile", "coin_stack", "world_tab",
-                           "world_tab_disabled"})
+                           "world_tab_disabled", "gate_closed", "gate_open", "progress_frame", "progress_fill",
+                           "next_world_sign"})
         paths.push_back(std::string("ui/") + ui + ".png");
     for (int s = 0; s < EditionWorldCount(edition); ++s) {
         std::string n = std::to_string(ArtWorldOfSet(edition, s) + 1);

@@ -32,20 +32,6 @@ constexpr int kOrderCounterIcon = 30, kOrderCounterParticles = 31;
 // The dark strip under the counters' digits and the pause button.
 const eng::Color kStripColor = eng::Color::Hex(0x2B1B10, 0.8f);
 
-eng::SpriteRenderer* SpritePart(eng::Scene& scene, const std::string& name, eng::GameObject* parent,
-                                eng::SpritePtr sprite, eng::Vec3 position, float width, int order) {
-    eng::GameObject* go = scene.CreateObject(name, parent);
-    go->transform().localPosition = position;
-    auto* sr = go->AddComponent<eng::SpriteRenderer>();
-    if (sprite && sprite->size().x > 0) {
-        float k = width / sprite->size().x;
-        go->transform().localScale = {k, k, 1};
-    }
-    sr->sprite = std::move(sprite);
-    sr->sortingOrder = order;
-    return sr;
-}
-
 // The template every level holder is copied from (inactive itself).
 eng::GameObject* BuildLevelHolderTemplate(eng::Scene& scene, eng::GameObject* parent, const SceneArt& art) {
     eng::GameObject* t = scene.CreateObject("levelHolderTemplate", parent);
@@ -80,14 +66,14 @@ eng::GameObject* BuildLevelHolderTemplate(eng::Scene& scene, eng::GameObject* pa
     // The icon's sprite is made from the level's icon when the holder shows it.
     scene.CreateObject(GameMapLevelHolder::kLevelImage, panel)->AddComponent<eng::SpriteRenderer>()->sortingOrder =
         kOrderIcon;
-    SpritePart(scene, "levelImageFrame", panel, art.Sprite("ui/icon_frame.png"), {}, kFrameWidth, kOrderFrame);
-    SpritePart(scene, GameMapLevelHolder::kLockImage, t, art.Sprite("ui/lock.png"), {}, kLockSize, kOrderLock);
+    MapSpritePart(scene, "levelImageFrame", panel, art.Sprite("ui/icon_frame.png"), {}, kFrameWidth, kOrderFrame);
+    MapSpritePart(scene, GameMapLevelHolder::kLockImage, t, art.Sprite("ui/lock.png"), {}, kLockSize, kOrderLock);
     for (int k = 0; k < 3; ++k) {
         // The middle star sits a little lower: the three make a smile under the frame.
         eng::Vec3 at{(k - 1) * kStarSize * 1.1f, kStarsY - (k == 1 ? 0.08f : 0), -0.01f};
-        SpritePart(scene, "starEmpty" + std::to_string(k), panel, art.Sprite("ui/star_empty.png"), at, kStarSize,
+        MapSpritePart(scene, "starEmpty" + std::to_string(k), panel, art.Sprite("ui/star_empty.png"), at, kStarSize,
                    kOrderStar - 1);
-        SpritePart(scene, GameMapLevelHolder::kStarNames[k], t, art.Sprite("ui/star.png"), at, kStarSize, kOrderStar);
+        MapSpritePart(scene, GameMapLevelHolder::kStarNames[k], t, art.Sprite("ui/star.png"), at, kStarSize, kOrderStar);
     }
     return t;
 }
@@ -152,7 +138,7 @@ Counter BuildCounter(eng::Scene& scene, const CounterDesc& d, eng::GameObject* c
     c.digits->gameObject().GetComponent<eng::RectTransform>()->Stretch(10, 0, 10, 0);
 
     eng::GameObject* slot = Rect(scene, d.icon + "Slot", canvas, {0.5f, 1}, {d.iconX, kTopY}, {kHeight, kHeight});
-    c.icon = &SpritePart(scene, d.icon, icons, d.sprite, {}, 1, kOrderCounterIcon)->gameObject();
+    c.icon = &MapSpritePart(scene, d.icon, icons, d.sprite, {}, 1, kOrderCounterIcon)->gameObject();
     PlaceOverRect(*c.icon, *slot->GetComponent<eng::RectTransform>(), camera);
     eng::GameObject* burst = scene.CreateObject(d.particles, icons);
     burst->transform().localPosition = c.icon->transform().localPosition;
@@ -238,6 +224,20 @@ void BuildDebugPanel(eng::Scene& scene, eng::GameObject* canvas, GameMapModel* m
 
 }  // namespace
 
+eng::SpriteRenderer* MapSpritePart(eng::Scene& scene, const std::string& name, eng::GameObject* parent,
+                                   eng::SpritePtr sprite, eng::Vec3 position, float width, int order) {
+    eng::GameObject* go = scene.CreateObject(name, parent);
+    go->transform().localPosition = position;
+    auto* sr = go->AddComponent<eng::SpriteRenderer>();
+    if (sprite && sprite->size().x > 0) {
+        float k = width / sprite->size().x;
+        go->transform().localScale = {k, k, 1};
+    }
+    sr->sprite = std::move(sprite);
+    sr->sortingOrder = order;
+    return sr;
+}
+
 GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
     eng::GameObject* canvas = ScreenCanvas(scene, "goMapCanvas", 2, false);
     auto* map = canvas->AddComponent<GameMapModel>();
@@ -270,6 +270,11 @@ GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& 
     numberRect->sizeDelta = {140, 64};
     map->levelNumberTemplate->outlineColor = eng::Color::Hex(0x2B1B10, 0.95f);
     map->levelNumberTemplate->gameObject().SetActive(false);
+
+    // The gate and the chest, their texts on a layer of their own over the numbers.
+    eng::GameObject* goalLabels = Rect(scene, "holderMapGoalLabels", canvas, {0, 0}, {}, {});
+    goalLabels->GetComponent<eng::RectTransform>()->Stretch();
+    BuildMapGoals(scene, map, core, goalLabels, art);
 
     // The counters along the top, between the corner buttons; their icons are world sprites.
     eng::GameObject* icons = scene.CreateObject("goCounterIcons");

@@ -1,17 +1,24 @@
 #pragma once
+
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Render.h"
 // The adventure map's screen: the world-space map holder (the map picture,
 // the clickable character, the level holders copied from their template)
 // with its cloud layer, the coin and star icons that shake on screen, and the
 // map canvas: the holders' numbers, the counters along the top, the world
 // title under them, the back and pause buttons in the top corners, the
 // gallery and like buttons along the bottom, and the debug panel of
-// debugging editions. The map's panels are built on this canvas by
+// debugging editions. The gate and the super chest stand on the map holder
+// (BuildMapGoals, scene/MapGoals.cpp). The map's panels are built on this canvas by
 // BuildMapPanels (scene/MapPanels.h).
 
 class GameCore;
 class GameMapModel;
 struct SceneArt;
 namespace eng {
+class GameObject;
 class Scene;
 }
 
@@ -20,3 +27,12 @@ class Scene;
 inline constexpr const char* kMapPositionsText = "maps/map1_positions.txt";
 
 GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& art);
+
+// A sprite on the map, `width` map units wide (its height in proportion),
+// drawn at `order` among the map's sprites.
+eng::SpriteRenderer* MapSpritePart(eng::Scene& scene, const std::string& name, eng::GameObject* parent,
+                                   eng::SpritePtr sprite, eng::Vec3 position, float width, int order);
+
+// The gate and the super chest on the map holder, their texts on the canvas
+// layer `labels`; wired into `map`.
+void BuildMapGoals(eng::Scene& scene, GameMapModel* map, GameCore& core, eng::GameObject* labels, const SceneArt& art);

@@ -103,7 +103,10 @@ TEST(Artgen, MapLevelsFollowThePathUpward) {
     }
     auto [lo, hi] = std::minmax_element(gaps.begin(), gaps.end());
     EXPECT_LT(*hi / *lo, 1.6) << "levels are unevenly spaced";
-    EXPECT_LT(map.gate.y, map.levels.back().y);
+    // The gate stands up at the last level's height, beside the path and clear of every level holder.
+    EXPECT_LT(map.gate.y, map.levels[map.levels.size() - 2].y);
+    for (size_t i = 0; i < map.levels.size(); ++i)
+        EXPECT_GT(std::hypot(map.gate.x - map.levels[i].x, map.gate.y - map.levels[i].y), 25.0) << "gate on level " << i;
 }
 
 TEST(Artgen, PositionsTextSortsByKeyLengthIntoLevelsGateAndChest) {

@@ -1211,11 +1211,29 @@ MapPicture Painter::RunMap() {
         size_t i = size_t(std::lower_bound(arc.begin(), arc.end(), target) - arc.begin());
         out.levels.push_back(pts[std::min(i, pts.size() - 1)]);
     }
-    out.gate = {pathX(170 * S_), 170 * S_};
+    // The gate stands at the height of the path's last level: low enough to
+    // clear the world's title banner, which covers the map's top when the
+    // map is scrolled there. Across, it keeps clear of every level holder
+    // beside it or under it (where the gate's bar and sign go): the place
+    // nearest the middle with room enough, else the one with the most room.
+    const float gateY = out.levels.back().y + 10 * S_;
+    const float enough = 150 * S_;
+    float gateX = W_ * 0.5f, bestScore = -1e9f;
+    for (float x = 120 * S_; x <= W_ - 120 * S_; x += 4 * S_) {
+        float gap = W_;
+        for (Pt p : out.levels)
+            if (p.y > gateY - 125 * S_ && p.y < gateY + 235 * S_) gap = std::min(gap, std::fabs(p.x - x));
+        const float score = gap >= enough ? W_ - std::fabs(x - W_ * 0.5f) : gap - W_;
+        if (score > bestScore) {
+            bestScore = score;
+            gateX = x;
+        }
+    }
+    out.gate = {gateX, gateY};
     float cyc = Lerp(y0, y1, 0.5f);
     float side = pathX(cyc) < W_ * 0.5f ? 1.0f : -1.0f;
     out.chest = {pathX(cyc) + side * 150 * S_, cyc};
-    // Clearings where the level holders and the gate sit.
+    // Clearings where the level holders sit.
     for (Pt p : out.levels) Stroke(img_, p.x, p.y + 20 * S_, 80 * S_, 50 * S_, 0, Lit(track * 0.95f, 0.85f), 0.45f, 0.8f);
     // Scenery standing on the ground, back (top) to front (bottom).
     struct Item { float x, y, size; int kind; int what; };
@@ -1224,6 +1242,7 @@ MapPicture Painter::RunMap() {
         if (pathDist(x, y) < r + 60 * S_) return false;
         for (Pt p : out.levels) if (std::hypot(p.x - x, p.y - y) < r + 90 * S_) return false;
         if (std::hypot(out.chest.x - x, out.chest.y - y) < r + 90 * S_) return false;
+        if (std::hypot(out.gate.x - x, out.gate.y + 40 * S_ - y) < r + 110 * S_) return false;
         float fx = x / S_, fy = y / S_;
         if (seaSide && fx > (W_ / S_) * 0.78f - (n1_.Fbm(3.3f, fy * 0.003f, 3) - 0.5f) * 260) return false;
         if (!seaSide && n2_.Fbm(fx * 0.0025f + 11, fy * 0.0025f, 4) > 0.63f) return false;

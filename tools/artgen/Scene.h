@@ -24,8 +24,8 @@ struct SceneOptions {
 Image PaintLandscape(const SceneOptions& opt, int width, int height);
 
 // The tall map picture of a world, with the points along its path where the
-// twenty levels sit (picture pixels, row 0 at the top), the gate at the
-// path's far end and the chest beside it.
+// twenty levels sit (picture pixels, row 0 at the top), the gate beside the
+// path's last level and the chest beside the path half-way up.
 struct MapPicture {
     Image image;
     std::vector<Pt> levels;

@@ -75,5 +75,8 @@ void AppendRewardSprites(SpriteList& out);
 void AppendStoreSprites(SpriteList& out);
 // The world chooser's tabs: "world_tab" (an open world), "world_tab_disabled" (a closed one).
 void AppendWorldSprites(SpriteList& out);
+// The map's gate and the bars of its star goals: "gate_closed", "gate_open",
+// "progress_frame", "progress_fill", "next_world_sign".
+void AppendMapGoalSprites(SpriteList& out);
 
 }  // namespace art

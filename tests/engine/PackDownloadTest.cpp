@@ -18,6 +18,7 @@
 #include "desktop/WebClient.h"
 #include "engine/Pack.h"
 #include "testkit/LocalHttpServer.h"
+#include "testkit/NetworkWait.h"
 #include "testkit/TempDir.h"
 
 using namespace eng;
@@ -52,18 +53,6 @@ void Wait(IWebClient& web, PackStore& store, const PackFetchPtr& f) {
         std::this_thread::yield();
     }
     ASSERT_TRUE(f->isDone);
-}
-
-// Every file in the cache is a pack under its final name whose hash is the
-// version in that name; no temporary is left.
-void ExpectOnlyVerifiedPacks(const std::filesystem::path& cache) {
-    if (!std::filesystem::exists(cache)) return;
-    for (auto& e : std::filesystem::directory_iterator(cache)) {
-        std::string name = e.path().filename().string();
-        ASSERT_TRUE(name.ends_with(".pack")) << "stray file " << name;
-        std::string version = name.substr(name.size() - 5 - 32, 32);
-        EXPECT_EQ(*PackVersionOfFile(e.path()), version) << name << " is not the pack its name says";
-    }
 }
 
 struct DownloadTest : ::testing::Test {

@@ -8,6 +8,8 @@
 // it waits for holds or a wall-clock bound passes. Tests also give the pack
 // store short stall and retry times, so a failing server fails in moments.
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +36,18 @@ inline bool StepUntilWall(eng::Engine& engine, const std::function<bool()>& done
 // A stall noticed after half a second, retries after 20, 40 and 80 ms.
 inline void UseQuickRetries(eng::PackStore& packs) {
     packs.downloads = {.stallSeconds = 0.5, .firstRetryDelaySeconds = 0.02, .maxRetries = 3};
+}
+
+// Every file in the cache is a pack under its final name whose hash is the
+// version in that name; no temporary is left.
+inline void ExpectOnlyVerifiedPacks(const std::filesystem::path& cache) {
+    if (!std::filesystem::exists(cache)) return;
+    for (auto& e : std::filesystem::directory_iterator(cache)) {
+        std::string name = e.path().filename().string();
+        ASSERT_TRUE(name.ends_with(".pack")) << "stray file " << name;
+        std::string version = name.substr(name.size() - 5 - 32, 32);
+        EXPECT_EQ(*eng::PackVersionOfFile(e.path()), version) << name << " is not the pack its name says";
+    }
 }
 
 #ifdef AMBERTILES_ZIPS_DIR

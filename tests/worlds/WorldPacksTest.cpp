@@ -1,8 +1,9 @@
 // The core's pack routines on the real web client against a loopback server
 // serving the built packs, with the pack cache in the game's temporary data
 // folder: a download and the switch to its world, a cached world opened
-// without the network, failed downloads falling back to the first world,
-// wrong bytes refused, the emptied cache, no content server, a second choice
+// without the network, a server that misbehaves in each way it can (a cut
+// ridden out, every other fault falling back to the first world), the
+// emptied cache, no content server, a second choice
 // while a world opens, and a game torn down in the middle of a download.
 
 #include <gtest/gtest.h>
@@ -20,15 +21,6 @@ using S = GameSettings;
 
 // Every world open in the record, so each tab loads its world at once.
 void AllWorldsOpen(GamePersistence& r) { r.mapsUnlocked.assign(r.mapsUnlocked.size(), true); }
-
-// Pack files in the cache folder (no temporary or half file among them).
-std::vector<std::string> CachedFiles(WorldsGame& game) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(game.engine->packs().cacheDir(), ec))
-        names.push_back(e.path().filename().string());
-    return names;
-}
 
 TEST(WorldPacks, ADownloadShowsItsBarThenSwitchesToTheWorldAndACachedVisitNeedsNoServer) {
     WorldsGame game(AllWorldsOpen);
@@ -81,26 +73,42 @@ TEST(WorldPacks, ADownloadShowsItsBarThenSwitchesToTheWorldAndACachedVisitNeedsN
     EXPECT_EQ(game.Hits(server, 1), hits);
 }
 
-TEST(WorldPacks, AFailedDownloadShowsTheErrorPanelAndFallsBackToTheFirstWorld) {
+// World 4's set pack (index 3) served badly, chosen from the chooser over
+// the first world's map (or world 2's). A cut is ridden out; every other
+// fault ends in the error panel over the first world. After each, the cache
+// holds only verified packs and the map still works: world 3, served well,
+// opens from the same chooser.
+TEST(WorldPacks, AServerThatMisbehavesEndsInTheWorldOrTheErrorPanelOverAWorkingMap) {
+    using Response = LocalHttpServer::Response;
     struct Case {
         const char* what;
-        int onShow;  // the world on show when world 4 (index 3) is chosen
-        std::function<void(WorldsGame&, LocalHttpServer&)> breakIt;
-        const char* logged;
+        // World 4's set pack as the server answers it, given the pack itself and world 3's.
+        std::function<Response(const std::string& pack, const std::string& otherPack)> answer;
+        const char* error;  // in the log line; empty: the world opens
+        int onShow = 0;     // the world on show when world 4 is chosen
+        uint64_t maxPackBytes = 64u << 20;
     };
     const Case cases[] = {
-        {"404", 0,
-         [](WorldsGame& g, LocalHttpServer& s) { s.Serve(std::string(WorldsGame::kZips) + g.SetName(3), {404, "gone"}); },
-         "LogError: error : Unable to download set[3]: "},
-        {"nobody listens", 0,
-         [](WorldsGame& g, LocalHttpServer&) {
-             LocalHttpServer closed;  // its port is free again once it goes
-             g.core().ASSET_BUNDLE_ROOT = closed.Url(WorldsGame::kZips);
+        {"cut halfway: resumed and opened",
+         [](const std::string& pack, const std::string&) { return Response{.body = pack, .cuts = {pack.size() / 2}}; },
+         ""},
+        {"stalled: timed out, retried, then refused",
+         [](const std::string& pack, const std::string&) { return Response{.body = pack, .stallAt = pack.size() / 2}; },
+         "failed after 3 retries: no data for 0.5 s"},
+        {"wrong bytes: another version of a real pack",
+         [](const std::string&, const std::string& other) { return Response{200, other}; }, "does not match version"},
+        {"not found", [](const std::string&, const std::string&) { return Response{404, "gone"}; }, "HTTP 404"},
+        {"not found, world 2 on show", [](const std::string&, const std::string&) { return Response{404, "gone"}; },
+         "HTTP 404", 1},
+        {"server down", nullptr, "failed after 3 retries"},
+        {"larger than the limit",
+         [](const std::string& pack, const std::string&) { return Response{.body = pack, .sendLength = false}; },
+         "larger than", 0, 1u << 20},
+        {"redirect to plain http off loopback",
+         [](const std::string&, const std::string&) {
+             return Response{.status = 302, .location = "http://content.example.com/ambertiles-zips/set"};
          },
-         "LogError: error : Unable to download set[3]: "},
-        {"world 2 on show, 404", 1,
-         [](WorldsGame& g, LocalHttpServer& s) { s.Serve(std::string(WorldsGame::kZips) + g.SetName(3), {404, "gone"}); },
-         "LogError: error : Unable to download set[3]: "},
+         "redirect refused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,12 +122,33 @@ TEST(WorldPacks, AFailedDownloadShowsTheErrorPanelAndFallsBackToTheFirstWorld) {
             ASSERT_TRUE(game.SettleLoad());
             ASSERT_EQ(game.core().currentMap, c.onShow);
         }
-        c.breakIt(game, server);
+        const std::string root = game.core().ASSET_BUNDLE_ROOT;
+        if (c.answer) {
+            server.Serve(std::string(WorldsGame::kZips) + game.SetName(3),
+                         c.answer(BuiltPack(game.SetName(3)), BuiltPack(game.SetName(2))));
+        } else {
+            LocalHttpServer closed;  // its port is free again once it goes
+            game.core().ASSET_BUNDLE_ROOT = closed.Url(WorldsGame::kZips);
+        }
+        game.engine->packs().limits.maxPackBytes = c.maxPackBytes;
         game.ChooserOverMap();
         eng::LogCapture log;
         game.TapTab(3);
         ASSERT_TRUE(game.SettleLoad());
-        EXPECT_EQ(log.Count(c.logged), 1);
+        ExpectOnlyVerifiedPacks(game.engine->packs().cacheDir());
+        if (!*c.error) {
+            EXPECT_FALSE(game.Shows("goWorldDownloadErrorPanel"));
+            EXPECT_EQ(game.core().gameState, S::GAME_STATE_LEVEL_SELECT);
+            EXPECT_EQ(game.core().currentMap, 3);
+            EXPECT_TRUE(WorldsGame::HoldsScene(game.core().currentSetBundle, 60));
+            EXPECT_TRUE(game.SetCached(3));
+            const std::string path = std::string(WorldsGame::kZips) + game.SetName(3);
+            EXPECT_EQ(server.RangesAsked(path).size(), 1u) << "the second request resumed from the cut";
+            continue;
+        }
+        const std::string logged = "LogError: error : Unable to download set[3]: ";
+        EXPECT_EQ(log.Count(logged), 1);
+        EXPECT_TRUE(log.Contains(c.error)) << "the reason is logged";
         EXPECT_TRUE(game.Shows("goWorldDownloadErrorPanel"));
         EXPECT_FALSE(game.Shows("goWorldDownloadPanel"));
         EXPECT_EQ(game.core().gameState, S::GAME_STATE_WORLD_CHOOSER) << "the chooser stays";
@@ -137,28 +166,17 @@ TEST(WorldPacks, AFailedDownloadShowsTheErrorPanelAndFallsBackToTheFirstWorld) {
         EXPECT_FALSE(game.Shows("goWorldDownloadErrorPanel"));
         game.Click("buttonWorldChooserBack");
         EXPECT_EQ(game.core().gameState, S::GAME_STATE_LEVEL_SELECT);
-    }
-}
 
-TEST(WorldPacks, BytesThatDoNotMatchTheVersionAreRefusedAndNothingIsCached) {
-    WorldsGame game(AllWorldsOpen);
-    ASSERT_TRUE(game.started());
-    LocalHttpServer server;
-    game.ServeWorlds(server);
-    // World 4's set pack under world 3's name: a real pack, of another version.
-    server.Serve(std::string(WorldsGame::kZips) + game.SetName(2), BuiltPack(game.SetName(3)));
-    game.ChooserOverMap();
-    eng::LogCapture log;
-    game.TapTab(2);
-    ASSERT_TRUE(game.SettleLoad());
-    EXPECT_EQ(log.Count("LogError: error : Unable to download set[2]: "), 1);
-    EXPECT_TRUE(log.Contains("does not match version"));
-    EXPECT_TRUE(game.Shows("goWorldDownloadErrorPanel"));
-    EXPECT_FALSE(game.SetCached(2));
-    EXPECT_EQ(game.core().currentMap, 0);
-    EXPECT_TRUE(WorldsGame::HoldsScene(game.core().currentSetBundle, 0));
-    for (const std::string& name : CachedFiles(game))
-        EXPECT_TRUE(name.ends_with(".pack")) << name << ": only whole, verified packs stay in the cache";
+        // The game goes on: world 3, served well, opens.
+        game.core().ASSET_BUNDLE_ROOT = root;
+        game.engine->packs().limits = {};
+        game.ChooserOverMap();
+        game.TapTab(2);
+        ASSERT_TRUE(game.SettleLoad());
+        EXPECT_EQ(game.core().currentMap, 2);
+        EXPECT_EQ(game.core().gameState, S::GAME_STATE_LEVEL_SELECT);
+        ExpectOnlyVerifiedPacks(game.engine->packs().cacheDir());
+    }
 }
 
 TEST(WorldPacks, AfterTheCacheIsEmptiedTheNextVisitDownloadsBothPacksAgain) {

@@ -27,25 +27,6 @@ bool ParseWindow(const std::string& text, int& w, int& h) {
     return true;
 }
 
-bool ParseClock(const std::string& text, eng::LocalDateTime& out) {
-    // YYYY-MM-DDTHH:MM:SS, a real date and time.
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        text[16] != ':')
-        return false;
-    long long y, mo, d, h, mi, s;
-    if (!ParseInt(text.substr(0, 4), 1, 9999, y) || !ParseInt(text.substr(5, 2), 1, 12, mo) ||
-        !ParseInt(text.substr(8, 2), 1, 31, d) || !ParseInt(text.substr(11, 2), 0, 23, h) ||
-        !ParseInt(text.substr(14, 2), 0, 59, mi) || !ParseInt(text.substr(17, 2), 0, 59, s))
-        return false;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    int days = kDays[mo - 1] + (mo == 2 && leap ? 1 : 0);
-    if (d > days) return false;
-    out = {static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d),
-           static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s)};
-    return true;
-}
-
 // A server root: https, or plain http only on this machine.
 bool ParseRoot(const std::string& text) {
     if (text.rfind("https://", 0) == 0) return text.size() > 8;
@@ -169,9 +150,9 @@ eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
             if (!ParseDemoName(value)) return bad("'" + value + "' is not a demonstration name (letters, digits, - and _)");
             s.demo = value;
         } else if (flag == "--clock") {
-            eng::LocalDateTime t;
-            if (!ParseClock(value, t)) return bad("'" + value + "' is not a date and time YYYY-MM-DDTHH:MM:SS");
-            s.clock = t;
+            auto t = eng::LocalDateTime::Parse(value);
+            if (!t) return bad("'" + value + "' is not a date and time YYYY-MM-DDTHH:MM:SS");
+            s.clock = *t;
         } else if (flag == "--seed") {
             const char* end = value.data() + value.size();
             uint64_t seed = 0;

@@ -14,8 +14,8 @@ extern char** environ;
 namespace eng {
 
 DesktopDevice::DesktopDevice(std::filesystem::path dataDir, std::filesystem::path resourceDir,
-                             std::optional<LocalDateTime> fixedClock)
-    : dataDir_(std::move(dataDir)), resourceDir_(std::move(resourceDir)), fixedClock_(fixedClock) {}
+                             std::optional<LocalDateTime> simulatedClock)
+    : dataDir_(std::move(dataDir)), resourceDir_(std::move(resourceDir)), simulatedClock_(simulatedClock) {}
 
 std::string DesktopDevice::InstallId() {
     auto file = dataDir_ / "install-id";
@@ -78,7 +78,19 @@ std::optional<std::vector<uint8_t>> DesktopDevice::LoadResource(const std::strin
     return ReadResourceFile(resourceDir_, path);
 }
 
-LocalDateTime DesktopDevice::Now() const { return fixedClock_ ? *fixedClock_ : LocalDateTime::SystemNow(); }
+double DesktopDevice::EngineSeconds() const { return engine_ ? engine_->time().time : 0.0; }
+
+LocalDateTime DesktopDevice::Now() const {
+    if (!simulatedClock_) return LocalDateTime::SystemNow();
+    return simulatedClock_->PlusSeconds(static_cast<int64_t>(EngineSeconds() - simulatedSince_));
+}
+
+bool DesktopDevice::SetNow(const LocalDateTime& now) {
+    if (!simulatedClock_) return false;
+    simulatedClock_ = now;
+    simulatedSince_ = EngineSeconds();
+    return true;
+}
 
 void DesktopDevice::Poll() {
     auto due = std::move(pending_);

@@ -2,7 +2,8 @@
 // The desktop's device services: a per-install random advertising
 // identifier kept in the data folder, URLs opened in the user's browser
 // through xdg-open (web and mail links only), built-in resources from the
-// application's data folder, and the local clock (or a fixed one for tests).
+// application's data folder, and the local clock, or a simulated one that
+// starts where --clock says and runs on with the engine's time.
 
 #include <filesystem>
 #include <functional>
@@ -15,7 +16,7 @@ namespace eng {
 class DesktopDevice : public IDevice {
 public:
     DesktopDevice(std::filesystem::path dataDir, std::filesystem::path resourceDir,
-                  std::optional<LocalDateTime> fixedClock = std::nullopt);
+                  std::optional<LocalDateTime> simulatedClock = std::nullopt);
     std::string PlatformName() const override { return "Desktop"; }
     void RequestAdvertisingId(std::function<void(std::string, bool, std::string)> cb) override;
     void OpenURL(const std::string& url) override;
@@ -23,6 +24,7 @@ public:
     void Quit() override;
     std::optional<std::vector<uint8_t>> LoadResource(const std::string& path) const override;
     LocalDateTime Now() const override;
+    bool SetNow(const LocalDateTime& now) override;
     void Poll() override;
     void Attach(Engine& engine) override { engine_ = &engine; }
 
@@ -33,7 +35,9 @@ private:
     std::string InstallId();
 
     std::filesystem::path dataDir_, resourceDir_;
-    std::optional<LocalDateTime> fixedClock_;
+    double EngineSeconds() const;
+    std::optional<LocalDateTime> simulatedClock_;  // the simulated time at simulatedSince_
+    double simulatedSince_ = 0;                    // engine seconds
     Engine* engine_ = nullptr;
     std::vector<std::function<void()>> pending_;
 };

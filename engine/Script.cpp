@@ -1,5 +1,6 @@
 #include "engine/Script.h"
 
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -98,6 +99,28 @@ Result<Script> Script::Parse(std::string_view text) {
         } else if (cmd == "key") {
             if (w.size() != 2 || w[1] != "back") return fail("key knows only 'key back'");
             c.kind = ScriptCommand::Kind::KeyBack;
+        } else if (cmd == "clock") {
+            const char* usage = "clock needs YYYY-MM-DDTHH:MM:SS or +N with s, m, h or d, like 'clock +30m'";
+            if (w.size() != 2) return fail(usage);
+            c.kind = ScriptCommand::Kind::Clock;
+            if (w[1].front() == '+') {
+                std::string_view n = w[1].substr(1);
+                int64_t unit = 1;
+                if (!n.empty() && std::isalpha(static_cast<unsigned char>(n.back()))) {
+                    const char u = n.back();
+                    unit = u == 's' ? 1 : u == 'm' ? 60 : u == 'h' ? 3600 : u == 'd' ? 86400 : 0;
+                    n.remove_suffix(1);
+                }
+                int64_t count = 0;
+                auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), count);
+                if (!unit || n.empty() || ec != std::errc() || p != n.data() + n.size() || count < 0 ||
+                    count > 36500LL * 86400)
+                    return fail(usage);
+                c.clockForward = count * unit;
+            } else {
+                c.clockAt = LocalDateTime::Parse(w[1]);
+                if (!c.clockAt) return fail(usage);
+            }
         } else if (cmd == "screenshot") {
             if (w.size() != 2 || !PlainPngName(w[1]))
                 return fail("screenshot needs a plain file name ending in .png (letters, digits, '_', '-', '.')");
@@ -221,6 +244,13 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
             keyUpDue_ = true;
             ++next_;
             return;
+        case ScriptCommand::Kind::Clock: {
+            IDevice& device = engine.device();
+            if (!device.SetNow(c.clockAt ? *c.clockAt : device.Now().PlusSeconds(c.clockForward)))
+                return Fail(c, "the clock is the machine's: start the game with --clock to move it", engine);
+            ++next_;
+            break;
+        }
         case ScriptCommand::Kind::Screenshot:
             pendingShot_ = next_;
             ++next_;

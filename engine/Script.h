@@ -8,6 +8,9 @@
 //   tap @Name                 at the centre of the active object of that name
 //   drag X1 Y1 X2 Y2 SECONDS  press, move over the time, release
 //   key back                  the back key (Escape)
+//   clock YYYY-MM-DDTHH:MM:SS the simulated local clock set to that time
+//   clock +N[s|m|h|d]         the simulated local clock moved on by N seconds,
+//                             minutes, hours or days
 //   screenshot NAME.png       after the next frame is drawn
 //   quit
 //   # a comment
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "platform/Device.h"
 #include "platform/Result.h"
 
 namespace eng {
@@ -29,12 +33,14 @@ class Engine;
 class GameObject;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, TapObject, Drag, KeyBack, Screenshot, Quit };
+    enum class Kind { Wait, Tap, TapObject, Drag, KeyBack, Clock, Screenshot, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0;
     Vec2 from, to;     // reference points
     std::string name;  // object of TapObject, file of Screenshot
+    std::optional<LocalDateTime> clockAt;  // Clock: the time set, or
+    int64_t clockForward = 0;              // the seconds the clock moves on
 };
 
 class Script {

@@ -70,6 +70,10 @@ public:
     void Quit() override { quitCalled = true; }
     std::optional<std::vector<uint8_t>> LoadResource(const std::string& path) const override;
     LocalDateTime Now() const override { return now; }
+    bool SetNow(const LocalDateTime& t) override {
+        now = t;
+        return true;
+    }
     void Poll() override;
 
     LocalDateTime now{2026, 12, 23, 12, 0, 0};

@@ -1,5 +1,6 @@
 #include "platform/Device.h"
 
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -61,6 +62,29 @@ std::string LocalDateTime::Stamp() const {
     std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", year, month, day, hour, minute, second);
     return buf;
 }
+
+std::optional<LocalDateTime> LocalDateTime::Parse(std::string_view text) {
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':')
+        return std::nullopt;
+    auto number = [&](size_t at, size_t digits, int lo, int hi, int& out) {
+        int v = 0;
+        auto [p, ec] = std::from_chars(text.data() + at, text.data() + at + digits, v);
+        if (ec != std::errc() || p != text.data() + at + digits || v < lo || v > hi) return false;
+        out = v;
+        return true;
+    };
+    LocalDateTime t;
+    if (!number(0, 4, 1, 9999, t.year) || !number(5, 2, 1, 12, t.month) || !number(8, 2, 1, 31, t.day) ||
+        !number(11, 2, 0, 23, t.hour) || !number(14, 2, 0, 59, t.minute) || !number(17, 2, 0, 59, t.second))
+        return std::nullopt;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+    if (t.day > kDays[t.month - 1] + (t.month == 2 && leap ? 1 : 0)) return std::nullopt;
+    return t;
+}
+
+LocalDateTime LocalDateTime::PlusSeconds(int64_t seconds) const { return FromTicks(Ticks() + seconds * kTicksPerSecond); }
 
 std::optional<std::vector<uint8_t>> ReadResourceFile(const std::filesystem::path& root, const std::string& path) {
     if (root.empty() || path.empty() || path.front() == '/' || path.find('\0') != std::string::npos) return std::nullopt;

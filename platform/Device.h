@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -23,6 +24,10 @@ struct LocalDateTime {
     int yyyymmdd() const { return year * 10000 + month * 100 + day; }
     // "YYYYMMDD-HHMMSS": the date and time in a name something is kept aside under.
     std::string Stamp() const;
+    // "YYYY-MM-DDTHH:MM:SS", a real date and time; nothing for anything else.
+    static std::optional<LocalDateTime> Parse(std::string_view text);
+    LocalDateTime PlusSeconds(int64_t seconds) const;
+    bool operator==(const LocalDateTime&) const = default;
 };
 
 // Bytes of a file under a resource folder, for a relative path that stays
@@ -40,6 +45,10 @@ public:
     // Bytes of a built-in resource ("set/...", "Live/...", "Shaders/..."), if present.
     virtual std::optional<std::vector<uint8_t>> LoadResource(const std::string& path) const = 0;
     virtual LocalDateTime Now() const = 0;
+    // Moves a simulated clock to `now` (the desktop's --clock runs on from
+    // there with the engine's time; the headless device's stays until moved
+    // again); false on a device that reads the machine's clock.
+    virtual bool SetNow(const LocalDateTime& now) { return false; }
     // Delivers pending answers; called once per frame.
     virtual void Poll() {}
     // Called once by the engine that owns this back end, when it is built;

@@ -128,7 +128,9 @@ TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
     ASSERT_TRUE(game.Run("tap @LevelHolderSprite1\nwait 1\nscreenshot detail-level1.png\n")) << game.error;
     EXPECT_EQ(game.core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT_LEVEL_DETAIL);
     EXPECT_TRUE(game.Shows(coins < 6000 ? "panelNoCoins" : "panelPurchase"));
-    if (coins < 6000) EXPECT_EQ(TextOf(game, "textCostLarge"), "12,000");
+    if (coins < 6000) {
+        EXPECT_EQ(TextOf(game, "textCostLarge"), "12,000");
+    }
     ASSERT_TRUE(game.Run("key back\nwait 1\n")) << game.error;
     EXPECT_EQ(game.core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
 

@@ -98,3 +98,21 @@ TEST(DesktopDevice, QuitReachesOnlyTheEngineItIsAttachedTo) {
     engine.device().Quit();
     EXPECT_TRUE(engine.quitRequested());
 }
+
+TEST(DesktopDevice, ASimulatedClockRunsOnWithTheEngineAndCanBeMoved) {
+    TempDir folder;
+    const LocalDateTime start{2026, 12, 31, 23, 59, 30};
+    Backends b;
+    b.device = std::make_unique<DesktopDevice>(folder.path, std::filesystem::path{}, start);
+    Engine engine{EngineDesc{.dataDir = folder.path, .randomSeed = 1}, std::move(b)};
+    EXPECT_EQ(engine.device().Now(), start);
+    engine.StepSeconds(45, 0.5f);
+    EXPECT_EQ(engine.device().Now(), (LocalDateTime{2027, 1, 1, 0, 0, 15})) << "over midnight into a new year";
+    ASSERT_TRUE(engine.device().SetNow({2024, 2, 28, 23, 59, 59}));
+    engine.StepSeconds(1, 0.5f);
+    EXPECT_EQ(engine.device().Now(), (LocalDateTime{2024, 2, 29, 0, 0, 0}));
+
+    // On the machine's clock, nothing moves it.
+    DesktopDevice real(folder.path, {});
+    EXPECT_FALSE(real.SetNow(start));
+}

@@ -30,6 +30,12 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirNumber) {
         {"screenshot ../up.png\n", "script line 1: screenshot needs a plain file name"},
         {"screenshot sub/dir.png\n", "script line 1: screenshot needs a plain file name"},
         {"quit now\n", "script line 1: quit takes nothing after it"},
+        {"clock\n", "script line 1: clock needs YYYY-MM-DDTHH:MM:SS or +N"},
+        {"clock 2026-02-29T10:00:00\n", "script line 1: clock needs"},
+        {"clock +\n", "script line 1: clock needs"},
+        {"clock +-5\n", "script line 1: clock needs"},
+        {"clock +3w\n", "script line 1: clock needs"},
+        {"clock +1.5h\n", "script line 1: clock needs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -187,4 +193,12 @@ TEST_F(ScriptRun, WorldObjectsAreTappedThroughTheirCamera) {
     cam->cullingMask = 1;
     piece->layer = 3;
     EXPECT_FALSE(ScreenPointOf(engine, *piece));
+}
+
+TEST_F(ScriptRun, ClockLinesSetAndMoveTheSimulatedClock) {
+    auto& device = dynamic_cast<HeadlessDevice&>(engine.device());
+    Play("clock 2028-02-28T23:30:00\nclock +30m\n");
+    EXPECT_EQ(device.now, (LocalDateTime{2028, 2, 29, 0, 0, 0}));
+    Play("clock +1d\nclock +90\nclock +2h\n");
+    EXPECT_EQ(device.now, (LocalDateTime{2028, 3, 1, 2, 1, 30}));
 }

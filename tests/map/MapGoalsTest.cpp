@@ -29,7 +29,6 @@
 #include "platform/Device.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
-#include "worlds/WorldPanels.h"
 #include "testkit/GameLaunch.h"
 #include "testkit/TempDir.h"
 
@@ -50,7 +49,7 @@ void GiveStars(GamePersistence& record, int world, int stars) {
 // A returning player's game on the map, on the data folder `dir`; `prepare`
 // changes the record (then saved) and the edition before the map is shown.
 struct GoalsGame {
-    using Prepare = std::function<void(GamePersistence&, BaseGameConfig&)>;
+    using Prepare = GameLaunch::Prepare;
     std::unique_ptr<GameLaunch> game;
     GameCore* core = nullptr;
     GameMapModel* map = nullptr;
@@ -58,20 +57,10 @@ struct GoalsGame {
 
     GoalsGame(const fs::path& dir, const Prepare& prepare = {}) {
         game = std::make_unique<GameLaunch>(dir, AMBERTILES_DATA_DIR);
-        if (!game->ReachMainScene()) return;
-        if (!game->engine->StepUntil([&] { return game->TitleInteractive(); }, kFrame, 600)) return;
+        if (!game->ReachMapAsReturningPlayer(prepare)) return;
         core = &game->core();
-        GamePersistence& record = *GamePersistence::current;
-        record.firstPlayClicked = true;
-        if (prepare) prepare(record, *core->gameConfig);
-        SaveLoad::Save(game->engine->prefs());
-        // A returning player's Play shows the world chooser over the map: the first world's tab.
-        game->Tap("goButtonPlay");
-        game->engine->StepSeconds(1.5f);
-        game->Tap(GameWorldChooser::TabName(0));
-        game->engine->StepSeconds(0.6f);
         map = dynamic_cast<GameMapModel*>(core->modelMap);
-        ok = map && map->isInitialized && core->gameState == kOnTheMap;
+        ok = map && map->isInitialized;
     }
 
     eng::Engine& engine() { return *game->engine; }

@@ -95,7 +95,7 @@ TEST(MapPositions, TheGeneratedTextPlacesEveryHolderTheGateAndTheChest) {
 // A returning player's game, on the map after the title's play button. `prepare`
 // changes the record and the edition before the map is first shown.
 struct MapGame {
-    using Prepare = std::function<void(GamePersistence&, BaseGameConfig&)>;
+    using Prepare = GameLaunch::Prepare;
     TempDir dir;
     std::unique_ptr<GameLaunch> game;
     GameCore* core = nullptr;
@@ -104,19 +104,10 @@ struct MapGame {
 
     explicit MapGame(const Prepare& prepare = {}) {
         game = std::make_unique<GameLaunch>(dir.path, AMBERTILES_DATA_DIR);
-        if (!game->ReachMainScene()) return;
-        if (!game->engine->StepUntil([&] { return game->TitleInteractive(); }, kFrame, 600)) return;
+        if (!game->ReachMapAsReturningPlayer(prepare)) return;
         core = &game->core();
-        GamePersistence& record = *GamePersistence::current;
-        record.firstPlayClicked = true;
-        if (prepare) prepare(record, *core->gameConfig);
-        game->Tap("goButtonPlay");
-        // The world chooser comes up over the map; the first world's tab closes it.
-        game->engine->StepSeconds(0.6f);
-        game->Tap("worldTab1");
-        game->engine->StepSeconds(1.5f);
         map = dynamic_cast<GameMapModel*>(core->modelMap);
-        ok = map && map->isInitialized && core->gameState == GameSettings::GAME_STATE_LEVEL_SELECT;
+        ok = map && map->isInitialized;
     }
 
     eng::Engine& engine() { return *game->engine; }

@@ -4,10 +4,15 @@
 // folder that survives from one launch to the next, scripted ads.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "content/BaseGameConfig.h"
 #include "core/GameCore.h"
+#include "core/GameSettings.h"
+#include "save/GamePersistence.h"
+#include "save/SaveLoad.h"
 #include "engine/Engine.h"
 #include "desktop/FilePreferences.h"
 #include "headless/Headless.h"
@@ -58,6 +63,24 @@ struct GameLaunch {
         eng::GameObject* play = Find("goButtonPlay");
         return play && play->activeInHierarchy() && GroupAlpha("goButtonPlay") >= 1;
     }
+    // From the launch to the first world's map as a returning player: the
+    // title's Play, then the first world's tab of the chooser that comes up.
+    // `prepare` changes the record (saved before Play) and the edition first.
+    using Prepare = std::function<void(GamePersistence&, BaseGameConfig&)>;
+    bool ReachMapAsReturningPlayer(const Prepare& prepare = {}) {
+        if (!ReachMainScene()) return false;
+        if (!engine->StepUntil([&] { return TitleInteractive(); }, 1.0f / 60, 600)) return false;
+        GamePersistence& record = *GamePersistence::current;
+        record.firstPlayClicked = true;
+        if (prepare) prepare(record, *core().gameConfig);
+        SaveLoad::Save(engine->prefs());
+        Tap("goButtonPlay");
+        engine->StepSeconds(1.5f);
+        Tap("worldTab1");
+        engine->StepSeconds(1.5f);
+        return core().gameState == GameSettings::GAME_STATE_LEVEL_SELECT;
+    }
+
     // A tap on a UI object's centre, as a player's finger would make it.
     void Tap(const std::string& name) {
         auto* rect = Find(name)->GetComponent<eng::RectTransform>();

@@ -33,9 +33,10 @@ inline bool StepUntilWall(eng::Engine& engine, const std::function<bool()>& done
     return true;
 }
 
-// A stall noticed after half a second, retries after 20, 40 and 80 ms.
+// A stall noticed after a second (long enough that a busy machine's pause
+// is not taken for one), retries after 20, 40 and 80 ms.
 inline void UseQuickRetries(eng::PackStore& packs) {
-    packs.downloads = {.stallSeconds = 0.5, .firstRetryDelaySeconds = 0.02, .maxRetries = 3};
+    packs.downloads = {.stallSeconds = 1, .firstRetryDelaySeconds = 0.02, .maxRetries = 3};
 }
 
 // Every file in the cache is a pack under its final name whose hash is the
@@ -48,6 +49,18 @@ inline void ExpectOnlyVerifiedPacks(const std::filesystem::path& cache) {
         std::string version = name.substr(name.size() - 5 - 32, 32);
         EXPECT_EQ(*eng::PackVersionOfFile(e.path()), version) << name << " is not the pack its name says";
     }
+}
+
+// Frames until no download writes into the cache any more (no temporary is
+// left in it), within the wall-clock bound: a world that failed may still be
+// fetching its other pack, which ends on its own.
+inline bool StepUntilCacheSettles(eng::Engine& engine, const std::filesystem::path& cache, double wallSeconds = 30) {
+    return StepUntilWall(engine, [&] {
+        std::error_code ec;
+        for (auto& e : std::filesystem::directory_iterator(cache, ec))
+            if (!e.path().filename().string().ends_with(".pack")) return false;
+        return true;
+    }, wallSeconds);
 }
 
 #ifdef AMBERTILES_ZIPS_DIR

@@ -19,6 +19,13 @@ namespace {
 
 using S = GameSettings;
 
+// The lines a capture holds, for a failure's message: what the game said while it opened a world.
+std::string Joined(const eng::LogCapture& log) {
+    std::string all;
+    for (const std::string& line : log.Lines()) all += line + "\n";
+    return all;
+}
+
 // Every world open in the record, so each tab loads its world at once.
 void AllWorldsOpen(GamePersistence& r) { r.mapsUnlocked.assign(r.mapsUnlocked.size(), true); }
 
@@ -94,7 +101,7 @@ TEST(WorldPacks, AServerThatMisbehavesEndsInTheWorldOrTheErrorPanelOverAWorkingM
          ""},
         {"stalled: timed out, retried, then refused",
          [](const std::string& pack, const std::string&) { return Response{.body = pack, .stallAt = pack.size() / 2}; },
-         "failed after 3 retries: no data for 0.5 s"},
+         "failed after 3 retries: no data for 1 s"},
         {"wrong bytes: another version of a real pack",
          [](const std::string&, const std::string& other) { return Response{200, other}; }, "does not match version"},
         {"not found", [](const std::string&, const std::string&) { return Response{404, "gone"}; }, "HTTP 404"},
@@ -118,9 +125,10 @@ TEST(WorldPacks, AServerThatMisbehavesEndsInTheWorldOrTheErrorPanelOverAWorkingM
         game.ServeWorlds(server);
         if (c.onShow) {
             game.ChooserOverMap();
+            eng::LogCapture opening;
             game.TapTab(c.onShow);
             ASSERT_TRUE(game.SettleLoad());
-            ASSERT_EQ(game.core().currentMap, c.onShow);
+            ASSERT_EQ(game.core().currentMap, c.onShow) << Joined(opening);
         }
         const std::string root = game.core().ASSET_BUNDLE_ROOT;
         if (c.answer) {
@@ -135,11 +143,12 @@ TEST(WorldPacks, AServerThatMisbehavesEndsInTheWorldOrTheErrorPanelOverAWorkingM
         eng::LogCapture log;
         game.TapTab(3);
         ASSERT_TRUE(game.SettleLoad());
+        EXPECT_TRUE(StepUntilCacheSettles(*game.engine, game.engine->packs().cacheDir()));
         ExpectOnlyVerifiedPacks(game.engine->packs().cacheDir());
         if (!*c.error) {
             EXPECT_FALSE(game.Shows("goWorldDownloadErrorPanel"));
             EXPECT_EQ(game.core().gameState, S::GAME_STATE_LEVEL_SELECT);
-            EXPECT_EQ(game.core().currentMap, 3);
+            EXPECT_EQ(game.core().currentMap, 3) << Joined(log);
             EXPECT_TRUE(WorldsGame::HoldsScene(game.core().currentSetBundle, 60));
             EXPECT_TRUE(game.SetCached(3));
             const std::string path = std::string(WorldsGame::kZips) + game.SetName(3);
@@ -148,7 +157,7 @@ TEST(WorldPacks, AServerThatMisbehavesEndsInTheWorldOrTheErrorPanelOverAWorkingM
         }
         const std::string logged = "LogError: error : Unable to download set[3]: ";
         EXPECT_EQ(log.Count(logged), 1);
-        EXPECT_TRUE(log.Contains(c.error)) << "the reason is logged";
+        EXPECT_TRUE(log.Contains(c.error)) << "the reason is logged:\n" << Joined(log);
         EXPECT_TRUE(game.Shows("goWorldDownloadErrorPanel"));
         EXPECT_FALSE(game.Shows("goWorldDownloadPanel"));
         EXPECT_EQ(game.core().gameState, S::GAME_STATE_WORLD_CHOOSER) << "the chooser stays";
@@ -171,9 +180,10 @@ TEST(WorldPacks, AServerThatMisbehavesEndsInTheWorldOrTheErrorPanelOverAWorkingM
         game.core().ASSET_BUNDLE_ROOT = root;
         game.engine->packs().limits = {};
         game.ChooserOverMap();
+        eng::LogCapture opening;
         game.TapTab(2);
         ASSERT_TRUE(game.SettleLoad());
-        EXPECT_EQ(game.core().currentMap, 2);
+        EXPECT_EQ(game.core().currentMap, 2) << Joined(opening);
         EXPECT_EQ(game.core().gameState, S::GAME_STATE_LEVEL_SELECT);
         ExpectOnlyVerifiedPacks(game.engine->packs().cacheDir());
     }

@@ -7,6 +7,7 @@
 // dimensions) is checked against PackLimits before the work is done.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 #include <zip.h>
@@ -207,6 +208,19 @@ public:
         return tex;
     }
 
+    Result<void> ReadThrough() const override {
+        auto fail = [&](std::string msg) { return Error("pack " + name_ + ": " + std::move(msg)); };
+        if (!zip_) return fail("the pack is closed");
+        for (const Entry& e : entries_) {
+            Result<std::vector<uint8_t>> bytes = ReadEntry(e);
+            if (!bytes) return fail(bytes.error());
+            if (!e.picture) continue;
+            if (Result<TexturePtr> decoded = DecodeImage(*bytes, limits_.maxImageSide); !decoded)
+                return fail("entry \"" + e.name + "\": " + decoded.error());
+        }
+        return {};
+    }
+
     void Close() override {
         if (zip_) zip_discard(zip_);
         zip_ = nullptr;
@@ -224,8 +238,11 @@ public:
             if (r == 0) break;
             got += static_cast<size_t>(r);
         }
+        // Reading on at the end is where the stream checks its CRC.
         uint8_t extra;
-        if (got != out.size() || in.Read(&extra, 1) != 0)
+        const zip_int64_t more = got == out.size() ? in.Read(&extra, 1) : 0;
+        if (more < 0) return Error("entry \"" + e.name + "\" is damaged: " + in.error());
+        if (got != out.size() || more != 0)
             return Error("entry \"" + e.name + "\" does not inflate to its declared size");
         return out;
     }
@@ -258,7 +275,7 @@ bool IsSafeEntryName(const std::string& name) {
         size_t end = name.find('/', start);
         if (end == std::string::npos) end = name.size();
         std::string part = name.substr(start, end - start);
-        if (part == "..") return false;
+        if (part == ".." || part == ".") return false;
         if (part.empty() && end != name.size()) return false;  // "a//b"
         start = end + 1;
     }
@@ -328,6 +345,11 @@ Result<ContentPackPtr> OpenPackFile(const std::filesystem::path& file, PackLimit
         std::string name = st.name;
         if (!IsSafeEntryName(name)) return refuse("entry \"" + name + "\" has an unsafe name");
         if (!seen.insert(name).second) return refuse("entry \"" + name + "\" appears twice");
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(zip, i, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX &&
+            ((attributes >> 16) & S_IFMT) == S_IFLNK)
+            return refuse("entry \"" + name + "\" is a link");
         if (name.back() == '/') continue;  // a folder
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             return refuse("entry \"" + name + "\" is encrypted");
@@ -362,6 +384,14 @@ Result<ContentPackPtr> OpenPackFile(const std::filesystem::path& file, PackLimit
         entries.push_back(std::move(e));
     }
     return ContentPackPtr(std::make_shared<ZipPack>(packName, zip, std::move(entries), limits));
+}
+
+Result<void> CheckPackFile(const std::filesystem::path& file, PackLimits limits) {
+    Result<ContentPackPtr> pack = OpenPackFile(file, limits);
+    if (!pack) return Error(pack.error());
+    Result<void> read = (*pack)->ReadThrough();
+    (*pack)->Close();
+    return read;
 }
 
 Result<void> WritePackFile(const std::filesystem::path& out, std::vector<PackEntryData> entries) {
@@ -444,9 +474,9 @@ std::string SecondsText(double seconds) {
 class PackDownload {
 public:
     PackDownload(std::filesystem::path temp, std::filesystem::path target, std::string url, std::string version,
-                 uint64_t maxBytes)
+                 PackLimits limits)
         : temp_(std::move(temp)), target_(std::move(target)), url_(std::move(url)), version_(std::move(version)),
-          maxBytes_(maxBytes) {}
+          limits_(limits) {}
     ~PackDownload() { CloseFile(); }
 
     Result<void> Open() {
@@ -482,7 +512,7 @@ public:
             if (Result<void> restarted = RestartFromZero(); !restarted) return restarted;
         }
         if (total < 0 && start.contentLength >= 0) total = static_cast<int64_t>(written_) + start.contentLength;
-        if (total > 0 && static_cast<uint64_t>(total) > maxBytes_) return TooLarge();
+        if (total > 0 && static_cast<uint64_t>(total) > limits_.maxPackBytes) return TooLarge();
         total_ = total;
         return {};
     }
@@ -490,7 +520,7 @@ public:
     Result<void> Write(int attempt, std::span<const uint8_t> bytes) {
         std::lock_guard lock(mutex_);
         if (attempt != attempt_) return Superseded();
-        if (written_ + bytes.size() > maxBytes_) return TooLarge();
+        if (written_ + bytes.size() > limits_.maxPackBytes) return TooLarge();
         const uint8_t* p = bytes.data();
         size_t left = bytes.size();
         while (left > 0) {
@@ -517,6 +547,13 @@ public:
             return Error("download of " + url_ + " does not match version " + version_ + " (its hash is " + got + ")");
         }
         CloseFile();
+        // The bytes are the version asked for; the pack must also read
+        // through, or the cache would keep a pack that fails only when a
+        // picture of it is loaded.
+        if (Result<void> whole = CheckPackFile(temp_, limits_); !whole) {
+            DiscardLocked();
+            return Error("download of " + url_ + " is a damaged pack: " + whole.error());
+        }
         if (Result<void> stored = ReplaceFileDurably(temp_, target_); !stored)
             return Error("cannot store the pack in the cache: " + stored.error());
         committed_ = true;
@@ -544,7 +581,7 @@ public:
 
 private:
     Error TooLarge() const {
-        return Error("pack " + url_ + " is larger than the limit of " + std::to_string(maxBytes_) + " bytes");
+        return Error("pack " + url_ + " is larger than the limit of " + std::to_string(limits_.maxPackBytes) + " bytes");
     }
     static Error Superseded() { return Error("superseded by a later attempt"); }
     Result<void> RestartFromZero() {
@@ -568,7 +605,7 @@ private:
 
     std::filesystem::path temp_, target_;
     std::string url_, version_;
-    uint64_t maxBytes_;
+    PackLimits limits_;
     std::mutex mutex_;
     int attempt_ = 0;
     int fd_ = -1;
@@ -705,7 +742,7 @@ PackFetchPtr PackStore::Fetch(const std::string& url, const std::string& version
     pending->url = url;
     pending->version = fetch->version;
     pending->waiters.push_back(fetch);
-    pending->download = std::make_shared<PackDownload>(temp, cached, url, fetch->version, limits.maxPackBytes);
+    pending->download = std::make_shared<PackDownload>(temp, cached, url, fetch->version, limits);
     if (Result<void> opened = pending->download->Open(); !opened)
         return fail("cannot store the pack in the cache: " + opened.error());
     StartAttempt(*pending);

@@ -40,6 +40,10 @@ public:
     virtual Result<TexturePtr> LoadTexture(const std::string& assetName) = 0;
     // Pixel size read from the entry's picture header (no decoding).
     virtual std::optional<std::pair<int, int>> ImageSize(const std::string& assetName) const = 0;
+    // Reads every entry through once: each inflates to its declared size
+    // with a good CRC, and each picture decodes. For a pack that has just
+    // arrived, so that a damaged one is refused before it is kept.
+    virtual Result<void> ReadThrough() const = 0;
     // Releases the archive. The pack keeps no texture it decoded: each load
     // is a fresh texture owned by its caller (who may draw on it), so a
     // pack's pictures are freed as soon as nothing shows them.
@@ -47,8 +51,11 @@ public:
 };
 using ContentPackPtr = std::shared_ptr<ContentPack>;
 
-// Opens a pack file; an error when it is missing, damaged or over a limit.
+// Opens a pack file; an error when it is missing, damaged or over a limit,
+// or holds an entry that is a link.
 Result<ContentPackPtr> OpenPackFile(const std::filesystem::path& file, PackLimits limits = {});
+// Opens a pack file and reads it through (ContentPack::ReadThrough).
+Result<void> CheckPackFile(const std::filesystem::path& file, PackLimits limits = {});
 
 // Writes a pack the same way every time: entries sorted by name, fixed
 // timestamps and attributes, pictures stored (they are compressed already),
@@ -64,8 +71,9 @@ std::string PackVersion(std::span<const uint8_t> bytes);
 Result<std::string> PackVersionOfFile(const std::filesystem::path& file);
 // 32 hexadecimal digits.
 bool IsPackVersion(const std::string& version);
-// Whether an entry name may appear in a pack: relative, no "..", no
-// backslashes or drive letters, no control characters.
+// Whether an entry name may appear in a pack: a plain relative path (no
+// "..", "." or empty segments), no backslashes or drive letters, no control
+// characters.
 bool IsSafeEntryName(const std::string& name);
 
 // A pack download: fills in over frames.

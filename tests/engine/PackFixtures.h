@@ -72,6 +72,7 @@ inline std::vector<uint8_t> JpegHeaderOnly(uint16_t w, uint16_t h) {
 struct RawEntry {
     std::string name;
     std::vector<uint8_t> bytes;
+    bool link = false;  // stored as a symbolic link to the path in `bytes`
 };
 
 inline bool RawZip(const std::filesystem::path& out, const std::vector<RawEntry>& entries) {
@@ -80,11 +81,14 @@ inline bool RawZip(const std::filesystem::path& out, const std::vector<RawEntry>
     if (!z) return false;
     for (auto& e : entries) {
         zip_source_t* s = zip_source_buffer(z, e.bytes.data(), e.bytes.size(), 0);
-        if (zip_file_add(z, e.name.c_str(), s, ZIP_FL_ENC_RAW) < 0) {
+        zip_int64_t index = zip_file_add(z, e.name.c_str(), s, ZIP_FL_ENC_RAW);
+        if (index < 0) {
             zip_source_free(s);
             zip_discard(z);
             return false;
         }
+        if (e.link)
+            zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX, 0120777u << 16);
     }
     return zip_close(z) == 0;
 }
@@ -92,6 +96,23 @@ inline bool RawZip(const std::filesystem::path& out, const std::vector<RawEntry>
 inline std::vector<uint8_t> ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The archive of one entry with a 32-bit field of its headers changed: the
+// field at `localAt` in the local header and at `centralAt` in the central
+// directory's header (the CRC at 14 and 16, the inflated size at 22 and 24).
+inline std::vector<uint8_t> WithHeaderField(std::vector<uint8_t> zip, size_t localAt, size_t centralAt,
+                                            uint32_t value) {
+    auto patch = [&](size_t at) {
+        for (int i = 0; i < 4; ++i) zip[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    patch(localAt);
+    for (size_t i = zip.size() - 4; i-- > 0;)
+        if (zip[i] == 'P' && zip[i + 1] == 'K' && zip[i + 2] == 1 && zip[i + 3] == 2) {
+            patch(i + centralAt);
+            break;
+        }
+    return zip;
 }
 
 // Every file under root, relative, sorted.

@@ -101,12 +101,26 @@ TEST(PackNames, SafeEntryNames) {
     for (auto& c : cases) EXPECT_EQ(IsSafeEntryName(c.name), c.safe) << c.name;
 }
 
-// Archives the reader must refuse, each with the words of its error.
+// Archives the reader must refuse, each with the words of its error: most
+// as soon as they are opened, the rest when they are read through (as a pack
+// that has just arrived is, before it is kept).
 struct Hostile {
     const char* label;
     std::function<std::vector<RawEntry>()> entries;
     const char* error;
+    bool refusedOnOpen = true;
+    // Changes the written archive's bytes.
+    std::function<std::vector<uint8_t>(std::vector<uint8_t>)> patch = {};
 };
+
+bool WriteHostile(const std::filesystem::path& file, const Hostile& c) {
+    if (!RawZip(file, c.entries())) return false;
+    if (!c.patch) return true;
+    auto bytes = c.patch(ReadAll(file));
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+    return true;
+}
 
 std::vector<Hostile> HostileCases() {
     return {
@@ -128,6 +142,23 @@ std::vector<Hostile> HostileCases() {
          "picture of 30000 x 30000, over the limit of 4096"},
         {"not a picture", [] { return std::vector<RawEntry>{{"0.jpg", {'h', 'e', 'l', 'l', 'o'}}}; },
          "not a PNG or JPEG picture"},
+        {"a ./ segment", [] { return std::vector<RawEntry>{{"./0.jpg", Jpeg(4, 4)}}; }, "unsafe name"},
+        {"a . segment inside", [] { return std::vector<RawEntry>{{"set/./0.jpg", Jpeg(4, 4)}}; }, "unsafe name"},
+        {"symbolic link",
+         [] { return std::vector<RawEntry>{{"0.txt", {'/', 'e', 't', 'c', '/', 'p', 'a', 's', 's', 'w', 'd'}, true}}; },
+         "entry \"0.txt\" is a link"},
+        {"bad CRC", [] { return std::vector<RawEntry>{{"notes.txt", std::vector<uint8_t>(5000, 'a')}}; }, "CRC error",
+         false, [](std::vector<uint8_t> zip) { return WithHeaderField(std::move(zip), 14, 16, 0x12345678); }},
+        {"inflates past its declared size", [] { return std::vector<RawEntry>{{"0.png", Png(64, 64)}}; },
+         "does not inflate to its declared size", false,
+         [](std::vector<uint8_t> zip) { return WithHeaderField(std::move(zip), 22, 24, 40); }},
+        {"a 4096 x 4096 picture header on 10 KB",
+         [] {
+             auto bytes = JpegHeaderOnly(4096, 4096);
+             bytes.resize(10 << 10, 0x55);
+             return std::vector<RawEntry>{{"0.jpg", bytes}};
+         },
+         "entry \"0.jpg\": image does not decode", false},
     };
 }
 
@@ -135,12 +166,16 @@ TEST_F(PackTest, HostilePacksAreRefusedWithAClearError) {
     for (auto& c : HostileCases()) {
         SCOPED_TRACE(c.label);
         auto file = made / "hostile";
-        ASSERT_TRUE(RawZip(file, c.entries()));
-        auto refused = OpenPackFile(file);
-        EXPECT_FALSE(refused);
+        ASSERT_TRUE(WriteHostile(file, c));
+        auto opened = OpenPackFile(file);
+        EXPECT_EQ(!opened, c.refusedOnOpen) << (opened ? "opened" : opened.error());
+        auto refused = CheckPackFile(file);
+        ASSERT_FALSE(refused);
         EXPECT_NE(refused.error().find("pack hostile: "), std::string::npos) << refused.error();
         EXPECT_NE(refused.error().find(c.error), std::string::npos) << refused.error();
     }
+    // A sound pack reads through.
+    EXPECT_TRUE(CheckPackFile(GoodPack()));
     std::ofstream(made / "junk") << "not a zip at all";
     auto junk = OpenPackFile(made / "junk");
     EXPECT_FALSE(junk);
@@ -159,32 +194,6 @@ TEST_F(PackTest, TotalInflatedSizeIsLimited) {
     EXPECT_FALSE(tooBig);
     EXPECT_NE(tooBig.error().find("entries inflate to more than the limit of 1000 bytes"), std::string::npos)
         << tooBig.error();
-}
-
-// A pack whose central directory claims a smaller size than its data inflates to.
-TEST_F(PackTest, EntryThatInflatesPastItsDeclaredSizeIsRefusedOnLoad) {
-    auto file = made / "liar";
-    auto picture = Png(64, 64);
-    ASSERT_TRUE(RawZip(file, {{"0.png", picture}}));
-    auto bytes = ReadAll(file);
-    // Uncompressed size lives at offset 22 of the local header and 24 of the central header.
-    auto patch = [&](size_t at) {
-        uint32_t small = 40;
-        for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(small >> (8 * i));
-    };
-    patch(22);
-    for (size_t i = bytes.size() - 4; i-- > 0;)
-        if (bytes[i] == 'P' && bytes[i + 1] == 'K' && bytes[i + 2] == 1 && bytes[i + 3] == 2) {
-            patch(i + 24);
-            break;
-        }
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
-    auto pack = OpenPackFile(file);
-    ASSERT_TRUE(pack) << pack.error();  // the header is fine; the lie shows while inflating
-    auto loaded = (*pack)->LoadTexture("0");
-    EXPECT_FALSE(loaded);
-    EXPECT_NE(loaded.error().find("does not inflate to its declared size"), std::string::npos) << loaded.error();
 }
 
 TEST_F(PackTest, DataFolderPacksAreOpenedByPlainNameOnly) {
@@ -292,7 +301,7 @@ TEST_F(FetchTest, HostilePackWithTheRightVersionIsRefusedAndWritesNothingOutside
     for (auto& c : HostileCases()) {
         SCOPED_TRACE(c.label);
         auto file = root / "served.zip";
-        ASSERT_TRUE(RawZip(file, c.entries()));
+        ASSERT_TRUE(WriteHostile(file, c));
         std::string version = *PackVersionOfFile(file);
         Serve("/hostile", file);
         std::filesystem::remove(file);
@@ -334,16 +343,20 @@ ToolRun RunPacktool(const std::filesystem::path& dir, const std::string& args) {
 
 std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
-TEST_F(PackTest, PacktoolInspectRefusesWhatTheGameRefusesWithTheSameError) {
+TEST_F(PackTest, PacktoolInspectAndVerifyRefuseWhatTheGameRefusesWithTheSameError) {
     for (auto& c : HostileCases()) {
         SCOPED_TRACE(c.label);
         auto file = made / "hostile";
-        ASSERT_TRUE(RawZip(file, c.entries()));
-        auto refused = OpenPackFile(file);
+        ASSERT_TRUE(WriteHostile(file, c));
+        auto refused = CheckPackFile(file);
         ASSERT_FALSE(refused);
-        auto run = RunPacktool(root, "inspect " + Quoted(file));
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, "packtool: " + refused.error() + "\n");
+        auto inspected = RunPacktool(root, "inspect " + Quoted(file));
+        EXPECT_EQ(inspected.exitCode, 1);
+        EXPECT_EQ(inspected.err, "packtool: " + refused.error() + "\n");
+        // Its version is right; its entries are not.
+        auto verified = RunPacktool(root, "verify " + Quoted(file) + " " + *PackVersionOfFile(file));
+        EXPECT_EQ(verified.exitCode, 1);
+        EXPECT_EQ(verified.err, "packtool: " + refused.error() + "\n");
     }
     // A pack that opens but holds a picture that does not decode is refused too.
     auto broken = made / "broken";

@@ -2,8 +2,11 @@
 //
 //   packtool build DIR OUT      pack every file under DIR (sorted, fixed
 //                               timestamps) and print the pack's version
-//   packtool verify PACK VERSION  exit 0 when PACK has that version
+//   packtool verify PACK VERSION  exit 0 when PACK has that version and
+//                               reads through as the game reads a
+//                               downloaded pack (sizes, CRCs, pictures)
 //   packtool inspect PACK       list the entries through the game's reader,
+//                               after reading every entry through and
 //                               decoding every picture; refuses what the
 //                               game refuses, with the same error
 //
@@ -105,11 +108,19 @@ int Verify(const fs::path& pack, std::string version) {
         std::cerr << "packtool: " << pack.string() << " has version " << *got << ", not " << version << "\n";
         return 1;
     }
+    if (auto whole = eng::CheckPackFile(pack); !whole) {
+        std::cerr << "packtool: " << whole.error() << "\n";
+        return 1;
+    }
     std::cout << pack.string() << ": " << *got << " ok\n";
     return 0;
 }
 
 int Inspect(const fs::path& pack) {
+    if (auto whole = eng::CheckPackFile(pack); !whole) {
+        std::cerr << "packtool: " << whole.error() << "\n";
+        return 1;
+    }
     auto opened = eng::OpenPackFile(pack);
     if (!opened) {
         std::cerr << "packtool: " << opened.error() << "\n";
@@ -118,10 +129,6 @@ int Inspect(const fs::path& pack) {
     const eng::ContentPackPtr& p = *opened;
     for (const std::string& name : p->EntryNames()) {
         if (auto size = p->ImageSize(name)) {
-            if (auto loaded = p->LoadTexture(name); !loaded) {
-                std::cerr << "packtool: " << loaded.error() << "\n";
-                return 1;
-            }
             std::cout << name << "  " << size->first << " x " << size->second << "\n";
         } else {
             std::cout << name << "\n";

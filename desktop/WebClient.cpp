@@ -277,6 +277,8 @@ private:
         } else {
             curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
         }
+        if (t.get.timeoutSeconds > 0)
+            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.get.timeoutSeconds * 1000));
         if (t.get.rangeFrom > 0) {
             std::string range = std::to_string(t.get.rangeFrom) + "-";
             curl_easy_setopt(e, CURLOPT_RANGE, range.c_str());

@@ -76,6 +76,8 @@ struct WebGet {
     uint64_t rangeFrom = 0;
     // When set, the body is streamed here instead of gathered in body.
     std::shared_ptr<IWebBodySink> sink;
+    // Above 0, the whole request fails once it has taken this long.
+    double timeoutSeconds = 0;
 };
 
 class IWebClient {

@@ -91,22 +91,67 @@ struct PostbackRequest {
         if (request && !request->isDone) request->Abort();
     }
 };
+
+// One place counted for as long as a postback is in flight.
+struct InFlight {
+    int* count;
+    explicit InFlight(int& c) : count(&c) { ++*count; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+    ~InFlight() { Release(); }
+    void Release() {
+        if (count) --*count;
+        count = nullptr;
+    }
+};
+
+// A ticket in the waiting line, taken out when its routine goes (served or abandoned).
+struct InLine {
+    std::deque<uint64_t>* line;
+    uint64_t ticket;
+    InLine(std::deque<uint64_t>& l, uint64_t t) : line(&l), ticket(t) { line->push_back(t); }
+    InLine(const InLine&) = delete;
+    InLine& operator=(const InLine&) = delete;
+    ~InLine() { std::erase(*line, ticket); }
+};
 }  // namespace
 
 eng::Routine Analytics::SendEvent(std::string trackingEvent) {
     eng::Debug::Log("Send to InfluenceMobile: " + trackingEvent);
-    std::string url = PostbackUrl(trackingEvent);
-    if (url.empty() || !context_.web) {
+    if (context_.postbackRoot.empty() || !context_.web) {
         eng::Debug::Log("Postbacks are off (no postback root set); not sent: " + trackingEvent);
         co_return;
     }
-    PostbackRequest pending{context_.web->Get(url, 1u << 20)};
+    std::shared_ptr<PostbackQueue> queue = postbacks_;
+    if (static_cast<int>(queue->waiting.size()) >= queue->limits.waiting) {
+        ++queue->dropped;
+        LogError("warning", "Postback queue full (" + std::to_string(queue->waiting.size()) + " waiting); dropped " +
+                                trackingEvent + ", " + std::to_string(queue->dropped) + " dropped so far");
+        co_return;
+    }
+    // Its turn comes when every postback sent before it has started and a place is free.
+    {
+        InLine inLine(queue->waiting, queue->nextTicket++);
+        PostbackQueue* q = queue.get();
+        const uint64_t ticket = inLine.ticket;
+        auto myTurn = [q, ticket] { return q->waiting.front() == ticket && q->inFlight < q->limits.inFlight; };
+        if (!myTurn()) {
+            eng::WaitUntil turn{myTurn};
+            co_await turn;
+        }
+    }
+    InFlight inFlight(queue->inFlight);
+    // The address is made as the postback starts, with the advertising id known then.
+    const std::string url = PostbackUrl(trackingEvent);
+    PostbackRequest pending{context_.web->Send(
+        {.url = url, .maxBytes = 1u << 20, .timeoutSeconds = queue->limits.timeoutSeconds})};
     eng::WebRequestPtr request = pending.request;
     // A named awaiter holding a plain pointer: GCC mishandles the destruction
     // of non-trivial temporaries that live across a co_await.
-    eng::WebRequest* inFlight = request.get();
-    eng::WaitUntil finished{[inFlight] { return inFlight->isDone; }};
+    eng::WebRequest* sent = request.get();
+    eng::WaitUntil finished{[sent] { return sent->isDone; }};
     co_await finished;
+    inFlight.Release();
     if (!request->succeeded()) {
         std::string error = request->error.empty() ? "HTTP " + std::to_string(request->responseCode) : request->error;
         LogError("error", "Unable to Send Event[ " + trackingEvent + "]: " + error);

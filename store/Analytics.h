@@ -2,13 +2,18 @@
 // What the game reports and where: custom events go to the advertising SDK's
 // event log; postbacks are HTTP GET requests to an outside user-acquisition
 // service, one routine per request, polled once per frame and never
-// blocking it. The resource and business hooks report nothing. The one-time
+// blocking it. A few postbacks are in flight at once, in the order they were
+// sent; the rest wait their turn, up to a bound past which a postback is
+// dropped and counted, so that a server that never answers holds neither
+// frames nor memory. The resource and business hooks report nothing. The one-time
 // flags that keep funnel and level events from repeating live in the saved
 // record (logVars, logLevelCompletion).
 //
 // GameCore owns one Analytics and forwards its analytics operations here.
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,7 +43,16 @@ public:
     static constexpr const char* kPostbackPath = "/api/v1/postbacks/global";
     static constexpr const char* kNetworkId = "larkspindle";
 
-    explicit Analytics(Context context) : context_(std::move(context)) {}
+    // How many postbacks run and wait at once, and how long one may take.
+    struct PostbackLimits {
+        int inFlight = 4;
+        int waiting = 64;
+        double timeoutSeconds = 10;
+    };
+
+    explicit Analytics(Context context) : Analytics(std::move(context), PostbackLimits{}) {}
+    Analytics(Context context, PostbackLimits limits)
+        : context_(std::move(context)), postbacks_(std::make_shared<PostbackQueue>(limits)) {}
 
     void LogCustomEvent(const std::string& eventName, int value = 0);
     // "progression_" + ww + "_" + lll for a global level index.
@@ -64,7 +78,20 @@ public:
 
     const Context& context() const { return context_; }
     void SetPostbackRoot(std::string root) { context_.postbackRoot = std::move(root); }
+    // Postbacks sent and not yet answered, waiting for their turn, and dropped.
+    int PostbacksInFlight() const { return postbacks_->inFlight; }
+    int PostbacksWaiting() const { return static_cast<int>(postbacks_->waiting.size()); }
+    int PostbacksDropped() const { return postbacks_->dropped; }
 
 private:
+    // Shared with the routines, which may end after the Analytics that started them.
+    struct PostbackQueue {
+        explicit PostbackQueue(PostbackLimits l) : limits(l) {}
+        PostbackLimits limits;
+        int inFlight = 0, dropped = 0;
+        std::deque<uint64_t> waiting;  // tickets, the oldest first
+        uint64_t nextTicket = 0;
+    };
     Context context_;
+    std::shared_ptr<PostbackQueue> postbacks_;
 };

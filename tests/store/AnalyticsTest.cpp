@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -109,13 +114,14 @@ protected:
     void SetUp() override {
         owner = engine.scene().CreateObject("Owner")->AddComponent<Owner>();
     }
-    Analytics Make(std::string root, std::optional<std::string> adId = "ad-123") {
+    Analytics Make(std::string root, std::optional<std::string> adId = "ad-123",
+                   Analytics::PostbackLimits limits = {}) {
         Analytics::Context c;
         c.web = &engine.web();
         c.postbackRoot = std::move(root);
         c.packageName = [] { return std::string("com.ambertiles.glimmerdell"); };
         c.advertisingId = [adId] { return adId; };
-        return Analytics(c);
+        return Analytics(c, limits);
     }
     std::string Query(const std::string& adId, const std::string& event) {
         return std::string(Analytics::kPostbackPath) + "?network_id=larkspindle&offer_id=com.ambertiles.glimmerdell" +
@@ -210,6 +216,66 @@ TEST_F(Postbacks, AbandonedRoutineAbortsItsRequest) {
     engine.StepSeconds(0.5f);
     EXPECT_FALSE(log.Contains("Event Send Complete"));
     EXPECT_FALSE(log.Contains("LogError"));
+}
+
+// A server that takes connections and never answers: a listening socket
+// nobody accepts from (the kernel completes the handshakes).
+class BlackHole {
+public:
+    BlackHole() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 128);
+        socklen_t n = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
+        port_ = ntohs(a.sin_port);
+    }
+    ~BlackHole() { ::close(fd_); }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(Postbacks, ASilentServerHoldsAFewAtOnceTimesThemOutAndDropsPastTheWaitingLine) {
+    BlackHole silent;
+    Analytics analytics = Make(silent.Url(), "ad-123", {.inFlight = 4, .waiting = 10, .timeoutSeconds = 0.3});
+    eng::LogCapture log;
+    for (int i = 0; i < 100; ++i) owner->StartCoroutine(analytics.SendEvent("e" + std::to_string(i)));
+    EXPECT_EQ(analytics.PostbacksDropped(), 86) << "four take their places, ten wait, the rest are dropped";
+    EXPECT_EQ(log.Count("LogError: warning : Postback queue full (10 waiting); dropped e"), 86);
+    EXPECT_TRUE(log.Contains("dropped e99, 86 dropped so far"));
+    int most = 0;
+    ASSERT_TRUE(StepUntilDone([&] {
+        most = std::max(most, analytics.PostbacksInFlight());
+        return analytics.PostbacksInFlight() + analytics.PostbacksWaiting() == 0;
+    }));
+    EXPECT_EQ(most, 4);
+    EXPECT_EQ(log.Count("LogError: error : Unable to Send Event[ e"), 14) << "each timed out";
+    EXPECT_TRUE(log.Contains("Unable to Send Event[ e13]"));
+    EXPECT_FALSE(log.Contains("Unable to Send Event[ e14]"));
+}
+
+TEST_F(Postbacks, TheOldestGoFirstAndAnAbandonedOneLeavesTheLine) {
+    for (int i = 0; i < 4; ++i) server.Serve(Query("ad-123", "e" + std::to_string(i)), {200, "held answer", true});
+    Analytics analytics = Make(server.Url(""), "ad-123", {.inFlight = 2, .waiting = 10, .timeoutSeconds = 10});
+    eng::LogCapture log;
+    std::vector<eng::RoutineId> ids;
+    for (int i = 0; i < 4; ++i) ids.push_back(owner->StartCoroutine(analytics.SendEvent("e" + std::to_string(i))));
+    ASSERT_TRUE(StepUntilDone([&] { return server.Hits(Query("ad-123", "e1")) == 1; }));
+    engine.StepSeconds(0.2f);
+    EXPECT_EQ(server.Hits(Query("ad-123", "e0")), 1);
+    EXPECT_EQ(server.Hits(Query("ad-123", "e2")) + server.Hits(Query("ad-123", "e3")), 0) << "two at a time, in order";
+    owner->StopCoroutine(ids[2]);  // e2 waits; its place in the line goes with it
+    server.Release();
+    ASSERT_TRUE(StepUntilDone([&] { return log.Count("Event Send Complete: held answer") == 3; }));
+    EXPECT_EQ(server.Hits(Query("ad-123", "e2")), 0);
+    EXPECT_EQ(server.Hits(Query("ad-123", "e3")), 1);
+    EXPECT_EQ(analytics.PostbacksInFlight() + analytics.PostbacksWaiting(), 0);
 }
 
 }  // namespace

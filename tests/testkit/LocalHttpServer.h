@@ -85,6 +85,11 @@ public:
         routes_[path] = std::make_shared<const Response>(std::move(r));
     }
     void Serve(const std::string& path, std::string body) { Serve(path, Response{200, std::move(body)}); }
+    // How a path that was never served answers (404 until this is called).
+    void ServeEverythingElse(Response r) {
+        std::lock_guard lock(mutex_);
+        fallback_ = std::make_shared<const Response>(std::move(r));
+    }
 
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int port() const { return port_; }
@@ -148,11 +153,11 @@ private:
         size_t a = req.find(' '), b = req.find(' ', a + 1);
         std::string path = req.substr(a + 1, b - a - 1);
         size_t rangeFrom = RangeStart(req);
-        auto notFound = std::make_shared<const Response>(Response{404, "not found"});
-        std::shared_ptr<const Response> r = notFound;
+        std::shared_ptr<const Response> r;
         int request = 0;
         {
             std::lock_guard lock(mutex_);
+            r = fallback_;
             request = hits_[path]++;
             if (auto it = routes_.find(path); it != routes_.end()) r = it->second;
             if (rangeFrom != SIZE_MAX) ranges_[path].push_back(rangeFrom);
@@ -253,6 +258,7 @@ private:
     std::condition_variable cv_;
     bool released_ = false;
     std::map<std::string, std::shared_ptr<const Response>> routes_;
+    std::shared_ptr<const Response> fallback_ = std::make_shared<const Response>(Response{404, "not found"});
     std::map<std::string, int> hits_;
     std::map<std::string, size_t> sent_;
     std::map<std::string, std::vector<size_t>> ranges_;

@@ -7,7 +7,6 @@
 #include "core/GameSettings.h"
 #include "core/TouchHandler.h"
 #include "engine/Engine.h"
-#include "engine/Physics.h"
 #include "engine/Render.h"
 #include "gallery/GalleryItemHolder.h"
 #include "gallery/PictureFit.h"

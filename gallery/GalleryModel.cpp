@@ -62,6 +62,7 @@ Level* GalleryModel::LevelAt(int levelIndex) {
 
 void GalleryModel::Init(bool fromMap) {
     fromLevelMap = fromMap;
+    openedShop = false;
     textSaveToGallery->text = FormatAmount(GameSettings::SAVE_TO_GALLERY_COST);
     if (gameObject().activeInHierarchy()) {
         showWhenEnabled = false;
@@ -364,7 +365,7 @@ void GalleryModel::ClickGalleryItem(int levelHolderIndex) {
 void GalleryModel::ClickBackToMap() {
     gameCore->PlaySound(GameCore::SOUND_TAP1);
     fadeIn = fadeOut = false;
-    showWhenEnabled = false;
+    showWhenEnabled = openedShop = false;
     HidePicture();
     gameCore->CloseGallery(fromLevelMap);
 }

@@ -293,10 +293,23 @@ void GameCore::OpenGallery() {
     if (goPurchaseResultPanel && goPurchaseResultPanel->activeSelf()) FadeCanvas(goPurchaseResultPanel, false);
 }
 
+void GameCore::OpenGalleryFromClassic() {
+    modelGallery->Init(false);
+    FadeCanvas(goClassicCanvas, false);
+    FadeCanvas(goGalleryCanvas, true);
+    ShowGalleryBackground(false);
+    ShowBackground(true);
+    gameState = GameSettings::GAME_STATE_GALLERY;
+    if (goShop && goShop->activeSelf()) FadeCanvas(goShop, false);
+    if (goPurchaseResultPanel && goPurchaseResultPanel->activeSelf()) FadeCanvas(goPurchaseResultPanel, false);
+}
+
 void GameCore::CloseGallery(bool fromLevelMap) {
     PlaySound(SOUND_TAP1);
     FadeCanvas(goGalleryCanvas, false);
     if (fromLevelMap) {
+        // Pictures bought in the gallery have changed the coins.
+        modelMap->UpdateCoinDisplay(false, false);
         FadeCanvas(goMapCanvas, true);
         modelMap->ShowMap();
         gameState = GameSettings::GAME_STATE_LEVEL_SELECT;

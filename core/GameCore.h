@@ -148,6 +148,8 @@ public:
     void InitialMapShowDelayed();
     void ClickClassicMode();
     void OpenGallery();
+    // The gallery over the classic screen, which it goes back to.
+    void OpenGalleryFromClassic();
     void PlayLevel(int levelIndex, ModeType mastery, GameSize size, bool classicMode);
     void BackToTitleScreen(bool fromClassic);
     void UpdateMusic();

@@ -42,6 +42,8 @@ void GameCore::TellScreenUnderShop(bool mapUnder) {
     // The store opened from the world open panel (too few coins) closes back onto it.
     if (goWorldOpenPanel && goWorldOpenPanel->activeInHierarchy())
         gameState = GameSettings::GAME_STATE_WORLD_OPEN;
+    else if (modelGallery->OpenedShop())
+        modelGallery->ShopClosed();
     else if (mapUnder)
         modelMap->ShopClosed();
     else if (goClassicCanvas->activeSelf())

@@ -115,11 +115,16 @@ protected:
 
 class IGalleryController {
 public:
+    // Shows the current world's first picture; `fromMap` says where leaving goes.
     virtual void Init(bool fromMap) = 0;
-    // The grid's covers follow the saved record and the current world.
+    // The grid's cells follow the saved record and the current world.
     virtual void RefreshGrid() = 0;
     virtual void ClickCloseGalleryView() = 0;
     virtual void ClickBackToMap() = 0;
+    // The gallery's buy button opened the coin store (too few coins) and the
+    // store has not closed since; ShopClosed brings the gallery back.
+    virtual bool OpenedShop() const = 0;
+    virtual void ShopClosed() = 0;
 
 protected:
     ~IGalleryController() = default;

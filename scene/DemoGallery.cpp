@@ -7,6 +7,7 @@
 #include "engine/Pack.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "gallery/PictureFit.h"
 
 using namespace eng;
 
@@ -61,15 +62,11 @@ private:
         std::string effect = config->LiveEffectOf(k);
         auto material = art_->GetSceneMaterial(tex, k, effect, MaterialType::Live);
         picture->GetComponent<MeshRenderer>()->SetMaterial(material);
-        // Fit the picture into 92% of the view, keeping its shape.
+        // Fit the picture into 92% of the view's width and 86% of its height, keeping its shape.
         float aspect = engine().renderer().ScreenSize().x / engine().renderer().ScreenSize().y;
-        float maxH = 2 * kViewHalfHeight * 0.86f, maxW = 2 * kViewHalfHeight * aspect * 0.92f;
-        float h = maxH, w = h * static_cast<float>(tex->width()) / static_cast<float>(tex->height());
-        if (w > maxW) {
-            w = maxW;
-            h = w * static_cast<float>(tex->height()) / static_cast<float>(tex->width());
-        }
-        picture->transform().localScale = {w, h, 1};
+        eng::Vec2 size = FitPicture({static_cast<float>(tex->width()), static_cast<float>(tex->height())},
+                                    {2 * kViewHalfHeight * aspect * 0.92f, 2 * kViewHalfHeight * 0.86f});
+        picture->transform().localScale = {size.x, size.y, 1};
         caption->text = "Scene " + std::to_string(k + 1) + "  -  " + (effect.empty() ? "no live effect" : effect);
         Debug::Log("gallery-preview: scene " + std::to_string(k) + " " + (effect.empty() ? "-" : effect) + " " +
                    (material->isWatchingForNull ? "live" : "still"));

@@ -14,6 +14,7 @@
 #include "engine/Render.h"
 #include "engine/Texture.h"
 #include "play/PuzzleLogic.h"
+#include "scene/GalleryScreen.h"
 #include "scene/MapPanels.h"
 #include "scene/MapScreen.h"
 #include "scene/MenuScreens.h"
@@ -61,7 +62,7 @@ std::vector<std::string> MenuPictures(const std::string& edition) {
                            "powerup_swap", "powerup_superswap", "powerup_hint_selected", "powerup_swap_selected",
                            "powerup_superswap_selected", "pointer", "piggy_bank", "letter_tile", "coin_stack", "world_tab",
                            "world_tab_disabled", "gate_closed", "gate_open", "progress_frame", "progress_fill",
-                           "next_world_sign"})
+                           "next_world_sign", "gallery_grid"})
         paths.push_back(std::string("ui/") + ui + ".png");
     for (int s = 0; s < EditionWorldCount(edition); ++s) {
         std::string n = std::to_string(ArtWorldOfSet(edition, s) + 1);

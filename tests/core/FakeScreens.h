@@ -112,6 +112,8 @@ struct FakeGallery : IGalleryController, CallLog {
     void RefreshGrid() override { calls.push_back("RefreshGrid"); }
     void ClickCloseGalleryView() override { calls.push_back("ClickCloseGalleryView"); }
     void ClickBackToMap() override { calls.push_back("ClickBackToMap"); }
+    bool OpenedShop() const override { return false; }
+    void ShopClosed() override { calls.push_back("ShopClosed"); }
 };
 
 // What the game's run must outlive: its data folder and the fakes the core

@@ -78,5 +78,7 @@ void AppendWorldSprites(SpriteList& out);
 // The map's gate and the bars of its star goals: "gate_closed", "gate_open",
 // "progress_frame", "progress_fill", "next_world_sign".
 void AppendMapGoalSprites(SpriteList& out);
+// The gallery's grid button icon: "gallery_grid".
+void AppendGallerySprites(SpriteList& out);
 
 }  // namespace art

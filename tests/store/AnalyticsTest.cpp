@@ -266,9 +266,11 @@ TEST_F(Postbacks, TheOldestGoFirstAndAnAbandonedOneLeavesTheLine) {
     eng::LogCapture log;
     std::vector<eng::RoutineId> ids;
     for (int i = 0; i < 4; ++i) ids.push_back(owner->StartCoroutine(analytics.SendEvent("e" + std::to_string(i))));
-    ASSERT_TRUE(StepUntilDone([&] { return server.Hits(Query("ad-123", "e1")) == 1; }));
-    engine.StepSeconds(0.2f);
-    EXPECT_EQ(server.Hits(Query("ad-123", "e0")), 1);
+    // The two in flight may reach the server in either order; the other two wait.
+    ASSERT_TRUE(StepUntilDone(
+        [&] { return server.Hits(Query("ad-123", "e0")) == 1 && server.Hits(Query("ad-123", "e1")) == 1; }));
+    EXPECT_EQ(analytics.PostbacksInFlight(), 2);
+    EXPECT_EQ(analytics.PostbacksWaiting(), 2);
     EXPECT_EQ(server.Hits(Query("ad-123", "e2")) + server.Hits(Query("ad-123", "e3")), 0) << "two at a time, in order";
     owner->StopCoroutine(ids[2]);  // e2 waits; its place in the line goes with it
     server.Release();

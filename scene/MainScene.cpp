@@ -14,6 +14,7 @@
 #include "engine/Render.h"
 #include "engine/Texture.h"
 #include "play/PuzzleLogic.h"
+#include "scene/ClassicScreen.h"
 #include "scene/MapPanels.h"
 #include "scene/MapScreen.h"
 #include "scene/MenuScreens.h"

@@ -1,6 +1,5 @@
 #include "scene/MenuScreens.h"
 
-#include "classic/ClassicModeModel.h"
 #include "core/GameCore.h"
 #include "gallery/GalleryModel.h"
 #include "scene/SceneArt.h"
@@ -22,24 +21,6 @@ void CornerButton(eng::Scene& scene, const std::string& name, eng::GameObject* c
                        .owner = owner});
 }
 }  // namespace
-
-void BuildClassicScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
-    eng::GameObject* canvas = ScreenCanvas(scene, "goClassicCanvas", 2, false);
-    auto* classic = canvas->AddComponent<ClassicModeModel>();
-    classic->gameCore = &core;
-    classic->worldTitle = Picture(scene, "worldTitle", canvas, {0.5f, 1}, {0, -150}, {760, 228}, nullptr);
-    CornerButton(scene, "buttonBackToMenu", canvas, art.Sprite("ui/arrow_left.png"),
-                 classic, [classic] { classic->ClickBackToMenu(); });
-
-    // The backdrop of the classic and gallery grids, below every screen canvas.
-    eng::GameObject* backdrop = ScreenCanvas(scene, "goGalleryBackground", 0, false);
-    auto* shade = backdrop->AddComponent<eng::Image>();
-    shade->color = eng::Color::Hex(0x3B2A1E);
-    shade->raycastTarget = false;
-    core.goGalleryBackground = backdrop;
-    core.goClassicCanvas = canvas;
-    core.modelClassicMode = classic;
-}
 
 void BuildGalleryScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
     eng::GameObject* canvas = ScreenCanvas(scene, "goGalleryCanvas", 3, false);

@@ -1,8 +1,8 @@
 #pragma once
-// The menu screens other than the title and the map (scene/MapScreen.h):
-// the classic mode canvas and the gallery canvas, each wired to its
-// controller, plus the backdrop of the classic and gallery grids; and the
-// world chooser's canvas with its panels (scene/WorldScreens.cpp).
+// The menu screens other than the title, the map (scene/MapScreen.h) and
+// classic mode (scene/ClassicScreen.h): the gallery canvas, wired to its
+// controller; and the world chooser's canvas with its panels
+// (scene/WorldScreens.cpp).
 
 class GameCore;
 struct SceneArt;
@@ -10,6 +10,5 @@ namespace eng {
 class Scene;
 }
 
-void BuildClassicScreen(eng::Scene& scene, GameCore& core, const SceneArt& art);
 void BuildGalleryScreen(eng::Scene& scene, GameCore& core, const SceneArt& art);
 void BuildWorldScreens(eng::Scene& scene, GameCore& core, const SceneArt& art);

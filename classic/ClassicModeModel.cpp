@@ -344,7 +344,8 @@ void ClassicModeModel::ClickSwitchWorld() {
 
 void ClassicModeModel::ClickGallery() {
     gameCore->PlaySound(GameCore::SOUND_TAP1);
-    if (gameCore->gameState == GameSettings::GAME_STATE_CLASSIC_MODE_STEP_3) ShowClassicLevelSelection(false);
+    // Whatever is up over it (a detail opens from the grid), the grid has no place under the gallery.
+    ShowClassicLevelSelection(false);
     gameCore->OpenGalleryFromClassic();
     FadeOutPanels();
 }

@@ -88,6 +88,12 @@ TEST_P(ClassicScreens, EveryStepAndPanelFits) {
     ASSERT_TRUE(game->Run("tap @buttonClassicReviewClose\nwait 1\n")) << game->error;
     EXPECT_TRUE(game->SavedRecord().reviewRefused);
     EXPECT_EQ(game->core()->gameState, S::GAME_STATE_CLASSIC_MODE_STEP_3);
+
+    // The debug overlay of debugging editions, over the grid: its actions answer taps.
+    Classic().goDebugPanel->SetActive(true);
+    Screen("wait 1.2\n", "debug");
+    ASSERT_TRUE(game->Run("tap @buttonClassicDebug0\nwait 0.2\n")) << game->error;
+    EXPECT_EQ(game->SavedRecord().totalCoins, 11500);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ClassicScreens, ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}),

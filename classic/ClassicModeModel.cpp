@@ -238,7 +238,6 @@ void ClassicModeModel::ClickLevel(ClassicModeLevelHolder* holder) {
 // --- the detail panel --------------------------------------------------------
 
 void ClassicModeModel::InitLevelDetail(int levelIndex) { goDetailPanel->InitLevelDetail(levelIndex); }
-void ClassicModeModel::UpdateLevelDetail() { goDetailPanel->UpdateLevelDetail(); }
 
 void ClassicModeModel::ClickPlayLevel(int levelIndex) {
     gameCore->PlaySound(GameCore::SOUND_TAP1);

@@ -136,9 +136,8 @@ public:
     void ClickChooseSize(int sizeIndex);
     void ClickReset();
 
-    // The detail panel's: start the level shown; refill the panel.
+    // The detail panel's: start the level shown.
     void ClickPlayLevel(int levelIndex);
-    void UpdateLevelDetail();
     // Too few coins to unlock: the coin store instead of the detail.
     void NeedDiamonds();
 

@@ -67,7 +67,7 @@ void GameCore::Awake() {
         worldToPixelAmount = {screen.x / worldUnitsInCamera.x, screen.y / worldUnitsInCamera.y};
     }
 
-    localNotificationHandler = std::make_unique<LocalNotificationHandler>();
+    localNotificationHandler = std::make_unique<LocalNotificationHandler>(engine().device().PlatformName());
     touchHandler = std::make_unique<TouchHandler>(this);
     artManager_ = std::make_unique<ArtManager>(engine());
     Analytics::Context context;
@@ -320,6 +320,7 @@ void GameCore::CloseGallery(bool fromLevelMap) {
 }
 
 void GameCore::ReturnToClassicStep() {
+    modelClassicMode->UpdateCoinDisplay(false, false);
     FadeCanvas(goClassicCanvas, true);
     ShowGalleryBackground(true);
     ShowBackground(false);
@@ -496,9 +497,9 @@ void GameCore::BackToMap(bool classic) {
     }
     LeavePuzzleScreen();
     if (classic) {
-        // The classic screen has no review or message panel yet, so a classic
-        // return has no follow-up.
-        ReturnToClassicStep();
+        modelClassicMode->RefreshLevels();
+        FadeCanvas(goClassicCanvas, true);
+        ShowClassicFollowUp();
     } else {
         FadeCanvas(goMapCanvas, true);
         modelGallery->Init(true);
@@ -532,11 +533,27 @@ void GameCore::ShowMapFollowUp() {
     }
 }
 
+void GameCore::ShowClassicFollowUp() {
+    GamePersistence& save = Save();
+    const FollowUp next = ClassicFollowUp(save, save.levelsCompleted, currentLevel);
+    if (next.kind == FollowUpKind::None) return;
+    ApplyFollowUp(save, next, NextLocalMidnightTicks(engine().device().Now()));
+    SaveLoad::Save(engine().prefs());
+    if (next.kind == FollowUpKind::Review) {
+        modelClassicMode->ShowReviewRequest();
+        gameState = GameSettings::GAME_STATE_LEVEL_SELECT_REVIEW_REQUEST;
+    } else {
+        // The classic message leaves the state at the step under it.
+        modelClassicMode->ShowMessage(next.message);
+    }
+}
+
 void GameCore::EndGameEarly(bool classic) {
     ShowInterstitialIfReady();
     modelMap->Initialize();
     LeavePuzzleScreen();
     if (classic) {
+        if (LevelInRecord(currentLevel)) modelClassicMode->InitLevelDetail(currentLevel);
         modelClassicMode->Initialize();
         FadeCanvas(goClassicCanvas, true);
         gameState = GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1;

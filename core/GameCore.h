@@ -187,7 +187,7 @@ public:
 
     // The return from a level: BackToMap books the finish (core/ReturnToMap.h),
     // saves, sends the level's postbacks, brings back the map or the classic
-    // step and then the map's one follow-up message or review request;
+    // step and then that screen's one follow-up message or review request;
     // EndGameEarly books nothing. Both show an interstitial on every return
     // but the first of a run, and none once ads are removed.
     void BackToMap(bool classicMode);
@@ -271,6 +271,8 @@ private:
     void ReturnToClassicStep();
     // The first rung of the map's ladder that applies, shown and saved; state 2 when none.
     void ShowMapFollowUp();
+    // The classic screen's shorter ladder: a review request (state 13) or a message.
+    void ShowClassicFollowUp();
     // The coin store's purchases: made at start-up, which settles an earlier
     // run's; the answers of this run's purchases; the screen under the store.
     void StartPurchases();

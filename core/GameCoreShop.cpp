@@ -89,6 +89,7 @@ void GameCore::OnConsumeSuccess(const CoinProduct& product, const std::string& t
         return;
     }
     modelMap->UpdateCoinDisplay(true, true);
+    modelClassicMode->UpdateCoinDisplay(true, true);
     ShowPurchaseResult(product.coins, "Unknown");
 }
 

@@ -1,7 +1,7 @@
 #include "core/ReturnToMap.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstddef>
 #include <limits>
 
 namespace {
@@ -45,6 +45,27 @@ const Rung kLadder[] = {
      "of the map!",
      &GP::moreLevelsTold, false, [](int, int level) { return level == 19; }},
 };
+const Rung kClassicLadder[] = {
+    {FollowUpKind::Review, "", &GP::reviewAsked, false, [](int c, int) { return c > 9; }},
+    {FollowUpKind::Review, "", &GP::secondReviewAsked, false, [](int c, int) { return c >= 30; }},
+    {FollowUpKind::Message,
+     "Sick of those Ads yet?  Head over to the coin shop, if you spend $1.99 or more they are gone!",
+     &GP::removeAdsAsked, false, [](int c, int) { return c >= 40; }},
+    {FollowUpKind::Message,
+     "You have finished the first world!  There are many more worlds to explore, tap 'switch world' in the top "
+     "left!",
+     &GP::moreLevelsTold, false, [](int, int level) { return level == 19; }},
+};
+
+template <size_t N>
+FollowUp FirstRung(const Rung (&ladder)[N], const GamePersistence& record, int levelsCompleted, int currentLevel) {
+    for (size_t i = 0; i < N; ++i) {
+        const Rung& rung = ladder[i];
+        if (record.*rung.flag || !rung.applies(levelsCompleted, currentLevel)) continue;
+        return {static_cast<int>(i) + 1, rung.kind, rung.message, rung.flag, rung.revealsFeature};
+    }
+    return {};
+}
 }  // namespace
 
 const char* ModeTypeName(ModeType mode) {
@@ -99,12 +120,11 @@ eng::Result<void> BookFinishedLevel(GamePersistence& record, const FinishedLevel
 }
 
 FollowUp MapFollowUp(const GamePersistence& record, int levelsCompleted, int currentLevel) {
-    for (size_t i = 0; i < std::size(kLadder); ++i) {
-        const Rung& rung = kLadder[i];
-        if (record.*rung.flag || !rung.applies(levelsCompleted, currentLevel)) continue;
-        return {static_cast<int>(i) + 1, rung.kind, rung.message, rung.flag, rung.revealsFeature};
-    }
-    return {};
+    return FirstRung(kLadder, record, levelsCompleted, currentLevel);
+}
+
+FollowUp ClassicFollowUp(const GamePersistence& record, int levelsCompleted, int currentLevel) {
+    return FirstRung(kClassicLadder, record, levelsCompleted, currentLevel);
 }
 
 void ApplyFollowUp(GamePersistence& record, const FollowUp& followUp, int64_t nextMidnightTicks) {

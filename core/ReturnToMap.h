@@ -54,6 +54,12 @@ struct FollowUp {
 // only while its flag is clear, so each is shown at most once per record.
 FollowUp MapFollowUp(const GamePersistence& record, int levelsCompleted, int currentLevel);
 
+// The classic screen's ladder after a classic finish: the two review
+// requests (more than nine levels, then thirty), the advert hint at forty
+// and the first world's end; the same flags as the map's, so a request or a
+// message shown on either screen is not shown on the other.
+FollowUp ClassicFollowUp(const GamePersistence& record, int levelsCompleted, int currentLevel);
+
 // Marks the rung shown and makes its changes to the record (not saved): the
 // first daily quest, resetting at `nextMidnightTicks`; the play meter
 // emptied when it is revealed.

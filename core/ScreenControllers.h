@@ -82,10 +82,21 @@ protected:
 
 class IClassicController {
 public:
+    // Entered afresh (from the title, another world, an early end): step 0.
     virtual void Initialize() = 0;
+    // Back from a finished level: the cells, the counter and the step the
+    // player left, whose state it sets.
+    virtual void RefreshLevels() = 0;
     virtual void ShowClassicLevelSelection(bool bShow) = 0;
     // 0 choose mode, 1 choose size, 2 choose scene.
     virtual int CurrentStep() const = 0;
+    // The counter counts towards the saved coins.
+    virtual void UpdateCoinDisplay(bool playSound, bool coinsIncreased) = 0;
+    // Fills the level detail panel for a global level number (not shown).
+    virtual void InitLevelDetail(int levelIndex) = 0;
+    // The message and the review request after a level; the caller sets the state.
+    virtual void ShowMessage(const std::string& message) = 0;
+    virtual void ShowReviewRequest() = 0;
 
     virtual void ClickBackToMenu() = 0;
     virtual void CloseLevelDetail() = 0;

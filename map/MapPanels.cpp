@@ -10,10 +10,7 @@
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 
-namespace {
-
-// Hands an address of the edition to the device's browser, or says why not.
-void OpenPage(GameCore& core, const std::string& url, const char* what) {
+void OpenEditionPage(GameCore& core, const std::string& url, const char* what) {
     if (!BaseGameConfig::IsSafePageUrl(url)) {
         core.LogError("warning", std::string("Not opening the ") + what + ": the edition gives no safe https address (\"" +
                                      url + "\")");
@@ -21,6 +18,8 @@ void OpenPage(GameCore& core, const std::string& url, const char* what) {
     }
     core.engine().device().OpenURL(url);
 }
+
+namespace {
 
 void FadeOutIfActive(BasicCanvasFader* panel) {
     if (panel && panel->gameObject().activeSelf()) panel->FadePanel(false);
@@ -137,7 +136,7 @@ void GameMapModel::ClickReview() {
     goReviewRequestPanel->FadePanel(false);
     // Only the phone build has a store page to send the player to.
     if (engine().device().PlatformName() == "Android") {
-        OpenPage(*gameCore, gameCore->gameConfig->StorePageUrl(), "store page");
+        OpenEditionPage(*gameCore, gameCore->gameConfig->StorePageUrl(), "store page");
     }
     gameActive = true;
     gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
@@ -150,7 +149,7 @@ void GameMapModel::ClickReview() {
 
 void GameMapModel::ClickLike() {
     gameCore->PlaySound(GameCore::SOUND_TAP1);
-    OpenPage(*gameCore, gameCore->gameConfig->SOCIAL_PAGE_URL, "social page");
+    OpenEditionPage(*gameCore, gameCore->gameConfig->SOCIAL_PAGE_URL, "social page");
 }
 
 void GameMapModel::ClickGallery() {

@@ -2,6 +2,12 @@
 // The map's small panels: the pause panel with the two volume sliders, the
 // general message panel and the review request. Each fades through
 // BasicCanvasFader and hands its buttons to the map's operations.
+//
+// The review request asks the player to rate the game; the return to the
+// map decides when (core/ReturnToMap.h). Its rate button sends the player to
+// the edition's store page (on a phone, the one platform with a store page)
+// and marks both requests answered; its close button records the refusal,
+// which keeps the second request coming.
 
 #include <string>
 
@@ -9,7 +15,13 @@
 #include "engine/UI.h"
 #include "engine/Wiring.h"
 
+class GameCore;
 class GameMapModel;
+
+// Hands an address of the edition (its store page, its social page) to the
+// device's browser; an address that is not a plain https one is refused with
+// a warning naming `what`.
+void OpenEditionPage(GameCore& core, const std::string& url, const char* what);
 
 class GameMapPausePanel : public BasicCanvasFader, public eng::Wired {
 public:

@@ -19,14 +19,12 @@ namespace {
 
 // World depths in front of the menu camera (at z = -10, looking along +z):
 // the title's background stands at 5, the map at 2 and its clouds at 1.
-constexpr float kBackdropZ = 4.5f;  // the grids' backdrop
 constexpr float kStageZ = 4;        // the letterbox and the picture
 constexpr float kGridZ = 3;         // the grid's cells
 
 // The letterbox and the cover panel: darker than the grids' backdrop, so a
 // picture's edges read against it.
 const eng::Color kLetterbox = eng::Color::Hex(0x1A120B);
-const eng::Color kBackdrop = eng::Color::Hex(0x3B2A1E);
 const eng::Color kStripColor = eng::Color::Hex(0x2B1B10, 0.85f);
 
 // The bars of the single view (canvas units): the picture fits between them.
@@ -218,11 +216,7 @@ void BuildGridPanel(eng::Scene& scene, GalleryModel* gallery, eng::GameObject* c
 }  // namespace
 
 void BuildGalleryScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) {
-    // The backdrop of the classic and gallery grids, behind their world cells.
-    eng::GameObject* backdrop = WorldShade(scene, "goGalleryBackground", nullptr, kBackdrop, {0, 0, kBackdropZ});
-    backdrop->SetActive(false);
-    core.goGalleryBackground = backdrop;
-
+    // The backdrop behind the grid's world cells is the classic screen's (goGalleryBackground).
     eng::GameObject* canvas = ScreenCanvas(scene, "goGalleryCanvas", 3, false);
     auto* gallery = canvas->AddComponent<GalleryModel>();
     gallery->gameCore = &core;

@@ -14,16 +14,17 @@
 #include "engine/Render.h"
 #include "engine/Texture.h"
 #include "play/PuzzleLogic.h"
+#include "scene/ClassicScreen.h"
 #include "scene/GalleryScreen.h"
 #include "scene/MapPanels.h"
 #include "scene/MapScreen.h"
-#include "scene/MenuScreens.h"
 #include "scene/PuzzleScreen.h"
 #include "scene/SceneArt.h"
 #include "scene/Scenes.h"
 #include "scene/ShopScreen.h"
 #include "scene/TitleScreen.h"
 #include "scene/Widgets.h"
+#include "scene/WorldScreens.h"
 
 namespace {
 namespace fs = std::filesystem;

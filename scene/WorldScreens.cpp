@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/GameCore.h"
-#include "scene/MenuScreens.h"
+#include "scene/WorldScreens.h"
 #include "scene/SceneArt.h"
 #include "scene/Widgets.h"
 #include "worlds/WorldPanels.h"

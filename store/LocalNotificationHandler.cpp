@@ -1,11 +1,16 @@
 #include "store/LocalNotificationHandler.h"
 
+#include <string>
+
 #include "engine/Debug.h"
 
 void LocalNotificationHandler::ResetFourDayNotification() {}
 
-void LocalNotificationHandler::LoadDailyNotification() { eng::Debug::Log("LocalNotificationHandler::LoadDailyNotification"); }
+void LocalNotificationHandler::LoadDailyNotification() { Loaded("LoadDailyNotification"); }
 
-void LocalNotificationHandler::LoadSpinnerNotification() {
-    eng::Debug::Log("LocalNotificationHandler::LoadSpinnerNotification");
+void LocalNotificationHandler::LoadSpinnerNotification() { Loaded("LoadSpinnerNotification"); }
+
+void LocalNotificationHandler::Loaded(const char* hook) const {
+    eng::Debug::Log(std::string("LocalNotificationHandler::") + hook);
+    if (platform_ == "Android") eng::Debug::Log("Loaded for Android");
 }

@@ -98,13 +98,29 @@ TEST_F(AnalyticsFlags, FunnelStepIsSentOncePerRecord) {
 TEST(Analytics, ErrorsAndNotificationHooksWriteTheirLines) {
     eng::LogCapture log;
     Analytics::LogError("warning", "low on something");
-    LocalNotificationHandler notifications;
-    notifications.ResetFourDayNotification();
-    notifications.LoadDailyNotification();
-    notifications.LoadSpinnerNotification();
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"LogError: warning : low on something",
-                                                     "LocalNotificationHandler::LoadDailyNotification",
-                                                     "LocalNotificationHandler::LoadSpinnerNotification"}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"LogError: warning : low on something"}));
+
+    // The hooks schedule nothing; on a phone they say where a scheduler would take over.
+    struct Case {
+        const char* platform;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Desktop",
+         {"LocalNotificationHandler::LoadDailyNotification", "LocalNotificationHandler::LoadSpinnerNotification"}},
+        {"Android",
+         {"LocalNotificationHandler::LoadDailyNotification", "Loaded for Android",
+          "LocalNotificationHandler::LoadSpinnerNotification", "Loaded for Android"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform);
+        eng::LogCapture hooks;
+        LocalNotificationHandler notifications(c.platform);
+        notifications.ResetFourDayNotification();
+        notifications.LoadDailyNotification();
+        notifications.LoadSpinnerNotification();
+        EXPECT_EQ(hooks.Lines(), c.lines);
+    }
 }
 
 // An engine with the real curl client, and a component to own routines.

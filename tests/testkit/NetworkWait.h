@@ -33,10 +33,12 @@ inline bool StepUntilWall(eng::Engine& engine, const std::function<bool()>& done
     return true;
 }
 
-// A stall noticed after a second (long enough that a busy machine's pause
-// is not taken for one), retries after 20, 40 and 80 ms.
+// Retries after 20, 40 and 80 ms. A stall is five seconds of silence: long
+// enough that a busy machine's pause (a test drawing a screenshot on the
+// software renderer, say) is not taken for one; a test of a stalling server
+// sets its own, shorter time.
 inline void UseQuickRetries(eng::PackStore& packs) {
-    packs.downloads = {.stallSeconds = 1, .firstRetryDelaySeconds = 0.02, .maxRetries = 3};
+    packs.downloads = {.stallSeconds = 5, .firstRetryDelaySeconds = 0.02, .maxRetries = 3};
 }
 
 // Every file in the cache is a pack under its final name whose hash is the

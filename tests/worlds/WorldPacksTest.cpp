@@ -94,6 +94,7 @@ TEST(WorldPacks, AServerThatMisbehavesEndsInTheWorldOrTheErrorPanelOverAWorkingM
         const char* error;  // in the log line; empty: the world opens
         int onShow = 0;     // the world on show when world 4 is chosen
         uint64_t maxPackBytes = 64u << 20;
+        double stallSeconds = 5;
     };
     const Case cases[] = {
         {"cut halfway: resumed and opened",
@@ -101,7 +102,7 @@ TEST(WorldPacks, AServerThatMisbehavesEndsInTheWorldOrTheErrorPanelOverAWorkingM
          ""},
         {"stalled: timed out, retried, then refused",
          [](const std::string& pack, const std::string&) { return Response{.body = pack, .stallAt = pack.size() / 2}; },
-         "failed after 3 retries: no data for 1 s"},
+         "failed after 3 retries: no data for 0.5 s", 0, 64u << 20, 0.5},
         {"wrong bytes: another version of a real pack",
          [](const std::string&, const std::string& other) { return Response{200, other}; }, "does not match version"},
         {"not found", [](const std::string&, const std::string&) { return Response{404, "gone"}; }, "HTTP 404"},
@@ -139,6 +140,7 @@ TEST(WorldPacks, AServerThatMisbehavesEndsInTheWorldOrTheErrorPanelOverAWorkingM
             game.core().ASSET_BUNDLE_ROOT = closed.Url(WorldsGame::kZips);
         }
         game.engine->packs().limits.maxPackBytes = c.maxPackBytes;
+        game.engine->packs().downloads.stallSeconds = c.stallSeconds;
         game.ChooserOverMap();
         eng::LogCapture log;
         game.TapTab(3);
@@ -179,6 +181,7 @@ TEST(WorldPacks, AServerThatMisbehavesEndsInTheWorldOrTheErrorPanelOverAWorkingM
         // The game goes on: world 3, served well, opens.
         game.core().ASSET_BUNDLE_ROOT = root;
         game.engine->packs().limits = {};
+        UseQuickRetries(game.engine->packs());
         game.ChooserOverMap();
         eng::LogCapture opening;
         game.TapTab(2);

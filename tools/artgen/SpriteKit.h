@@ -78,5 +78,9 @@ void AppendWorldSprites(SpriteList& out);
 // The map's gate and the bars of its star goals: "gate_closed", "gate_open",
 // "progress_frame", "progress_fill", "next_world_sign".
 void AppendMapGoalSprites(SpriteList& out);
+// The prize spinner and the guess-the-word chest: "spinner_wheel" (its twelve
+// segments as the prize table has them), "spinner_frame", "powerup_all" and
+// "rays". Painted from sprites already in `out` (coin, letter tile, powerups).
+void AppendSpinnerSprites(SpriteList& out);
 
 }  // namespace art

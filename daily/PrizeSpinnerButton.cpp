@@ -40,6 +40,7 @@ void PrizeSpinnerButton::UpdateSpinner() {
     const bool visible = save.spinnerVisible;
     spinnerButton->gameObject().SetActive(visible);
     spinnerPictures->SetActive(visible);
+    if (!visible) spinnerText->gameObject().SetActive(false);
 
     const int64_t now = engine().device().Now().Ticks();
     if (save.spinnerLastSpun > now) {

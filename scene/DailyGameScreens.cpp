@@ -24,7 +24,7 @@ namespace {
 // The buttons' column at the map's right edge (canvas units from the bottom right corner).
 constexpr float kColumnX = -125;
 constexpr float kSpinnerY = 560, kSpinnerSize = 210;
-constexpr float kGuessY = 820, kGuessSize = 180;
+constexpr float kGuessY = 900, kGuessSize = 180;
 // Sprite draw order of the spinner button's pictures, over the counters' icons (30, 31).
 constexpr int kOrderWheel = 32, kOrderFrame = 33, kOrderArrow = 34, kOrderSparkles = 35;
 
@@ -95,9 +95,10 @@ PrizeSpinnerButton* BuildSpinnerButton(eng::Scene& scene, GameCore& core, GameMa
                                                 .onClick = [spinner] { spinner->ClickSpinner(); },
                                                 .owner = spinner});
     spinner->spinnerButton->gameObject().GetComponent<eng::Image>()->color = eng::Color::Clear();
-    // The countdown under the wheel, outlined so that it reads over the map.
-    eng::GameObject* countdown = Rect(scene, "spinnerTextRow", &spinner->spinnerButton->gameObject(), {0.5f, 0},
-                                      {0, -28}, {200, 70});
+    // The countdown under the wheel, outlined so that it reads over the map; beside the
+    // button rather than on it, so that the grey of a button that cannot be pressed leaves it clear.
+    eng::GameObject* countdown = Rect(scene, "spinnerTextRow", canvas, {1, 0},
+                                      {kColumnX, kSpinnerY - kSpinnerSize * 0.5f - 28}, {200, 70});
     spinner->spinnerText = Label(scene, "spinnerText", countdown, "30:00", 54, kCream);
     spinner->spinnerText->outlineColor = kStripColor;
     spinner->spinnerText->gameObject().SetActive(false);
@@ -133,13 +134,13 @@ GuessTheWordButton* BuildGuessButton(eng::Scene& scene, GameCore& core, GameMapM
                                    .startLifetime = 1.1f,
                                    .lifetimeVariance = 0.3f,
                                    .startSpeed = 0.25f,
-                                   .startSize = 0.45f,
-                                   .endSize = 0.1f,
+                                   .startSize = 0.6f,
+                                   .endSize = 0.15f,
                                    .startColor = eng::Color::Hex(0xFFF1A8),
                                    .endColor = eng::Color::Hex(0xF2C14E, 0),
-                                   .emissionRate = 10,
-                                   .maxParticles = 30,
-                                   .shapeSize = {kGuessSize / 100 * 1.25f, kGuessSize / 100 * 1.25f, 0},
+                                   .emissionRate = 22,
+                                   .maxParticles = 60,
+                                   .shapeSize = {kGuessSize / 100 * 1.5f, kGuessSize / 100 * 1.5f, 0},
                                    .spreadDegrees = 360,
                                    .additive = true,
                                    .playOnAwake = false};
@@ -213,18 +214,19 @@ GamePrizeSpinnerPanel* BuildSpinnerPanel(eng::Scene& scene, GameCore& core, Game
     cardImage->sprite = sliced;
     cardImage->type = eng::Image::Type::Sliced;
     panel->panelReward = card->AddComponent<BasicCanvasFader>();
-    panel->textRewardTitle = Line(scene, "textRewardTitle", card, {-20, 105}, {560, 70}, "YOU WON", 58, "Title", kAmber);
-    eng::GameObject* group = Rect(scene, "rewardGroup", card, {0.5f, 0.5f}, {0, -35}, {720, 170});
+    panel->textRewardTitle = Line(scene, "textRewardTitle", card, {0, 100}, {560, 66}, "YOU WON", 54, "Title", kAmber);
+    // The prize's picture over its amount.
+    eng::GameObject* group = Rect(scene, "rewardGroup", card, {0.5f, 0.5f}, {0, -40}, {720, 200});
     panel->rewardGroup = group;
     static const char* const kPictures[] = {nullptr, "ui/coin.png", "ui/letter_tile.png", "ui/powerup_swap.png",
                                             "ui/powerup_superswap.png", "ui/powerup_all.png"};
     for (size_t k = 1; k < panel->rewardImages.size(); ++k) {
-        eng::Image* icon = Picture(scene, "rewardImage" + std::to_string(k), group, {0.5f, 0.5f}, {-260, 0}, {150, 150},
+        eng::Image* icon = Picture(scene, "rewardImage" + std::to_string(k), group, {0.5f, 0.5f}, {0, 42}, {116, 116},
                                    art.Sprite(kPictures[k]));
         icon->gameObject().SetActive(false);
         panel->rewardImages[k] = &icon->gameObject();
     }
-    panel->textReward = Line(scene, "textReward", group, {85, 0}, {520, 130}, "", 84, "Title");
+    panel->textReward = Line(scene, "textReward", group, {0, -62}, {640, 76}, "", 64, "Title");
     MakeButton(scene, {.name = "buttonRewardClose",
                        .parent = card,
                        .anchor = {1, 1},
@@ -276,11 +278,11 @@ GameGuessTheWord* BuildGuessPanel(eng::Scene& scene, GameCore& core, GameMapMode
                                               .parent = waiting,
                                               .position = {0, -340},
                                               .size = {600, 190},
-                                              .caption = "GUESS WITH A VIDEO",
+                                              .caption = "WATCH & GUESS",
                                               .face = art.Sprite("ui/button_blue.png"),
                                               .onClick = [panel] { panel->ClickGuessItVideo(); },
                                               .owner = panel,
-                                              .fontSize = 50});
+                                              .fontSize = 60});
     panel->buttonClaim = MakeButton(scene, {.name = "buttonClaim",
                                             .parent = waiting,
                                             .position = {0, -340},
@@ -350,8 +352,8 @@ GameGuessTheWord* BuildGuessPanel(eng::Scene& scene, GameCore& core, GameMapMode
     Line(scene, "textRewardHeading", reward, {0, -150}, {820, 90}, "YOU WON", 66, "Title", kAmber);
     eng::GameObject* group = Rect(scene, "rewardGroup", reward, {0.5f, 0.5f}, {0, -290}, {760, 150});
     panel->rewardGroup = group;
-    Picture(scene, "rewardCoin", group, {0.5f, 0.5f}, {-250, 0}, {130, 130}, art.Sprite("ui/coin.png"));
-    panel->textReward = Line(scene, "textReward", group, {70, 0}, {500, 130}, "", 96, "Title");
+    Picture(scene, "rewardCoin", group, {0.5f, 0.5f}, {-200, 0}, {130, 130}, art.Sprite("ui/coin.png"));
+    panel->textReward = Line(scene, "textReward", group, {60, 0}, {380, 130}, "", 96, "Title");
     panel->buttonFinalBack = MakeButton(scene, {.name = "buttonFinalBack",
                                                 .parent = reward,
                                                 .position = {0, -520},
@@ -377,10 +379,10 @@ GameFindTheCharacter* BuildFindCharacterPanel(eng::Scene& scene, GameCore& core,
          50);
     eng::GameObject* group = Rect(scene, "rewardGroup", parts.box, {0.5f, 0.5f}, {0, -220}, {700, 150});
     panel->rewardGroup = group;
-    panel->rewardImages = {&Picture(scene, "rewardImage0", group, {0.5f, 0.5f}, {-230, 0}, {130, 130},
+    panel->rewardImages = {&Picture(scene, "rewardImage0", group, {0.5f, 0.5f}, {-200, 0}, {130, 130},
                                     art.Sprite("ui/coin.png"))
                                 ->gameObject()};
-    panel->textReward = Line(scene, "textReward", group, {70, 0}, {480, 130}, "", 96, "Title");
+    panel->textReward = Line(scene, "textReward", group, {60, 0}, {380, 130}, "", 96, "Title");
     MakeButton(scene, {.name = "buttonFoundCollect",
                        .parent = parts.box,
                        .position = {0, -440},

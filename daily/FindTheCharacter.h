@@ -20,12 +20,11 @@
 
 class GamePersistence;
 
-// Marks the map's character; it has no behaviour of its own.
+// Marks the map's character (on the map `model`); it has no behaviour of its own.
 class FindableCharacter : public eng::Component {
 public:
     static constexpr const char* kNamePrefix = "CharacterSprite";
     GameMapModel* model = nullptr;
-    bool isOver = false;
 };
 
 // Whether world `world`'s character has been found in `record`.

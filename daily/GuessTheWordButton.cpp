@@ -20,9 +20,10 @@ void GuessTheWordButton::ResetGuessWord() {
 
 void GuessTheWordButton::UpdateGuessWord() {
     GamePersistence& save = *GamePersistence::current;
-    if (guessword::UpdateGuessWord(save, model->gameCore->gameConfig->guessWords, engine().random()))
-        SaveLoad::Save(engine().prefs());
     const bool visible = save.guessWordVisible;
+    // The record's word is drawn once the feature shows (or by the first letter won).
+    if (visible && guessword::UpdateGuessWord(save, model->gameCore->gameConfig->guessWords, engine().random()))
+        SaveLoad::Save(engine().prefs());
     guessButton->gameObject().SetActive(visible);
     // Sparkles on a button that shows: a word completed before the reveal waits for it.
     if (visible && save.guessWordComplete) {

@@ -2,8 +2,9 @@
 // Guess the word's button on the map: shown once the feature has been
 // revealed (guessWordVisible, twelve levels into the game), sparkling while
 // every letter of the word has been won, and opening the guess-the-word
-// panel (state 29). It keeps the record's word up to date: a word is drawn
-// when there is none, and the complete flag follows the letters won.
+// panel (state 29). Once revealed it keeps the record's word up to date: a
+// word is drawn when there is none, and the complete flag follows the
+// letters won (a letter won before the reveal draws the word itself).
 
 #include <vector>
 
@@ -31,8 +32,9 @@ public:
 
     // A new word from the edition's list, every letter hidden; saved.
     void ResetGuessWord();
-    // The word drawn if there is none and its complete flag set once every
-    // letter is in (saved when either changes); the button and its sparkles.
+    // Once revealed: the word drawn if there is none and its complete flag
+    // set once every letter is in (saved when either changes); the button
+    // and its sparkles.
     void UpdateGuessWord();
     void ClickGuessTheWord();
     void CloseGuessTheWord();

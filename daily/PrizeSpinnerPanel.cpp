@@ -41,8 +41,10 @@ void GamePrizeSpinnerPanel::InitPlayPanel() {
     const bool due = !bSpinning && spinner->WaitLeft() == 0;
     goSpinButton->gameObject().SetActive(due);
     goSpinButton->interactable = due;
-    goSpinButtonParticles->gameObject().SetActive(due);
-    if (due) goSpinButtonParticles->Play();
+    if (due)
+        goSpinButtonParticles->Play();
+    else
+        goSpinButtonParticles->Hide();
     sparkleIn_ = kSparkleSeconds;
     goSpinAgainButton->interactable = false;
     goBackButton->interactable = !bSpinning;

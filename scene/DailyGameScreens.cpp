@@ -172,7 +172,7 @@ GamePrizeSpinnerPanel* BuildSpinnerPanel(eng::Scene& scene, GameCore& core, Game
                               art.Sprite("ui/spinner_frame.png"))
                           ->gameObject();
     // The pointer at the top, its tip over the segments.
-    panel->goPointer = &Picture(scene, "goPointer", wheelPanel, {0.5f, 0.5f}, {0, kWheelAt.y + kWheel * 0.5f - 40},
+    panel->goPointer = &Picture(scene, "goSpinnerPointer", wheelPanel, {0.5f, 0.5f}, {0, kWheelAt.y + kWheel * 0.5f - 40},
                                 {104, 130}, art.Sprite("ui/spinner_arrow.png"))
                             ->gameObject();
 
@@ -206,27 +206,31 @@ GamePrizeSpinnerPanel* BuildSpinnerPanel(eng::Scene& scene, GameCore& core, Game
                                              .fontSize = 60});
 
     // The prize's card, where the spin button was.
-    eng::GameObject* card = Rect(scene, "panelReward", wheelPanel, {0.5f, 0.5f}, {0, -345}, {800, 330});
+    eng::GameObject* card = Rect(scene, "panelSpinnerReward", wheelPanel, {0.5f, 0.5f}, {0, -345}, {800, 330});
     card->AddComponent<eng::CanvasGroup>();
     auto* cardImage = card->AddComponent<eng::Image>();
-    auto sliced = std::make_shared<eng::Sprite>(*art.Sprite("ui/panel.png"));
-    sliced->border = {100, 100, 100, 100};
-    cardImage->sprite = sliced;
-    cardImage->type = eng::Image::Type::Sliced;
+    if (eng::SpritePtr face = art.Sprite("ui/panel.png")) {
+        auto sliced = std::make_shared<eng::Sprite>(*face);
+        sliced->border = {100, 100, 100, 100};
+        cardImage->sprite = sliced;
+        cardImage->type = eng::Image::Type::Sliced;
+    } else {
+        cardImage->color = eng::Color::Hex(0xFFF3DC);
+    }
     panel->panelReward = card->AddComponent<BasicCanvasFader>();
     panel->textRewardTitle = Line(scene, "textRewardTitle", card, {0, 100}, {560, 66}, "YOU WON", 54, "Title", kAmber);
     // The prize's picture over its amount.
-    eng::GameObject* group = Rect(scene, "rewardGroup", card, {0.5f, 0.5f}, {0, -40}, {720, 200});
+    eng::GameObject* group = Rect(scene, "spinnerRewardGroup", card, {0.5f, 0.5f}, {0, -40}, {720, 200});
     panel->rewardGroup = group;
     static const char* const kPictures[] = {nullptr, "ui/coin.png", "ui/letter_tile.png", "ui/powerup_swap.png",
                                             "ui/powerup_superswap.png", "ui/powerup_all.png"};
     for (size_t k = 1; k < panel->rewardImages.size(); ++k) {
-        eng::Image* icon = Picture(scene, "rewardImage" + std::to_string(k), group, {0.5f, 0.5f}, {0, 42}, {116, 116},
+        eng::Image* icon = Picture(scene, "spinnerRewardImage" + std::to_string(k), group, {0.5f, 0.5f}, {0, 42}, {116, 116},
                                    art.Sprite(kPictures[k]));
         icon->gameObject().SetActive(false);
         panel->rewardImages[k] = &icon->gameObject();
     }
-    panel->textReward = Line(scene, "textReward", group, {0, -62}, {640, 76}, "", 64, "Title");
+    panel->textReward = Line(scene, "textSpinnerReward", group, {0, -62}, {640, 76}, "", 64, "Title");
     MakeButton(scene, {.name = "buttonRewardClose",
                        .parent = card,
                        .anchor = {1, 1},
@@ -347,13 +351,13 @@ GameGuessTheWord* BuildGuessPanel(eng::Scene& scene, GameCore& core, GameMapMode
                        .fontSize = 72});
 
     // The reward.
-    eng::GameObject* reward = SubPanel(scene, "panelReward", box);
+    eng::GameObject* reward = SubPanel(scene, "panelGuessReward", box);
     panel->panelReward = reward;
     Line(scene, "textRewardHeading", reward, {0, -150}, {820, 90}, "YOU WON", 66, "Title", kAmber);
-    eng::GameObject* group = Rect(scene, "rewardGroup", reward, {0.5f, 0.5f}, {0, -290}, {760, 150});
+    eng::GameObject* group = Rect(scene, "guessRewardGroup", reward, {0.5f, 0.5f}, {0, -290}, {760, 150});
     panel->rewardGroup = group;
     Picture(scene, "rewardCoin", group, {0.5f, 0.5f}, {-200, 0}, {130, 130}, art.Sprite("ui/coin.png"));
-    panel->textReward = Line(scene, "textReward", group, {60, 0}, {380, 130}, "", 96, "Title");
+    panel->textReward = Line(scene, "textGuessReward", group, {60, 0}, {380, 130}, "", 96, "Title");
     panel->buttonFinalBack = MakeButton(scene, {.name = "buttonFinalBack",
                                                 .parent = reward,
                                                 .position = {0, -520},
@@ -377,12 +381,12 @@ GameFindTheCharacter* BuildFindCharacterPanel(eng::Scene& scene, GameCore& core,
                                     art.Sprite("mascot/frame0.png", 160));
     Line(scene, "textFoundCaption", parts.box, {0, -40}, {780, 150}, "I hide on every map. Here is a reward for finding me!",
          50);
-    eng::GameObject* group = Rect(scene, "rewardGroup", parts.box, {0.5f, 0.5f}, {0, -220}, {700, 150});
+    eng::GameObject* group = Rect(scene, "foundRewardGroup", parts.box, {0.5f, 0.5f}, {0, -220}, {700, 150});
     panel->rewardGroup = group;
-    panel->rewardImages = {&Picture(scene, "rewardImage0", group, {0.5f, 0.5f}, {-200, 0}, {130, 130},
+    panel->rewardImages = {&Picture(scene, "foundRewardImage0", group, {0.5f, 0.5f}, {-200, 0}, {130, 130},
                                     art.Sprite("ui/coin.png"))
                                 ->gameObject()};
-    panel->textReward = Line(scene, "textReward", group, {60, 0}, {380, 130}, "", 96, "Title");
+    panel->textReward = Line(scene, "textFoundReward", group, {60, 0}, {380, 130}, "", 96, "Title");
     MakeButton(scene, {.name = "buttonFoundCollect",
                        .parent = parts.box,
                        .position = {0, -440},

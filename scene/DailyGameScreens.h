@@ -5,6 +5,9 @@
 // every panel covers them; their panels come after the map's own. The
 // character on the map gets its marker and the collider its taps hit.
 // Each feature is added to the map, which sets it up and refreshes it.
+// Objects are named after the fields that hold them, with the feature's name
+// in front where another panel of the scene has a field of the same name
+// (panelSpinnerReward, textGuessReward, goSpinnerPointer, ...).
 
 class GameCore;
 class GameMapModel;

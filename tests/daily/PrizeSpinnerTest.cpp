@@ -1,17 +1,20 @@
 // The prize spinner's rules on their own: the prize of every stop angle
 // (each segment and the edges between them), the spin's slowing and its
 // stop, which the same draw puts at the same angle at 30, 60 and 144 frames
-// a second, the free spin's wait and countdown, and what each prize books.
+// a second, the free spin's wait and countdown, what each prize books, and
+// the generated wheel, whose colours under the pointer follow the table.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "daily/PrizeSpinner.h"
 #include "engine/Random.h"
+#include "engine/Texture.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 
@@ -131,6 +134,40 @@ TEST(SpinnerMotion, TheWheelRestsWithinOneTurnAndSpinsOnFromThere) {
     EXPECT_LT(wheel.angle(), 360);
     wheel.Spin(500);
     EXPECT_NEAR(wheel.StopAngle(), std::fmod(stop, 360.0) + SpinnerMotion(500).TotalTurn(), 1e-9);
+}
+
+// The wheel picture the game turns: at every wheel angle the segment that
+// comes under the pointer (at the top) has the colour of its prize's kind.
+TEST(SpinnerPrizes, TheWheelPictureShowsEachPrizeWhereThePointerReadsIt) {
+    auto wheel = eng::LoadImageFile(std::filesystem::path(AMBERTILES_DATA_DIR) / "ui/spinner_wheel.png");
+    ASSERT_TRUE(wheel) << wheel.error();
+    const eng::Texture& picture = **wheel;
+    struct Swatch {
+        SpinnerPrizeKind kind;
+        int r, g, b;
+    };
+    // The segments' colours near the rim.
+    const Swatch swatches[] = {{K::Coins, 255, 200, 58},   {K::Coins, 255, 138, 58},    {K::Letter, 74, 168, 240},
+                               {K::Swaps, 90, 200, 90},    {K::SuperSwap, 176, 112, 232}, {K::AllPowerups, 242, 90, 122},
+                               {K::None, 154, 160, 172}};
+    auto kindAt = [&](double wheelAngle) {
+        // The point under the pointer is at 90 - angle degrees on the upright picture, near its rim.
+        const double phi = (90 - wheelAngle) * 3.14159265358979 / 180;
+        const double radius = 0.39 * picture.width();
+        const eng::Pixel p = picture.GetPixel(static_cast<int>(picture.width() / 2.0 + std::cos(phi) * radius),
+                                              static_cast<int>(picture.height() / 2.0 + std::sin(phi) * radius));
+        const Swatch* nearest = nullptr;
+        int best = 1 << 30;
+        for (const Swatch& s : swatches) {
+            const int d = (p.r - s.r) * (p.r - s.r) + (p.g - s.g) * (p.g - s.g) + (p.b - s.b) * (p.b - s.b);
+            if (d < best) best = d, nearest = &s;
+        }
+        return nearest->kind;
+    };
+    for (const SpinnerSegment& s : kSpinnerSegments)
+        for (double a : {s.from + 2.5, (s.from + s.to + 1) / 2.0, s.to - 1.5})
+            EXPECT_EQ(kindAt(a), s.prize.kind) << "wheel angle " << a;
+    for (double a : {341.5, 354.0, 6.5}) EXPECT_EQ(kindAt(a), K::None) << "wheel angle " << a;
 }
 
 // --- the free spin's wait ------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "daily/TurningPicture.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/UI.h"
@@ -9,72 +11,99 @@ namespace {
 constexpr double kDegrees = 3.14159265358979323846 / 180;
 // Angles closer than this paint the same pixels.
 constexpr double kSameAngle = 0.01;
+constexpr int kShift = 16;  // coordinates in 16.16 fixed point
+constexpr int32_t kOne = 1 << kShift;
 
-// A pixel of `p`, premultiplied, or nothing outside the picture.
-struct Premultiplied {
-    float r = 0, g = 0, b = 0, a = 0;
-};
-inline Premultiplied At(const eng::Pixel* p, int w, int h, int x, int y) {
-    if (x < 0 || y < 0 || x >= w || y >= h) return {};
-    const eng::Pixel& q = p[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-    const float a = q.a / 255.0f;
-    return {q.r * a, q.g * a, q.b * a, static_cast<float>(q.a)};
+// 255 / a in 16.16, to take the alpha back out of a premultiplied colour.
+const std::array<uint32_t, 256>& Reciprocals() {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t a = 1; a < 256; ++a) t[a] = (255u << kShift) / a;
+        return t;
+    }();
+    return table;
+}
+
+// Packed RGBA from the low byte up.
+inline uint32_t Pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
+
+// Two packed pixels mixed, `f` (0 to 256) of the way from `p` to `q`: red and
+// blue, then green and alpha, two channels at a time in 16-bit lanes.
+inline uint32_t Mix(uint32_t p, uint32_t q, uint32_t f) {
+    const uint32_t rb = (((p & 0x00FF00FFu) * (256 - f) + (q & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const uint32_t ga = (((p >> 8) & 0x00FF00FFu) * (256 - f) + ((q >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ga;
 }
 
 }  // namespace
 
-void TurningPicture::Turn(const eng::Texture& from, eng::Texture& to, double degrees) {
-    const int w = from.width(), h = from.height();
-    if (to.width() != w || to.height() != h) return;
-    const eng::Pixel* src = from.pixels().data();
+TurnSource::TurnSource(const eng::Texture& picture)
+    : w_(picture.width()), h_(picture.height()), premultiplied_(static_cast<size_t>(w_) * h_) {
+    uint32_t* out = premultiplied_.data();
+    for (const eng::Pixel& p : picture.pixels())
+        *out++ = Pack((p.r * p.a + 127) / 255, (p.g * p.a + 127) / 255, (p.b * p.a + 127) / 255, p.a);
+}
+
+void TurnSource::TurnInto(eng::Texture& to, double degrees) const {
+    if (to.width() != w_ || to.height() != h_) return;
+    const std::array<uint32_t, 256>& reciprocal = Reciprocals();
+    const uint32_t* src = premultiplied_.data();
+    const size_t stride = static_cast<size_t>(w_);
     eng::Pixel* dst = to.pixels().data();
     // Each pixel of the turned picture samples the upright one at its centre
     // turned back by the angle (rows count upwards, so this turns the picture
     // counter-clockwise on screen).
-    const float c = static_cast<float>(std::cos(degrees * kDegrees));
-    const float s = static_cast<float>(std::sin(degrees * kDegrees));
-    const float cx = w * 0.5f, cy = h * 0.5f;
-    for (int y = 0; y < h; ++y) {
-        const float qy = static_cast<float>(y) + 0.5f - cy, qx = 0.5f - cx;
-        float sx = cx + c * qx + s * qy - 0.5f;
-        float sy = cy - s * qx + c * qy - 0.5f;
-        eng::Pixel* row = dst + static_cast<size_t>(y) * static_cast<size_t>(w);
-        for (int x = 0; x < w; ++x, sx += c, sy -= s) {
-            const float fx0 = std::floor(sx), fy0 = std::floor(sy);
-            const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
-            if (x0 < -1 || y0 < -1 || x0 >= w || y0 >= h) {
+    const double c = std::cos(degrees * kDegrees), s = std::sin(degrees * kDegrees);
+    const double cx = w_ * 0.5, cy = h_ * 0.5;
+    const auto dx = static_cast<int32_t>(std::lround(c * kOne)), dy = static_cast<int32_t>(std::lround(-s * kOne));
+    // A pixel of the picture; clear past its edges.
+    auto at = [&](int x, int y) -> uint32_t {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
+        return src[static_cast<size_t>(y) * stride + static_cast<size_t>(x)];
+    };
+    for (int y = 0; y < h_; ++y) {
+        const double qy = y + 0.5 - cy, qx = 0.5 - cx;
+        auto sx = static_cast<int32_t>(std::lround((cx + c * qx + s * qy - 0.5) * kOne));
+        auto sy = static_cast<int32_t>(std::lround((cy - s * qx + c * qy - 0.5) * kOne));
+        eng::Pixel* row = dst + static_cast<size_t>(y) * static_cast<size_t>(w_);
+        for (int x = 0; x < w_; ++x, sx += dx, sy += dy) {
+            const int x0 = sx >> kShift, y0 = sy >> kShift;  // arithmetic shifts: floors
+            const uint32_t fx = static_cast<uint32_t>(sx >> 8) & 0xFF, fy = static_cast<uint32_t>(sy >> 8) & 0xFF;
+            uint32_t p00, p10, p01, p11;
+            if (x0 >= 0 && y0 >= 0 && x0 < w_ - 1 && y0 < h_ - 1) {
+                const uint32_t* q = src + static_cast<size_t>(y0) * stride + static_cast<size_t>(x0);
+                p00 = q[0], p10 = q[1], p01 = q[stride], p11 = q[stride + 1];
+            } else {
+                p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
+            }
+            const uint32_t v = Mix(Mix(p00, p10, fx), Mix(p01, p11, fx), fy);
+            const uint32_t a = v >> 24;
+            if (a == 0) {
                 row[x] = {0, 0, 0, 0};
                 continue;
             }
-            const float fx = sx - fx0, fy = sy - fy0;
-            const Premultiplied p00 = At(src, w, h, x0, y0), p10 = At(src, w, h, x0 + 1, y0);
-            const Premultiplied p01 = At(src, w, h, x0, y0 + 1), p11 = At(src, w, h, x0 + 1, y0 + 1);
-            const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-            const float a = p00.a * w00 + p10.a * w10 + p01.a * w01 + p11.a * w11;
-            if (a < 0.5f) {
-                row[x] = {0, 0, 0, 0};
-                continue;
-            }
-            // Back from premultiplied: the colour of the covered part only, so edges keep no dark fringe.
-            const float k = 255.0f / a;
-            auto channel = [&](float v) { return static_cast<uint8_t>(std::fmin(255.0f, v * k + 0.5f)); };
-            row[x] = {channel(p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11),
-                      channel(p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11),
-                      channel(p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11),
-                      static_cast<uint8_t>(std::fmin(255.0f, a + 0.5f))};
+            // The colour of the covered part only.
+            const uint32_t k = reciprocal[a];
+            auto channel = [&](uint32_t pm) {
+                return static_cast<uint8_t>(std::min<uint32_t>(255, (pm * k + (kOne >> 1)) >> kShift));
+            };
+            row[x] = {channel(v & 0xFF), channel((v >> 8) & 0xFF), channel((v >> 16) & 0xFF), static_cast<uint8_t>(a)};
         }
     }
 }
 
 void TurningPicture::Paint() {
     if (!source) return;
-    auto* image = GetComponent<eng::Image>();
+    if (preparedFrom_ != source.get()) {
+        prepared_.assign(1, TurnSource(*source));
+        preparedFrom_ = source.get();
+    }
     if (!target_ || target_->width() != source->width() || target_->height() != source->height()) {
         target_ = std::make_shared<eng::Texture>(source->width(), source->height());
         target_->name = source->name + " (turned)";
-        if (image) image->sprite = eng::Sprite::Create(target_);
+        if (auto* image = GetComponent<eng::Image>()) image->sprite = eng::Sprite::Create(target_);
     }
-    Turn(*source, *target_, angle);
+    prepared_.front().TurnInto(*target_, angle);
     target_->Apply();
     paintedAngle_ = angle;
 }

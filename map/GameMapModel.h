@@ -114,7 +114,8 @@ public:
     eng::GameObject* levelHolderTemplate = nullptr;
     // The label copied for each holder's number, under the canvas rect the copies share.
     eng::Text* levelNumberTemplate = nullptr;
-    // Parent of goCoin, goStar and their particles: shown and hidden with the map.
+    // Parent of goCoin, goStar and their particles (and of the daily buttons'
+    // sprites): shown and hidden with the map.
     eng::GameObject* goCounterIcons = nullptr;
     std::string baseMapItemLocations;  // the positions text
     // The icon of a level solved in swap mode, and of one not yet solved.

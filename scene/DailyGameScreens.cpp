@@ -326,13 +326,23 @@ GameGuessTheWord* BuildGuessPanel(eng::Scene& scene, GameCore& core, GameMapMode
     panel->textAnswer->onSubmit.Add(panel, [panel](const std::string&) { panel->GuessIt(); });
     MakeButton(scene, {.name = "buttonCheckAnswer",
                        .parent = answer,
-                       .position = {0, -500},
+                       .position = {0, -480},
                        .size = {500, 180},
                        .caption = "CHECK",
                        .face = art.Sprite("ui/button_green.png"),
                        .onClick = [panel] { panel->GuessIt(); },
                        .owner = panel,
                        .fontSize = 72});
+    // A player who does not know the word yet can leave without an answer.
+    MakeButton(scene, {.name = "buttonAnswerBack",
+                       .parent = answer,
+                       .position = {0, -670},
+                       .size = {340, 140},
+                       .caption = "BACK",
+                       .face = art.Sprite("ui/button_orange.png"),
+                       .onClick = [panel] { panel->ClickBackToGame(false); },
+                       .owner = panel,
+                       .fontSize = 56});
 
     // A wrong answer, and the way back to the word.
     eng::GameObject* incorrect = SubPanel(scene, "panelIncorrect", box);

@@ -185,6 +185,24 @@ TEST(GuessTheWord, ATypedGuessForAVideoWrongThenRight) {
     EXPECT_EQ(panel.textReward->text, "60,000");
 }
 
+TEST(GuessTheWord, TheAnswerPanelHasAWayBackThatSpendsItsAnswer) {
+    TempDir dir;
+    DailyGame g(dir.path, kDaisy);
+    ASSERT_TRUE(g.ok);
+    OpenPanel(g);
+    g.Tap("buttonGuessIt");
+    g.Step();
+    ASSERT_TRUE(g.Shows(g.guessPanel->panelAnswer));
+    g.Tap("buttonAnswerBack");
+    g.Wait(0.6f);
+    EXPECT_EQ(g.state(), S::GAME_STATE_LEVEL_SELECT);
+    OpenPanel(g);
+    EXPECT_TRUE(g.Shows(g.guessPanel->panelWaiting));
+    g.guessPanel->textAnswer->text = "DAISY";
+    g.guessPanel->GuessIt();
+    EXPECT_EQ(g.Events("WordGuessed"), 0) << "the video's answer went with the panel";
+}
+
 TEST(GuessTheWord, AVideoThatDoesNotComeTurnsTheOfferOffUntilThePanelOpensAgain) {
     struct Case {
         const char* name;

@@ -212,6 +212,11 @@ void GameCore::HandleBackKey() {
         case GameSettings::GAME_STATE_PLAYING_WIN_PANEL:
             modelPuzzle->BackToMap();
             break;
+        case GameSettings::GAME_STATE_LEVEL_SELECT_SPINNER:
+        case GameSettings::GAME_STATE_LEVEL_SELECT_GUESS_THE_WORD:
+        case GameSettings::GAME_STATE_LEVEL_FIND_CHARACTER:
+            modelMap->CloseFeaturePanel(gameState);
+            break;
         default:
             break;
     }

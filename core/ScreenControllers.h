@@ -75,6 +75,9 @@ public:
     virtual eng::GameObject* DetailPanel() const = 0;
     // The map's character, drawn with the mascot's current frame; may be null.
     virtual eng::GameObject* ClickableCharacter() const = 0;
+    // The back key over one of the map's feature panels (the daily
+    // features' states): true when a feature took it.
+    virtual bool CloseFeaturePanel(int gameState) { return false; }
 
 protected:
     ~IMapController() = default;

@@ -567,7 +567,12 @@ void UISystem::ProcessInput(Scene& scene) {
     if (InputField* field = focused_.get()) {
         if (!in.typedText().empty()) field->Type(in.typedText());
         if (in.GetKeyDown(KeyCode::Backspace) && focused_) focused_->Backspace();
-        if (in.GetKeyDown(KeyCode::Return) && focused_) Focus(nullptr);
+        if (in.GetKeyDown(KeyCode::Return) && focused_) {
+            Handle<InputField> entered = focused_;
+            Focus(nullptr);
+            // An onEndEdit listener may have destroyed the field.
+            if (InputField* f = entered.get()) f->onSubmit.Invoke(f->text);
+        }
     }
 }
 

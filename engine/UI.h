@@ -223,7 +223,10 @@ public:
     bool focused = false;
     GameObject* textComponent = nullptr;  // the Text showing `text`
     Event<const std::string&> onValueChanged;
+    // Editing ended: the enter key, or the focus taken by a press elsewhere.
     Event<const std::string&> onEndEdit;
+    // The enter key ended editing (after onEndEdit): the text is meant as given.
+    Event<const std::string&> onSubmit;
     // Text typed while focused (the input system delivers it).
     void Type(const std::string& utf8);
     void Backspace();

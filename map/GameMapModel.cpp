@@ -173,6 +173,7 @@ void GameMapModel::Initialize() {
     UpdateStarDisplay(false);
     goReviewRequestPanel->Init();
     UpdateLevelHolders();
+    for (MapFeature* feature : features_) feature->InitFeature();
     RevealFeatureButtons();
     goPausePanel->SetSliderBG(Save().volumeBG);
     goPausePanel->SetSliderFX(Save().volumeFX);
@@ -384,6 +385,18 @@ void GameMapModel::RevealFeatureButtons() {
     buttonGallery->SetActive(Save().buttonGalleryRevealed);
     buttonShop->SetActive(Save().buttonShopRevealed);
     buttonFacebook->SetActive(Save().buttonFacebookRevealed);
+    UpdateFeatures();
+}
+
+void GameMapModel::UpdateFeatures() {
+    if (!isInitialized) return;  // set up with the map, not before
+    for (MapFeature* feature : features_) feature->UpdateFeature();
+}
+
+bool GameMapModel::CloseFeaturePanel(int gameState) {
+    for (MapFeature* feature : features_)
+        if (feature->CloseFeaturePanel(gameState)) return true;
+    return false;
 }
 
 // --- taps and buttons --------------------------------------------------------
@@ -463,6 +476,7 @@ void GameMapModel::DebugThing(int thing) {
             save.playMeterFill += 0.1f;
             save.playMeterVisible = true;
             break;
+        case 11: GetGuessLetter(); return;
         case 12: save.spinnerLastSpun = now - kTicksPerDay; break;
         default: gameCore->LogError("warning", "No debug action " + std::to_string(thing)); return;
     }
@@ -484,6 +498,11 @@ void GameMapModel::Update() {
         timeSinceCurrencyUpdate = 0;
     }
     if (goDebugPanel->activeInHierarchy()) UpdateDebugOverlay();
+    // The features' timers move in whole seconds.
+    if (time.time >= nextTime) {
+        UpdateFeatures();
+        nextTime = time.time + 1;
+    }
 }
 
 void GameMapModel::UpdateDebugOverlay() {

@@ -22,7 +22,8 @@
 // store over the map. The gate to the next world and the super chest are
 // their own components (map/MapLock.h, map/SuperChest.h); the map places them
 // and routes their taps, and its operations on them live beside them. The
-// daily features are not part of the map yet.
+// daily features live outside the map (daily/): each is a MapFeature the
+// scene adds, which the map sets up, refreshes and hands the back key.
 
 #include <array>
 #include <string>
@@ -60,6 +61,25 @@ struct MapItemLocations {
 };
 MapItemLocations ParseMapItemLocations(const std::string& text);
 
+// A feature with a button on the map and a panel over it that lives outside
+// the map (the daily features). The map sets it up once when it is built,
+// refreshes it from the saved record and the clock once a second while the
+// map is up and whenever it reveals its buttons (after a level), and passes
+// it the back key in the game states of the daily panels.
+class MapFeature {
+public:
+    // Once, when the map is built: the feature's first look and its tap routes.
+    virtual void InitFeature() = 0;
+    // The button and its timer as the saved record and the clock have them.
+    virtual void UpdateFeature() = 0;
+    // The back key in `gameState`: true when the feature's panel is the one
+    // up in that state (it closes, unless it is paying out just then).
+    virtual bool CloseFeaturePanel(int gameState) = 0;
+
+protected:
+    ~MapFeature() = default;
+};
+
 class GameMapModel : public eng::Component, public IMapController, public eng::Wired {
 public:
     const char* WiringName() const override { return "GameMapModel"; }
@@ -94,7 +114,8 @@ public:
     eng::GameObject* levelHolderTemplate = nullptr;
     // The label copied for each holder's number, under the canvas rect the copies share.
     eng::Text* levelNumberTemplate = nullptr;
-    // Parent of goCoin, goStar and their particles: shown and hidden with the map.
+    // Parent of goCoin, goStar and their particles (and of the daily buttons'
+    // sprites): shown and hidden with the map.
     eng::GameObject* goCounterIcons = nullptr;
     std::string baseMapItemLocations;  // the positions text
     // The icon of a level solved in swap mode, and of one not yet solved.
@@ -118,6 +139,7 @@ public:
     float timeSinceCurrencyUpdate = 0;
     eng::Vec3 originalCoinPosition, originalStarPosition;
     float deltaTime = 0, lastUpdate = 0;
+    float nextTime = 0;  // when the features are refreshed next
 
     // IMapController.
     void Initialize() override;
@@ -140,6 +162,13 @@ public:
     void ClickCloseReviewRequestPanel() override;
     eng::GameObject* DetailPanel() const override;
     eng::GameObject* ClickableCharacter() const override { return clickableCharacter; }
+    bool CloseFeaturePanel(int gameState) override;
+
+    // The features outside the map, added by the scene before the map is
+    // built; each lives as long as the map.
+    void AddFeature(MapFeature* feature) { features_.push_back(feature); }
+    // Every feature refreshed at once (once the map is built).
+    void UpdateFeatures();
 
     // The map's own operations.
     void UpdateMapExtents();
@@ -187,4 +216,5 @@ private:
     Level LevelForSlot(int slot, bool& warned) const;
     void CompleteNextLevel(int masteries, int coins, int stars);
     void UpdateDebugOverlay();
+    std::vector<MapFeature*> features_;
 };

@@ -110,6 +110,8 @@ void GameMapModel::GetGuessLetter() {
     }
     if (guessword::GrantGuessLetter(*GamePersistence::current, words, engine().random()))
         SaveLoad::Save(engine().prefs());
+    // A word the letter completed sparkles on the map at once.
+    UpdateFeatures();
 }
 
 void GameMapModel::ClickOpenShop() {

@@ -15,6 +15,7 @@
 #include "engine/Texture.h"
 #include "play/PuzzleLogic.h"
 #include "scene/ClassicScreen.h"
+#include "scene/DailyGameScreens.h"
 #include "scene/GalleryScreen.h"
 #include "scene/MapPanels.h"
 #include "scene/MapScreen.h"
@@ -63,7 +64,7 @@ std::vector<std::string> MenuPictures(const std::string& edition) {
                            "powerup_swap", "powerup_superswap", "powerup_hint_selected", "powerup_swap_selected",
                            "powerup_superswap_selected", "pointer", "piggy_bank", "letter_tile", "coin_stack", "world_tab",
                            "world_tab_disabled", "gate_closed", "gate_open", "progress_frame", "progress_fill",
-                           "next_world_sign", "gallery_grid"})
+                           "next_world_sign", "gallery_grid", "spinner_frame", "powerup_all", "rays"})
         paths.push_back(std::string("ui/") + ui + ".png");
     for (int s = 0; s < EditionWorldCount(edition); ++s) {
         std::string n = std::to_string(ArtWorldOfSet(edition, s) + 1);
@@ -165,7 +166,10 @@ void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) 
     eng::GameObject* titleCanvas = widgets::ScreenCanvas(scene, "goTitleCanvas", 1, true);
     core->goTitleCanvas = titleCanvas;
     core->modelTitle = BuildTitleScreen(scene, *core, *titleCanvas, art);
-    BuildMapPanels(scene, *core, *BuildMapScreen(scene, *core, art), art);
+    GameMapModel* map = BuildMapScreen(scene, *core, art);
+    const DailyGameButtons daily = BuildDailyGameButtons(scene, *core, *map, art);
+    BuildMapPanels(scene, *core, *map, art);
+    BuildDailyGamePanels(scene, *core, *map, daily, art);
     BuildClassicScreen(scene, *core, art);
     BuildGalleryScreen(scene, *core, art);
     BuildGameScreen(scene, *core, art);

@@ -78,20 +78,6 @@ eng::GameObject* BuildLevelHolderTemplate(eng::Scene& scene, eng::GameObject* pa
     return t;
 }
 
-// A world sprite standing over a canvas rect (its centre, its height), seen
-// through the menu camera: the counters' icons, which must shake.
-void PlaceOverRect(eng::GameObject& go, const eng::RectTransform& slot, const eng::Camera& camera) {
-    eng::Rect r = slot.ScreenRect();
-    eng::Vec3 at = camera.ScreenToWorldPoint({r.Center(), 0});
-    go.transform().SetPosition({at.x, at.y, 0});
-    auto* sr = go.GetComponent<eng::SpriteRenderer>();
-    eng::Vec2 pixels = camera.PixelSize();
-    if (!sr || !sr->sprite || pixels.y <= 0 || sr->sprite->size().y <= 0) return;
-    float height = r.height * 2 * camera.orthographicSize / pixels.y;
-    float k = height / sr->sprite->size().y;
-    go.transform().localScale = {k, k, 1};
-}
-
 eng::ParticleDesc CounterBurst(eng::Color color) {
     return {.duration = 1,
             .looping = false,
@@ -186,8 +172,9 @@ void BuildDebugPanel(eng::Scene& scene, eng::GameObject* canvas, GameMapModel* m
     };
     static constexpr Action kActions[] = {{0, "+10000 coins"},   {1, "+1 login day"}, {2, "Solve next: 2"},
                                           {7, "Solve next: 3"},  {5, "+1 star"},      {9, "+1 finished"},
-                                          {8, "Reveal buttons"}, {10, "Meter +0.1"},  {12, "Spinner ready"},
-                                          {6, "Empty pack cache"}, {3, "Reset and quit"}, {4, "Hide"}};
+                                          {8, "Reveal buttons"}, {10, "Meter +0.1"},  {11, "+1 letter"},
+                                          {12, "Spinner ready"}, {6, "Empty pack cache"}, {3, "Reset and quit"},
+                                          {4, "Hide"}};
     constexpr float kRow = 78, kWidth = 320;
     const float height = kRow * (static_cast<float>(std::size(kActions)) + 2) + 20;
     eng::GameObject* panel = Rect(scene, "goDebugPanel", canvas, {0, 0.5f}, {kWidth / 2 + 20, 0}, {kWidth, height});
@@ -224,6 +211,18 @@ void BuildDebugPanel(eng::Scene& scene, eng::GameObject* canvas, GameMapModel* m
 
 }  // namespace
 
+void PlaceOverRect(eng::GameObject& go, const eng::RectTransform& slot, const eng::Camera& camera) {
+    eng::Rect r = slot.ScreenRect();
+    eng::Vec3 at = camera.ScreenToWorldPoint({r.Center(), 0});
+    go.transform().SetPosition({at.x, at.y, 0});
+    auto* sr = go.GetComponent<eng::SpriteRenderer>();
+    eng::Vec2 pixels = camera.PixelSize();
+    if (!sr || !sr->sprite || pixels.y <= 0 || sr->sprite->size().y <= 0) return;
+    float height = r.height * 2 * camera.orthographicSize / pixels.y;
+    float k = height / sr->sprite->size().y;
+    go.transform().localScale = {k, k, 1};
+}
+
 eng::SpriteRenderer* MapSpritePart(eng::Scene& scene, const std::string& name, eng::GameObject* parent,
                                    eng::SpritePtr sprite, eng::Vec3 position, float width, int order) {
     eng::GameObject* go = scene.CreateObject(name, parent);
@@ -249,7 +248,8 @@ GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& 
     holder->transform().localPosition = {0, 0, 2};
     eng::GameObject* picture = scene.CreateObject("levelMap", holder);
     map->levelMap = picture->AddComponent<eng::SpriteRenderer>();
-    eng::GameObject* character = scene.CreateObject("clickableCharacter", holder);
+    // The name the touch handler knows the character's taps by.
+    eng::GameObject* character = scene.CreateObject("CharacterSprite", holder);
     auto* characterSprite = character->AddComponent<eng::SpriteRenderer>();
     characterSprite->sprite = art.Sprite("mascot/frame0.png", 160);
     characterSprite->sortingOrder = 5;

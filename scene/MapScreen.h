@@ -18,7 +18,9 @@ class GameCore;
 class GameMapModel;
 struct SceneArt;
 namespace eng {
+class Camera;
 class GameObject;
+class RectTransform;
 class Scene;
 }
 
@@ -32,6 +34,10 @@ GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& 
 // drawn at `order` among the map's sprites.
 eng::SpriteRenderer* MapSpritePart(eng::Scene& scene, const std::string& name, eng::GameObject* parent,
                                    eng::SpritePtr sprite, eng::Vec3 position, float width, int order);
+
+// Puts a world sprite over a canvas rect (its centre, the rect's height),
+// seen through `camera`: the map's icons that must shake or turn.
+void PlaceOverRect(eng::GameObject& go, const eng::RectTransform& slot, const eng::Camera& camera);
 
 // The gate and the super chest on the map holder, their texts on the canvas
 // layer `labels`; wired into `map`.

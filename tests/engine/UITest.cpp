@@ -311,6 +311,39 @@ TEST_F(Canvases, TextFieldTakesTypedTextWhileFocused) {
     EXPECT_EQ(field->text, "h\xC3\xA9l");
 }
 
+TEST_F(Canvases, TheEnterKeySubmitsAFieldAndATapElsewhereOnlyEndsItsEdit) {
+    GameObject* go = Box("field", canvas, {100, 100, 400, 80});
+    go->AddComponent<Image>();
+    auto* field = go->AddComponent<InputField>();
+    std::vector<std::string> ended, submitted;
+    field->onEndEdit.Add([&](const std::string& s) { ended.push_back(s); });
+    field->onSubmit.Add([&](const std::string& s) { submitted.push_back(s); });
+    auto enter = [&] {
+        engine.input().KeyDown(KeyCode::Return);
+        engine.Step(1.0f / 60);
+        engine.input().KeyUp(KeyCode::Return);
+        engine.Step(1.0f / 60);
+    };
+
+    enter();  // not focused: the key means nothing to the field
+    EXPECT_TRUE(submitted.empty());
+
+    Tap({200, 120});
+    engine.input().TextTyped("rose");
+    engine.Step(1.0f / 60);
+    Tap({900, 1500});  // the focus taken away: the edit ends, nothing is submitted
+    EXPECT_EQ(ended, std::vector<std::string>{"rose"});
+    EXPECT_TRUE(submitted.empty());
+
+    Tap({200, 120});
+    engine.input().TextTyped(" bed");
+    engine.Step(1.0f / 60);
+    enter();
+    EXPECT_FALSE(field->focused);
+    EXPECT_EQ(ended, (std::vector<std::string>{"rose", "rose bed"}));
+    EXPECT_EQ(submitted, std::vector<std::string>{"rose bed"});
+}
+
 TEST_F(Canvases, MasksClipWhatTheyHoldToTheWindowsTheyShare) {
     GameObject* outer = Box("outer", canvas, {100, 100, 600, 800});
     outer->AddComponent<RectMask>();

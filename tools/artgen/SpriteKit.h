@@ -80,5 +80,9 @@ void AppendWorldSprites(SpriteList& out);
 void AppendMapGoalSprites(SpriteList& out);
 // The gallery's grid button icon: "gallery_grid".
 void AppendGallerySprites(SpriteList& out);
+// The prize spinner and the guess-the-word chest: "spinner_wheel" (its twelve
+// segments as the prize table has them), "spinner_frame", "powerup_all" and
+// "rays". Painted from sprites already in `out` (coin, letter tile, powerups).
+void AppendSpinnerSprites(SpriteList& out);
 
 }  // namespace art

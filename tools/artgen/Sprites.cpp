@@ -149,34 +149,6 @@ Image Gate() {
     return Finish(img, 0.3f, 6, 8);
 }
 
-Image SpinnerWheel() {
-    Image img(512, 512);
-    static const Col seg[] = {Hex(0xf25a5a), Hex(0xffc83a), Hex(0x5ac85a), Hex(0x4aa8f0), Hex(0xb070e8), Hex(0xff8a3a), Hex(0x3ac8c0), Hex(0xf27ab0)};
-    float cx = 256, cy = 256;
-    PaintShape(img, 10, 10, 502, 502, [=](float x, float y) { return SdCircle(x, y, cx, cy, 244); },
-               {Hex(0xffe070), Hex(0xe0900e), Hex(0x7a4a08), 5, 0.3f, 10});
-    FillSdf(img, 30, 30, 482, 482, [=](float x, float y) { return SdCircle(x, y, cx, cy, 212); }, [=](float x, float y, float d) {
-        float a = std::atan2(y - cy, x - cx) + kPi;  // 0..2pi
-        int i = int(a / (2 * kPi) * 8) % 8;
-        float within = std::fmod(a / (2 * kPi) * 8, 1.0f);
-        float r = std::hypot(x - cx, y - cy) / 212;
-        Col c = Mix(Lighter(seg[i], 0.25f), seg[i] * 0.85f, r);
-        float sep = std::min(within, 1 - within) * r * 212 * 2 * kPi / 8;
-        if (sep < 3) c = Mix(Hex(0xffffff), c, sep / 3);
-        if (d > -4) c = c * 0.7f;
-        return c;
-    });
-    for (int i = 0; i < 16; ++i) {
-        float a = i * kPi / 8;
-        float x = cx + std::cos(a) * 228, y = cy + std::sin(a) * 228;
-        PaintShape(img, x - 10, y - 10, x + 10, y + 10, [=](float px, float py) { return SdCircle(px, py, x, y, 7); },
-                   {Hex(0xffffff), Hex(0xfff0b0), Hex(0xc8901a), 2, 0.5f, 3});
-    }
-    PaintShape(img, cx - 44, cy - 44, cx + 44, cy + 44, [=](float x, float y) { return SdCircle(x, y, cx, cy, 40); },
-               {Hex(0xfff4c0), Hex(0xe8a820), Hex(0x7a4a08), 4, 0.5f, 8});
-    return Finish(img, 0.3f, 8, 10);
-}
-
 Image SpinnerArrow() {
     Image img(128, 160);
     std::vector<Pt> tri = {{24, 24}, {104, 24}, {64, 140}};
@@ -287,7 +259,6 @@ std::vector<std::pair<std::string, Image>> PaintUiSprites() {
     out.emplace_back("chest_closed", Chest(false));
     out.emplace_back("chest_open", Chest(true));
     out.emplace_back("gate", Gate());
-    out.emplace_back("spinner_wheel", SpinnerWheel());
     out.emplace_back("spinner_arrow", SpinnerArrow());
     out.emplace_back("close", CloseButton());
     out.emplace_back("arrow_left", Arrow(false));
@@ -302,6 +273,7 @@ std::vector<std::pair<std::string, Image>> PaintUiSprites() {
     AppendWorldSprites(out);
     AppendMapGoalSprites(out);
     AppendGallerySprites(out);
+    AppendSpinnerSprites(out);
     const char* particles[] = {"particle_sparkle", "particle_leaf", "particle_snow", "particle_bubble", "particle_glow", "particle_dust"};
     for (int i = 0; i < 6; ++i) out.emplace_back(particles[i], Particle(i));
     return out;

@@ -1,0 +1,138 @@
+#pragma once
+// The whole game headless on the stepped clock with a returning player on
+// the map, for the daily games' tests: the record prepared before the map
+// shows, the map reached as a player reaches it (Play, then the first
+// world's tab), and the daily buttons and panels found in the real scene. A
+// second DailyGame on the same folder is the next launch.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/GameCore.h"
+#include "daily/FindTheCharacter.h"
+#include "daily/GuessTheWordButton.h"
+#include "daily/GuessTheWordPanel.h"
+#include "daily/PrizeSpinnerButton.h"
+#include "daily/PrizeSpinnerPanel.h"
+#include "engine/Script.h"
+#include "headless/Headless.h"
+#include "map/GameMapModel.h"
+#include "save/GamePersistence.h"
+#include "save/SaveLoad.h"
+#include "testkit/GameLaunch.h"
+#include "worlds/WorldPanels.h"
+
+struct DailyGame {
+    static constexpr float kFrame = 1.0f / 60;
+    using Prepare = std::function<void(GamePersistence&)>;
+
+    std::unique_ptr<GameLaunch> game;
+    GameCore* core = nullptr;
+    GameMapModel* map = nullptr;
+    PrizeSpinnerButton* spinner = nullptr;
+    GamePrizeSpinnerPanel* spinnerPanel = nullptr;
+    GuessTheWordButton* guess = nullptr;
+    GameGuessTheWord* guessPanel = nullptr;
+    GameFindTheCharacter* found = nullptr;
+    bool ok = false;
+
+    explicit DailyGame(const std::filesystem::path& dir, const Prepare& prepare = {}) {
+        game = std::make_unique<GameLaunch>(dir, AMBERTILES_DATA_DIR);
+        if (!game->ReachMainScene()) return;
+        if (!game->engine->StepUntil([&] { return game->TitleInteractive(); }, kFrame, 600)) return;
+        core = &game->core();
+        GamePersistence& r = record();
+        r.firstPlayClicked = true;
+        r.firstSession = false;
+        r.backToMapTutorialShown = true;
+        if (prepare) prepare(r);
+        SaveLoad::Save(engine().prefs());
+        game->Tap("goButtonPlay");
+        engine().StepSeconds(1.5f);
+        game->Tap(GameWorldChooser::TabName(0));
+        engine().StepSeconds(0.6f);
+        map = dynamic_cast<GameMapModel*>(core->modelMap);
+        auto& scene = engine().scene();
+        spinner = scene.FindObjectOfType<PrizeSpinnerButton>(true);
+        spinnerPanel = scene.FindObjectOfType<GamePrizeSpinnerPanel>(true);
+        guess = scene.FindObjectOfType<GuessTheWordButton>(true);
+        guessPanel = scene.FindObjectOfType<GameGuessTheWord>(true);
+        found = scene.FindObjectOfType<GameFindTheCharacter>(true);
+        ok = map && map->isInitialized && spinner && spinnerPanel && guess && guessPanel && found &&
+             core->gameState == GameSettings::GAME_STATE_LEVEL_SELECT;
+    }
+
+    eng::Engine& engine() { return *game->engine; }
+    GamePersistence& record() { return *GamePersistence::current; }
+    int state() const { return game->core().gameState; }
+    void Wait(float seconds) { engine().StepSeconds(seconds, kFrame); }
+    void Step() { engine().Step(kFrame); }
+
+    // The simulated local clock, moved as the script line "clock +N" moves it.
+    eng::HeadlessDevice& device() { return dynamic_cast<eng::HeadlessDevice&>(engine().device()); }
+    int64_t NowTicks() { return device().Now().Ticks(); }
+    void ClockForward(int64_t seconds) { device().SetNow(device().Now().PlusSeconds(seconds)); }
+
+    bool Shows(const std::string& name) { return Shows(game->Find(name)); }
+    // For the objects that share their names with other panels' (panelReward, rewardGroup, ...).
+    bool Shows(const eng::GameObject* go) { return go && go->activeInHierarchy(); }
+    bool Shows(const eng::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+    // A tap on a button as a finger makes it, and the frames its answer takes.
+    void Tap(const std::string& name) {
+        ASSERT_TRUE(Shows(name)) << name << " is not on screen";
+        game->Tap(name);
+    }
+    void PressBack() { game->PressBack(); }
+
+    GamePersistence Stored() {
+        GamePersistence stored;
+        auto text = engine().prefs().GetString(SaveLoad::kSaveKey);
+        EXPECT_TRUE(text && SaveLoad::FromText(*text, stored));
+        return stored;
+    }
+    int Sounds(int index) {
+        const std::string& clip = core->soundEffects.at(static_cast<size_t>(index))->clip->name;
+        const auto& played = engine().audio().played();
+        return static_cast<int>(std::count_if(played.begin(), played.end(), [&](auto& p) { return p.clip == clip; }));
+    }
+    int Events(const std::string& name) { return game->EventCount(name); }
+    eng::ScriptedAds& ads() { return *game->ads; }
+
+    // A finger that rests on a world object and lifts, the map scrolled so that it is on screen.
+    void TapWorld(const eng::GameObject& go) {
+        const float y = go.transform().position().y - map->goMapHolder->transform().position().y;
+        map->goMapHolder->transform().SetPosition({0, std::clamp(-y, map->mapMinY, map->mapMaxY), 0});
+        Step();
+        auto at = eng::ScreenPointOf(engine(), go);
+        ASSERT_TRUE(at);
+        engine().input().MouseMove(*at);
+        engine().input().PointerDown(0, *at);
+        Step();
+        engine().input().PointerUp(0, *at);
+        Step();
+        Step();
+    }
+
+    // The spinner's panel opened from the map's button, once its fade is done.
+    void OpenSpinner() {
+        Tap("spinnerButton");
+        Wait(0.6f);
+    }
+    // The free spin, and the frames until the wheel stops.
+    void SpinToTheStop(const std::string& button = "goSpinButton") {
+        Tap(button);
+        EXPECT_TRUE(spinnerPanel->bSpinning);
+        EXPECT_TRUE(engine().StepUntil([&] { return !spinnerPanel->bSpinning; }, kFrame, 1200));
+        Wait(0.6f);
+    }
+};
+
+// A record whose first `levels` levels are unlocked (the reward base is 8000 + 2000 x levels).
+inline void UnlockLevels(GamePersistence& record, int levels) {
+    for (size_t i = 0; i < record.levels.size(); ++i) record.levels[i].locked = static_cast<int>(i) >= levels;
+}

@@ -21,8 +21,13 @@
 // wiring (scene/MapPanels.cpp). The shop button opens the game core's coin
 // store over the map. The gate to the next world and the super chest are
 // their own components (map/MapLock.h, map/SuperChest.h); the map places them
-// and routes their taps, and its operations on them live beside them. The
-// daily features are not part of the map yet.
+// and routes their taps, and its operations on them live beside them.
+//
+// The daily features (daily/: the daily chest, the play meter, the daily
+// quest) build on the map; the map reaches them only through the core's
+// IDailyFeatures, which it asks to set up with it and to refresh once a
+// second. Work that counts towards the daily quest is reported to the map's
+// CountDailyQuest, wherever it is done.
 
 #include <array>
 #include <string>
@@ -118,6 +123,7 @@ public:
     float timeSinceCurrencyUpdate = 0;
     eng::Vec3 originalCoinPosition, originalStarPosition;
     float deltaTime = 0, lastUpdate = 0;
+    float nextTime = 0;  // engine time of the next once-a-second refresh
 
     // IMapController.
     void Initialize() override;
@@ -134,8 +140,13 @@ public:
     void ShowReviewRequest() override;
     void ShopClosed() override;
     void GetGuessLetter() override;
+    void CountDailyQuest(DailyQuestKind kind) override;
     void ClosePauseMenu() override;
+    // Closes the detail onto the map; the very first time (no daily chest
+    // ever opened) the first daily chest comes up.
     void CloseLevelDetail() override;
+    // Fades the detail out for a way off the map (a level starts, the coin store opens).
+    void HideLevelDetail();
     void CloseMessagePanel() override;
     void ClickCloseReviewRequestPanel() override;
     eng::GameObject* DetailPanel() const override;

@@ -14,6 +14,7 @@
 #include "engine/Render.h"
 #include "engine/Texture.h"
 #include "play/PuzzleLogic.h"
+#include "scene/DailyScreens.h"
 #include "scene/MapPanels.h"
 #include "scene/MapScreen.h"
 #include "scene/MenuScreens.h"
@@ -61,8 +62,10 @@ std::vector<std::string> MenuPictures(const std::string& edition) {
                            "powerup_swap", "powerup_superswap", "powerup_hint_selected", "powerup_swap_selected",
                            "powerup_superswap_selected", "pointer", "piggy_bank", "letter_tile", "coin_stack", "world_tab",
                            "world_tab_disabled", "gate_closed", "gate_open", "progress_frame", "progress_fill",
-                           "next_world_sign"})
+                           "next_world_sign", "badge_round", "quest_scroll", "key_big", "key_big_empty",
+                           "video_sign"})
         paths.push_back(std::string("ui/") + ui + ".png");
+    for (const std::string& frame : DailyRayFramePaths()) paths.push_back(frame);
     for (int s = 0; s < EditionWorldCount(edition); ++s) {
         std::string n = std::to_string(ArtWorldOfSet(edition, s) + 1);
         paths.push_back("title/world" + n + ".png");
@@ -163,7 +166,9 @@ void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) 
     eng::GameObject* titleCanvas = widgets::ScreenCanvas(scene, "goTitleCanvas", 1, true);
     core->goTitleCanvas = titleCanvas;
     core->modelTitle = BuildTitleScreen(scene, *core, *titleCanvas, art);
-    BuildMapPanels(scene, *core, *BuildMapScreen(scene, *core, art), art);
+    GameMapModel* map = BuildMapScreen(scene, *core, art);
+    BuildMapPanels(scene, *core, *map, art);
+    BuildDailyScreens(scene, *core, *map, art);
     BuildClassicScreen(scene, *core, art);
     BuildGalleryScreen(scene, *core, art);
     BuildGameScreen(scene, *core, art);

@@ -184,10 +184,11 @@ void BuildDebugPanel(eng::Scene& scene, eng::GameObject* canvas, GameMapModel* m
         int thing;
         const char* caption;
     };
-    static constexpr Action kActions[] = {{0, "+10000 coins"},   {1, "+1 login day"}, {2, "Solve next: 2"},
-                                          {7, "Solve next: 3"},  {5, "+1 star"},      {9, "+1 finished"},
-                                          {8, "Reveal buttons"}, {10, "Meter +0.1"},  {12, "Spinner ready"},
-                                          {6, "Empty pack cache"}, {3, "Reset and quit"}, {4, "Hide"}};
+    static constexpr Action kActions[] = {{0, "+10000 coins"},     {1, "+1 login day"},   {2, "Solve next: 2"},
+                                          {7, "Solve next: 3"},    {5, "+1 star"},        {9, "+1 finished"},
+                                          {8, "Reveal buttons"},   {10, "Meter +0.1"},    {12, "Spinner ready"},
+                                          {13, "New quest"},       {6, "Empty pack cache"}, {3, "Reset and quit"},
+                                          {4, "Hide"}};
     constexpr float kRow = 78, kWidth = 320;
     const float height = kRow * (static_cast<float>(std::size(kActions)) + 2) + 20;
     eng::GameObject* panel = Rect(scene, "goDebugPanel", canvas, {0, 0.5f}, {kWidth / 2 + 20, 0}, {kWidth, height});

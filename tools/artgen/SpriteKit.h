@@ -78,5 +78,11 @@ void AppendWorldSprites(SpriteList& out);
 // The map's gate and the bars of its star goals: "gate_closed", "gate_open",
 // "progress_frame", "progress_fill", "next_world_sign".
 void AppendMapGoalSprites(SpriteList& out);
+// The daily features: "rays_0" to "rays_<kDailyRayFrames - 1>" (the chests'
+// light rays turned in equal steps through the 30 degrees after which they
+// repeat; the main scene loads as many), "badge_round", "quest_scroll",
+// "key_big", "key_big_empty", "video_sign".
+inline constexpr int kDailyRayFrames = 10;
+void AppendDailySprites(SpriteList& out);
 
 }  // namespace art

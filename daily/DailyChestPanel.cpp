@@ -94,8 +94,7 @@ void DailyChestPanel::AppendChestWires(std::vector<eng::Wire>& wires) const {
                                {"goChest", goChest},
                                {"chestClosed", chestClosed},
                                {"chestOpen", chestOpen},
-                               {"particlesPop", particlesPop},
-                               {"rayFrames", !rayFrames.empty()}});
+                               {"particlesPop", particlesPop}});
     for (eng::Image* rays : goRays) wires.emplace_back("goRays", rays);
     if (goRays.empty()) wires.emplace_back("goRays", false);
 }

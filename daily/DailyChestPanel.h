@@ -57,7 +57,8 @@ public:
     eng::GameObject* chestClosed = nullptr;
     eng::GameObject* chestOpen = nullptr;
     std::vector<eng::Image*> goRays;        // the ray pictures, turning together
-    std::vector<eng::SpritePtr> rayFrames;  // the rays at equal steps through one period
+    // The rays at equal steps through one period; without the pictures the rays stand still.
+    std::vector<eng::SpritePtr> rayFrames;
     float rayPeriod = 30;                   // degrees after which the rays look the same again
     ChestBurst* particlesPop = nullptr;
 

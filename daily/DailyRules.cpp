@@ -75,6 +75,11 @@ std::string MeterPercentText(float fill) { return std::to_string(WholePercent(fi
 float MeterShare(float fill) { return MeterFull(fill) ? 1.0f : std::clamp(fill, 0.0f, 1.0f); }
 
 bool ClearMeterAtMidnight(GamePersistence& save, const eng::LocalDateTime& now) {
+    if (save.playMeterResetTime == 0) {
+        // No day of the meter has begun yet: this one begins now, with what it holds.
+        save.playMeterResetTime = NextMidnightTicks(now);
+        return true;
+    }
     if (now.Ticks() < save.playMeterResetTime) return false;
     save.playMeterFill = 0;
     save.playMeterResetTime = NextMidnightTicks(now);

@@ -76,8 +76,8 @@ std::string MeterPercentText(float fill);
 // The fill's share of the bar, 0 to 1.
 float MeterShare(float fill);
 // The clear at local midnight: once the reset time has come the fill
-// empties and the next reset is the next midnight (a record that never had
-// one is cleared at once). True when the record changed.
+// empties and the next reset is the next midnight; a record that never had
+// a reset time gets one, its fill kept. True when the record changed.
 bool ClearMeterAtMidnight(GamePersistence& save, const eng::LocalDateTime& now);
 // "RESETS IN HH:MM:SS" until `resetTicks` (00:00:00 once it has passed).
 std::string MeterResetText(int64_t nowTicks, int64_t resetTicks);

@@ -84,7 +84,9 @@ void MapDailyFeatures::DailyChestReceived() { Core().DailyChestReceived(); }
 
 void MapDailyFeatures::UpdatePlayMeter() {
     GamePersistence& save = Save();
-    if (daily::ClearMeterAtMidnight(save, engine().device().Now())) SaveLoad::Save(engine().prefs());
+    // A meter not yet revealed is emptied when it is revealed; until then it is left alone.
+    if (save.playMeterVisible && daily::ClearMeterAtMidnight(save, engine().device().Now()))
+        SaveLoad::Save(engine().prefs());
     playMeter->gameObject().SetActive(save.playMeterVisible);
     // Levels played on a full meter push the fill past 1; the meter shows, and keeps, a full one.
     if (save.playMeterFill > 1) save.playMeterFill = 1;

@@ -38,6 +38,7 @@ TEST(DailyDays, TheChestOverElevenDaysWithADayMissedAndAWeekThatStartsAgain) {
     const fs::path folder = FolderWithReturningPlayer([](GamePersistence& r) {
         for (int i = 0; i < 3; ++i) r.levels[static_cast<size_t>(i)].locked = false;
         r.totalCoins = 1000;
+        r.lastDailyReward = 0;  // never opened one
     });
     GlesGame game({.width = 270, .height = 480, .dir = folder, .frameSeconds = kFrame});
     if (!game.engine) GTEST_SKIP() << "no offscreen GLES here: " << game.error;

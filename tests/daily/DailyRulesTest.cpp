@@ -202,7 +202,7 @@ TEST(LocalMidnight, EmptiesTheMeterOncePerDate) {
     };
     const int64_t midnight = LocalDateTime{2026, 12, 24}.Ticks();
     const Case cases[] = {
-        {"a record that never had a reset", 0, {2026, 12, 23, 12}, true},
+        {"a record that never had a reset", 0, {2026, 12, 23, 12}, false},
         {"before midnight", midnight, {2026, 12, 23, 23, 59, 59}, false},
         {"at midnight", midnight, {2026, 12, 24, 0, 0, 0}, true},
         {"days later", midnight, {2027, 1, 3, 8}, true},
@@ -212,9 +212,10 @@ TEST(LocalMidnight, EmptiesTheMeterOncePerDate) {
         GamePersistence record;
         record.playMeterFill = 1;
         record.playMeterResetTime = c.reset;
-        EXPECT_EQ(daily::ClearMeterAtMidnight(record, c.now), c.cleared) << c.what;
+        const bool changed = daily::ClearMeterAtMidnight(record, c.now);
+        EXPECT_EQ(changed, c.cleared || c.reset == 0) << c.what;
         EXPECT_FLOAT_EQ(record.playMeterFill, c.cleared ? 0 : 1) << c.what;
-        EXPECT_EQ(record.playMeterResetTime, c.cleared ? daily::NextMidnightTicks(c.now) : c.reset) << c.what;
+        EXPECT_EQ(record.playMeterResetTime, changed ? daily::NextMidnightTicks(c.now) : c.reset) << c.what;
     }
 }
 

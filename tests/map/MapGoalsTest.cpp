@@ -63,6 +63,7 @@ struct GoalsGame {
         core = &game->core();
         GamePersistence& record = *GamePersistence::current;
         record.firstPlayClicked = true;
+        record.lastDailyReward = game->engine->device().Now().yyyymmdd();  // today's chest taken
         if (prepare) prepare(record, *core->gameConfig);
         SaveLoad::Save(game->engine->prefs());
         // A returning player's Play shows the world chooser over the map: the first world's tab.
@@ -70,6 +71,11 @@ struct GoalsGame {
         game->engine->StepSeconds(1.5f);
         game->Tap(GameWorldChooser::TabName(0));
         game->engine->StepSeconds(0.6f);
+        // A record whose daily chest is due meets it on the map: put away unopened, it waits for the next run.
+        if (core->gameState == GameSettings::GAME_STATE_LEVEL_SELECT_DAILY_CHEST) {
+            game->PressBack();
+            game->engine->StepSeconds(0.6f);
+        }
         map = dynamic_cast<GameMapModel*>(core->modelMap);
         ok = map && map->isInitialized && core->gameState == kOnTheMap;
     }

@@ -109,6 +109,7 @@ struct MapGame {
         core = &game->core();
         GamePersistence& record = *GamePersistence::current;
         record.firstPlayClicked = true;
+        record.lastDailyReward = game->engine->device().Now().yyyymmdd();  // today's chest taken
         if (prepare) prepare(record, *core->gameConfig);
         game->Tap("goButtonPlay");
         // The world chooser comes up over the map; the first world's tab closes it.

@@ -48,7 +48,11 @@ struct GameLaunch {
         return engine->scene().name() == "Main";
     }
     GameCore& core() { return *engine->scene().FindObjectOfType<GameCore>(true); }
-    eng::GameObject* Find(const std::string& name) { return engine->scene().FindIncludingInactive(name); }
+    // The object of that name on screen, else the first of that name (panels share field names).
+    eng::GameObject* Find(const std::string& name) {
+        if (eng::GameObject* shown = engine->scene().Find(name)) return shown;
+        return engine->scene().FindIncludingInactive(name);
+    }
     float GroupAlpha(const std::string& name) {
         eng::GameObject* go = Find(name);
         auto* g = go ? go->GetComponent<eng::CanvasGroup>() : nullptr;

@@ -54,12 +54,13 @@ eng::Image* Bar(eng::Scene& scene, const std::string& name, eng::GameObject* par
 
 // Pictures laid on one point that fly out from it as a burst (ChestBurst).
 ChestBurst* Burst(eng::Scene& scene, const std::string& name, eng::GameObject* parent, eng::Vec2 position,
-                  eng::SpritePtr sprite, eng::Color tint, int count, float size, float radius) {
+                  eng::SpritePtr sprite, eng::Color tint, int count, float size, float radius, float seconds = 0.9f) {
     eng::GameObject* go = Rect(scene, name, parent, {0.5f, 0.5f}, position, {10, 10});
     for (int k = 0; k < count; ++k)
         Picture(scene, name + "Piece", go, {0.5f, 0.5f}, {0, 0}, {size, size}, sprite)->color = tint;
     auto* burst = go->AddComponent<ChestBurst>();
     burst->radius = radius;
+    burst->seconds = seconds;
     go->SetActive(false);
     return burst;
 }
@@ -189,8 +190,8 @@ GameDailyChest* BuildDailyChest(eng::Scene& scene, GameCore& core, MapDailyFeatu
         RowLabel(scene, "textDay" + std::to_string(day), streak, {0.5f, 0.5f}, {x, -45}, {100, 56},
                  std::to_string(day) + "x", 40, kPanelInk, "Title");
         panel->coinParticles.push_back(Burst(scene, "coinParticles" + std::to_string(day), streak, {x, 30},
-                                             art.Sprite("ui/coin.png"), eng::Color::White(), 8, 60,
-                                             90 + 12 * static_cast<float>(day)));
+                                             art.Sprite("ui/coin.png"), eng::Color::White(), 8, 64,
+                                             90 + 12 * static_cast<float>(day), 1.4f));
     }
     panel->textMultiplier = RowLabel(scene, "textMultiplier", reward, {0.5f, 0.5f}, {0, -440}, {820, 110}, "", 50);
     panel->buttonDouble = DoubleButton(scene, reward, {-225, -615}, art, panel, [panel] { panel->DoubleIt(); });

@@ -63,8 +63,8 @@ TEST_P(DailyScreens, TheDailyChestFromTheTitleToItsCoins) {
     Panel("tap @goChestAvailable\nwait 1.5\n", "daily-chest-waiting", "goDailyChestBox");
     ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT_DAILY_CHEST);
     Panel("tap @goChest\nwait 0.8\n", "daily-chest-shaking", "goDailyChestBox");
-    Panel("wait 3.2\n", "daily-chest-counting", "goDailyChestBox");
-    Panel("wait 6\n", "daily-chest-seven-days", "goDailyChestBox");
+    Panel("wait 2.6\n", "daily-chest-counting", "goDailyChestBox");  // as the bar reaches day 2
+    Panel("wait 6.6\n", "daily-chest-seven-days", "goDailyChestBox");
     EXPECT_TRUE(game->Shows("buttonBack"));
     ASSERT_TRUE(game->Run("tap @buttonBack\nwait 1\nkey back\nwait 1.5\n")) << game->error;
     EXPECT_EQ(State(), S::GAME_STATE_MAIN_MENU);

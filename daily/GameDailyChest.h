@@ -8,10 +8,10 @@
 //
 // When the reward shows, the streak and today's date are saved (so the
 // chest is not offered again today, whatever happens next); the coins are
-// added only by the collect button, as the game has always done: closing
-// the panel with the back key after the chest has opened leaves them. Each
-// step answers once: a second tap, a tap during the shake or the count-up,
-// or a video answered after the panel closed changes nothing.
+// added only by the collect button, so closing the panel with the back key
+// after the chest has opened leaves them. Each step answers once: a second
+// tap, a tap during the shake or the count-up, or a video answered after
+// the panel closed changes nothing.
 
 #include <vector>
 

@@ -270,11 +270,25 @@ TEST_F(DailyFeatures, AChestOpenedButNotCollectedIsNotOfferedAgainAfterARelaunch
 }
 
 TEST_F(DailyFeatures, TheFirstChestEverComesWhenTheFirstLevelDetailClosesOntoTheMap) {
-    Launch([](GamePersistence& r) { r.lastDailyReward = 20261223; });
+    Launch([](GamePersistence& r) {
+        r.lastDailyReward = 20261223;
+        r.levelsCompleted = 1;
+    });
     ToMap();
     ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT);
     Record().lastDailyReward = 0;
-    // Leaving the detail for a level or for the coin store brings no chest.
+    // Leaving the detail for a level brings no chest over the level.
+    Tap("LevelHolderSprite1");
+    ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT_LEVEL_DETAIL);
+    Tap("buttonPlaySwap");
+    Tap("buttonSizeSmall");
+    Wait(0.6f);
+    EXPECT_NE(State(), S::GAME_STATE_LEVEL_SELECT_DAILY_CHEST);
+    EXPECT_FALSE(daily->goDailyChest->IsOpen());
+    Core().EndGameEarly(false);
+    Wait(0.6f);
+    ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT);
+    // Closing it onto the map does.
     Tap("LevelHolderSprite1");
     ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT_LEVEL_DETAIL);
     Tap("buttonBackToGame");

@@ -182,6 +182,15 @@ void GameCore::HandleBackKey() {
         case GameSettings::GAME_STATE_LEVEL_SELECT_GENERAL_MESSAGE:
             modelMap->CloseMessagePanel();
             break;
+        case GameSettings::GAME_STATE_LEVEL_SELECT_DAILY_CHEST:
+            if (modelDaily) modelDaily->CloseDailyChest();
+            break;
+        case GameSettings::GAME_STATE_LEVEL_SELECT_PLAY_METER:
+            if (modelDaily) modelDaily->ClosePlayMeter();
+            break;
+        case GameSettings::GAME_STATE_LEVEL_SELECT_DAILY_QUEST:
+            if (modelDaily) modelDaily->CloseDailyQuest();
+            break;
         case GameSettings::GAME_STATE_GALLERY:
             modelGallery->ClickBackToMap();
             break;
@@ -272,7 +281,29 @@ void GameCore::InitialMapShowDelayed() {
     modelMap->Initialize();
     FadeCanvas(goMapCanvas, true);
     modelMap->ShowMap();
+    if (modelDaily && Save().lastDailyReward < engine().device().Now().yyyymmdd()) {
+        const bool chooserUp = WorldChooserUp();
+        const int chooserState = gameState;
+        modelDaily->ShowDailyChest();
+        // Under the chooser the chest is the screen it goes back to.
+        if (chooserUp) {
+            previousGameState = gameState;
+            gameState = chooserState;
+        }
+    }
     RemoveLiveCameras();
+}
+
+void GameCore::ClickDailyChest() {
+    if (!Save().firstPlayClicked) {
+        ClickPlay();
+        return;
+    }
+    PlaySound(SOUND_TAP1);
+    classicMode = false;
+    FadeCanvas(goTitleCanvas, false);
+    gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
+    Invoke("InitialMapShowDelayed", 0.5f, [this] { InitialMapShowDelayed(); });
 }
 
 void GameCore::ClickClassicMode() {
@@ -512,6 +543,11 @@ void GameCore::BackToMap(bool classic) {
         modelMap->UpdateStarDisplay(true);
         modelMap->UpdateLevelHolders();
         if (LevelInRecord(currentLevel)) modelMap->InitLevelDetail(currentLevel);
+        // The meter's fill and the quest's progress booked above, on their buttons.
+        if (modelDaily) {
+            modelDaily->UpdatePlayMeter();
+            modelDaily->UpdateDailyQuest();
+        }
         modelMap->ShowMap();
         ShowMapFollowUp();
     }

@@ -112,6 +112,9 @@ public:
     eng::GameObject* goWorldDownloadErrorPanel = nullptr;
     eng::GameObject* goWorldOpenPanel = nullptr;
     IWorldChooser* modelWorldChooser = nullptr;
+    // Optional: the map's daily features (daily/); without them no daily
+    // chest is offered and their states' back key does nothing.
+    IDailyFeatures* modelDaily = nullptr;
     eng::GameObject* goShop = nullptr;
     eng::GameObject* goPurchaseResultPanel = nullptr;
     eng::Camera* cameraMenu = nullptr;
@@ -145,7 +148,12 @@ public:
     void SetBGVolume(float v);
     void SetFXVolume(float v);
     void ClickPlay();
+    // The map comes up; on a day whose daily chest is still due it comes up
+    // with the chest waiting (under the world chooser when that is up).
     void InitialMapShowDelayed();
+    // The title's daily chest indicator: straight to the map, where today's
+    // chest waits (a player who has not played yet starts as Play does).
+    void ClickDailyChest();
     void ClickClassicMode();
     void OpenGallery();
     // The gallery over the classic screen, which it goes back to.

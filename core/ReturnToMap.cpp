@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "core/ScreenControllers.h"
+
 namespace {
 using GP = GamePersistence;
 
@@ -110,10 +112,14 @@ eng::Result<void> BookFinishedLevel(GamePersistence& record, const FinishedLevel
     record.levelsCompleted += 1;
     record.playMeterFill += PlayMeterGain(finished.mode, finished.size);
 
+    // The quest's level kinds are counted here, with the rest of the finish,
+    // in the one save of the return; the map shows the progress afterwards.
     if (record.dailyQuestType != 0 && !record.dailyQuestComplete && !finished.classic) {
-        const int type = record.dailyQuestType;
-        const bool counts = (type == 1 && m == 0) || (type == 2 && m == 1) || (type == 3 && m == 2) ||
-                            (type == 4 && SizeIndex(finished.size) == 3);
+        using K = DailyQuestKind;
+        const auto kind = static_cast<K>(record.dailyQuestType);
+        const bool counts = (kind == K::SwapLevels && m == 0) || (kind == K::FlipLevels && m == 1) ||
+                            (kind == K::RotateLevels && m == 2) ||
+                            (kind == K::InsaneLevels && SizeIndex(finished.size) == 3);
         if (counts) record.dailyQuestProgress += 1;
     }
     return {};

@@ -12,6 +12,21 @@
 
 #include "core/GameSettings.h"
 
+// The daily quest's kinds, numbered as the saved record keeps them
+// (dailyQuestType; 0 while no quest runs). Each counts one kind of work,
+// reported where that work is done.
+enum class DailyQuestKind {
+    None = 0,
+    SwapLevels = 1,     // a map level solved in Swap mode
+    FlipLevels = 2,     // a map level solved in Flip mode
+    RotateLevels = 3,   // a map level solved in Rotate mode
+    InsaneLevels = 4,   // a map level solved at the Insane size
+    PlayMeters = 5,     // a play meter's chest collected
+    ChestTreasures = 6, // a pick-a-chest treasure opened
+    SpinnerSpins = 7,   // a prize spinner's prize shown
+    WordsGuessed = 8,   // a guess-the-word reward paid
+};
+
 namespace eng {
 class GameObject;
 }
@@ -65,6 +80,11 @@ public:
     virtual void ShopClosed() = 0;
     // Grants one letter of the guess-the-word puzzle (a chest's prize).
     virtual void GetGuessLetter() = 0;
+    // The one way a piece of work counts towards the daily quest: one step
+    // of progress when the running quest is of `kind` and not yet complete,
+    // saved at once, and the quest's button on the map refreshed (it
+    // sparkles once the goal is reached). Anything else changes nothing.
+    virtual void CountDailyQuest(DailyQuestKind kind) = 0;
 
     virtual void ClosePauseMenu() = 0;
     virtual void CloseLevelDetail() = 0;
@@ -109,6 +129,36 @@ public:
 
 protected:
     ~IClassicController() = default;
+};
+
+// The daily features of the map (daily/): the daily chest, the play meter
+// and the daily quest, with their buttons on the map. The core offers the
+// chest when the map comes up on a day it is due, answers the back key in
+// their panels' states and has their buttons follow a finished level; the
+// map has them set up with it and refreshed once a second. A scene without
+// them leaves the core's reference empty.
+class IDailyFeatures {
+public:
+    // The map has been set up: the buttons follow the saved flags, a revealed
+    // quest that never started starts, the timers show.
+    virtual void MapInitialized() = 0;
+    // The map's once-a-second refresh: the quest's countdown and the next
+    // quest when it is due, the meter's clear at local midnight.
+    virtual void EverySecond() = 0;
+    // The meter's and the quest's buttons follow the saved record.
+    virtual void UpdatePlayMeter() = 0;
+    virtual void UpdateDailyQuest() = 0;
+    // A new quest drawn at random, due to end at the next local midnight.
+    virtual void ResetDailyQuest() = 0;
+    // The chest panel over the map, waiting to be tapped (state 5).
+    virtual void ShowDailyChest() = 0;
+    // The back key's operations in the panels' states (5, 27, 30).
+    virtual void CloseDailyChest() = 0;
+    virtual void ClosePlayMeter() = 0;
+    virtual void CloseDailyQuest() = 0;
+
+protected:
+    ~IDailyFeatures() = default;
 };
 
 // The coin store's two panels over the current screen: the store with its

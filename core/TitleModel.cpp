@@ -39,16 +39,27 @@ void TitleModel::Reset() {
     if (config->hasTitleArt)
         if (auto* image = goTitle->GetComponent<eng::Image>()) image->sprite = config->titleGraphic;
 
+    ShowChestIndicator();
+}
+
+void TitleModel::ShowChestIndicator() {
     eng::LocalDateTime now = engine().device().Now();
     bool available = GamePersistence::current && GamePersistence::current->lastDailyReward < now.yyyymmdd();
     goChestAvailable->SetActive(available);
     goChestUnavailable->SetActive(!available);
     if (!available)
         goUnavailableTextDetails->text = CountdownText(now.hour, now.minute, now.second);
+    nextIndicatorRefresh = Now() + 1;
 }
 
 void TitleModel::ClickPlay() {
     gameCore->ClickPlay();
+}
+
+void TitleModel::ClickDailyChest() {
+    // Only the title's own screen answers, and only while a chest waits.
+    if (gameCore->gameState != GameSettings::GAME_STATE_MAIN_MENU || !goChestAvailable->activeInHierarchy()) return;
+    gameCore->ClickDailyChest();
 }
 
 void TitleModel::SetButtonsAlpha(float alpha) {
@@ -68,6 +79,7 @@ void TitleModel::TitleComplete() {
 }
 
 void TitleModel::Update() {
+    if (Now() >= nextIndicatorRefresh) ShowChestIndicator();
     if (!fadeIn) return;
     t = (Now() - startTime) / fadeSeconds;
     currentAlpha = eng::mathf::Lerp(0.0f, 1.0f, t);

@@ -4,6 +4,11 @@
 // or how long until the next one), and the play and classic mode buttons,
 // which fade in once the title has landed. The fade runs once per run;
 // later returns to the title find the buttons already shown.
+//
+// The indicator follows the saved record and the device's clock: set by
+// Reset and refreshed once a second while the title is up, so it turns to
+// "ready" at local midnight and its countdown never shows a time already
+// past. Tapped while a chest waits, it takes the player to it.
 
 #include <string>
 
@@ -35,6 +40,8 @@ public:
     // Background material and chest indicator; also on every return to the title.
     void Reset();
     void ClickPlay();
+    // The indicator, while today's chest waits.
+    void ClickDailyChest();
     // The social login button has no function.
     void ClickFacebook() {}
 
@@ -47,6 +54,7 @@ protected:
     void Update() override;
 
 private:
+    void ShowChestIndicator();
     void TitleComplete();
     void SetButtonsAlpha(float alpha);
     float Now() const;
@@ -56,4 +64,5 @@ private:
     float startTime = 0;
     float t = 0;
     float fadeSeconds = 2;
+    float nextIndicatorRefresh = 0;
 };

@@ -135,6 +135,7 @@ void GameGuessTheWord::BookTheReward() {
         save.guessWordComplete = false;
     }
     SaveLoad::Save(engine().prefs());
+    model->CountDailyQuest(DailyQuestKind::WordsGuessed);
     rewardDue_ = true;
     model->gameCore->LogCustomEvent("WordGuessed");
     model->gameCore->SendInfluenceMobileEvent("word_guessed");

@@ -90,6 +90,7 @@ void GamePrizeSpinnerPanel::BookTheSpin(const SpinnerPrize& prize) {
     save.spinnerLastSpun = engine().device().Now().Ticks();
     payout_ = BookSpinnerPrize(save, prize, SuperChest::RewardBase(save), [this] { model->GetGuessLetter(); });
     SaveLoad::Save(engine().prefs());
+    model->CountDailyQuest(DailyQuestKind::SpinnerSpins);
     model->gameCore->LogCustomEvent("SpinnerSpun");
     model->gameCore->SendInfluenceMobileEvent("spinner_spun");
 }

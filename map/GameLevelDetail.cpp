@@ -211,13 +211,18 @@ void GameLevelDetail::ClickSaveToGallery() {
 }
 
 void GameLevelDetail::NeedCoins() {
-    model->CloseLevelDetail();
+    model->HideLevelDetail();
     Core().NeedCoins();
 }
 
 void GameMapModel::InitLevelDetail(int levelIndex) { goDetailPanel->InitLevelDetail(levelIndex); }
 
 void GameMapModel::CloseLevelDetail() {
+    HideLevelDetail();
+    if (gameCore->modelDaily && GamePersistence::current->lastDailyReward == 0) gameCore->modelDaily->ShowDailyChest();
+}
+
+void GameMapModel::HideLevelDetail() {
     gameCore->PlaySound(GameCore::SOUND_TAP1);
     // The back key closes the panel without its own button: no tap may act while it fades.
     goDetailPanel->tapsAllowed = false;

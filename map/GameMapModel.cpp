@@ -178,6 +178,8 @@ void GameMapModel::Initialize() {
     goPausePanel->SetSliderBG(Save().volumeBG);
     goPausePanel->SetSliderFX(Save().volumeFX);
     goDebugPanel->SetActive(gameCore->gameConfig->debugMode);
+    if (gameCore->modelDaily) gameCore->modelDaily->MapInitialized();
+    nextTime = engine().time().time + 1;
 }
 
 void GameMapModel::CreateLevelHolders() {
@@ -385,6 +387,11 @@ void GameMapModel::RevealFeatureButtons() {
     buttonGallery->SetActive(Save().buttonGalleryRevealed);
     buttonShop->SetActive(Save().buttonShopRevealed);
     buttonFacebook->SetActive(Save().buttonFacebookRevealed);
+    // The play meter's and the quest's buttons show by their own flags.
+    if (gameCore->modelDaily) {
+        gameCore->modelDaily->UpdatePlayMeter();
+        gameCore->modelDaily->UpdateDailyQuest();
+    }
     UpdateFeatures();
 }
 
@@ -397,6 +404,14 @@ bool GameMapModel::CloseFeaturePanel(int gameState) {
     for (MapFeature* feature : features_)
         if (feature->CloseFeaturePanel(gameState)) return true;
     return false;
+}
+
+void GameMapModel::CountDailyQuest(DailyQuestKind kind) {
+    GamePersistence& save = Save();
+    if (kind == DailyQuestKind::None || save.dailyQuestComplete || save.dailyQuestType != static_cast<int>(kind)) return;
+    save.dailyQuestProgress += 1;
+    SaveLoad::Save(engine().prefs());
+    if (gameCore->modelDaily) gameCore->modelDaily->UpdateDailyQuest();
 }
 
 // --- taps and buttons --------------------------------------------------------
@@ -418,7 +433,7 @@ void GameMapModel::ClickPlayLevel(int levelIndex, ModeType mastery, GameSize siz
     gameCore->PlaySound(GameCore::SOUND_TAP1);
     gameActive = true;
     // Until a level has been finished the detail stays up over the first level's start.
-    if (Save().levelsCompleted > 0) CloseLevelDetail();
+    if (Save().levelsCompleted > 0) HideLevelDetail();
     gameCore->PlayLevel(levelIndex, mastery, size, false);
 }
 
@@ -478,6 +493,10 @@ void GameMapModel::DebugThing(int thing) {
             break;
         case 11: GetGuessLetter(); return;
         case 12: save.spinnerLastSpun = now - kTicksPerDay; break;
+        case 13:
+            // The quest's own start, button and save.
+            if (gameCore->modelDaily) gameCore->modelDaily->ResetDailyQuest();
+            return;
         default: gameCore->LogError("warning", "No debug action " + std::to_string(thing)); return;
     }
     SaveLoad::Save(engine().prefs());
@@ -498,10 +517,11 @@ void GameMapModel::Update() {
         timeSinceCurrencyUpdate = 0;
     }
     if (goDebugPanel->activeInHierarchy()) UpdateDebugOverlay();
-    // The features' timers move in whole seconds.
+    // The daily features' timers change by the second, so they are looked at once a second.
     if (time.time >= nextTime) {
-        UpdateFeatures();
         nextTime = time.time + 1;
+        if (gameCore->modelDaily) gameCore->modelDaily->EverySecond();
+        UpdateFeatures();
     }
 }
 

@@ -21,9 +21,15 @@
 // wiring (scene/MapPanels.cpp). The shop button opens the game core's coin
 // store over the map. The gate to the next world and the super chest are
 // their own components (map/MapLock.h, map/SuperChest.h); the map places them
-// and routes their taps, and its operations on them live beside them. The
-// daily features live outside the map (daily/): each is a MapFeature the
-// scene adds, which the map sets up, refreshes and hands the back key.
+// and routes their taps, and its operations on them live beside them.
+//
+// The daily features live outside the map (daily/) and build on it. The
+// daily chest, the play meter and the daily quest are reached through the
+// core's IDailyFeatures, which the map asks to set up with it and to refresh
+// once a second; work that counts towards the daily quest is reported to the
+// map's CountDailyQuest, wherever it is done. The prize spinner, guess the
+// word and find the character are MapFeatures the scene adds, which the map
+// sets up, refreshes once a second and hands the back key.
 
 #include <array>
 #include <string>
@@ -139,7 +145,7 @@ public:
     float timeSinceCurrencyUpdate = 0;
     eng::Vec3 originalCoinPosition, originalStarPosition;
     float deltaTime = 0, lastUpdate = 0;
-    float nextTime = 0;  // when the features are refreshed next
+    float nextTime = 0;  // engine time of the next once-a-second refresh
 
     // IMapController.
     void Initialize() override;
@@ -156,8 +162,13 @@ public:
     void ShowReviewRequest() override;
     void ShopClosed() override;
     void GetGuessLetter() override;
+    void CountDailyQuest(DailyQuestKind kind) override;
     void ClosePauseMenu() override;
+    // Closes the detail onto the map; the very first time (no daily chest
+    // ever opened) the first daily chest comes up.
     void CloseLevelDetail() override;
+    // Fades the detail out for a way off the map (a level starts, the coin store opens).
+    void HideLevelDetail();
     void CloseMessagePanel() override;
     void ClickCloseReviewRequestPanel() override;
     eng::GameObject* DetailPanel() const override;

@@ -20,7 +20,6 @@ namespace {
 constexpr eng::ShakeDesc kChestShake{.totalDuration = 3, .decreasePoint = 1, .angle = 16, .local = true};
 constexpr int kDraws = 99;
 constexpr float kCoinShareMin = 0.1f, kCoinShareMax = 0.5f;
-constexpr int kQuestChests = 6;
 
 void Show(eng::GameObject* go, bool on) {
     if (go) go->SetActive(on);
@@ -156,8 +155,9 @@ void GamePickAChest::ShowTheReward() {
     textReward->text = ChestRewardText(reward);
     GrantPrize(reward);
     ShowPrizeIcon(reward.prize);
-    if (!save.dailyQuestComplete && save.dailyQuestType == kQuestChests) save.dailyQuestProgress += 1;
     SaveLoad::Save(engine().prefs());
+    // Every treasure opened counts towards a quest of chests.
+    if (IMapController* map = core.modelMap) map->CountDailyQuest(DailyQuestKind::ChestTreasures);
     // The top strip's counts, seen under the panel, include a powerup just won.
     model->UpdatePowerups();
 

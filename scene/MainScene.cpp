@@ -16,6 +16,7 @@
 #include "play/PuzzleLogic.h"
 #include "scene/ClassicScreen.h"
 #include "scene/DailyGameScreens.h"
+#include "scene/DailyScreens.h"
 #include "scene/GalleryScreen.h"
 #include "scene/MapPanels.h"
 #include "scene/MapScreen.h"
@@ -64,8 +65,10 @@ std::vector<std::string> MenuPictures(const std::string& edition) {
                            "powerup_swap", "powerup_superswap", "powerup_hint_selected", "powerup_swap_selected",
                            "powerup_superswap_selected", "pointer", "piggy_bank", "letter_tile", "coin_stack", "world_tab",
                            "world_tab_disabled", "gate_closed", "gate_open", "progress_frame", "progress_fill",
-                           "next_world_sign", "gallery_grid", "spinner_frame", "powerup_all", "rays"})
+                           "next_world_sign", "gallery_grid", "spinner_frame", "powerup_all", "rays", "badge_round",
+                           "quest_scroll", "key_big", "key_big_empty", "video_sign"})
         paths.push_back(std::string("ui/") + ui + ".png");
+    for (const std::string& frame : DailyRayFramePaths()) paths.push_back(frame);
     for (int s = 0; s < EditionWorldCount(edition); ++s) {
         std::string n = std::to_string(ArtWorldOfSet(edition, s) + 1);
         paths.push_back("title/world" + n + ".png");
@@ -170,6 +173,7 @@ void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) 
     const DailyGameButtons daily = BuildDailyGameButtons(scene, *core, *map, art);
     BuildMapPanels(scene, *core, *map, art);
     BuildDailyGamePanels(scene, *core, *map, daily, art);
+    BuildDailyScreens(scene, *core, *map, art);
     BuildClassicScreen(scene, *core, art);
     BuildGalleryScreen(scene, *core, art);
     BuildGameScreen(scene, *core, art);

@@ -173,7 +173,8 @@ void BuildDebugPanel(eng::Scene& scene, eng::GameObject* canvas, GameMapModel* m
     static constexpr Action kActions[] = {{0, "+10000 coins"},   {1, "+1 login day"}, {2, "Solve next: 2"},
                                           {7, "Solve next: 3"},  {5, "+1 star"},      {9, "+1 finished"},
                                           {8, "Reveal buttons"}, {10, "Meter +0.1"},  {11, "+1 letter"},
-                                          {12, "Spinner ready"}, {6, "Empty pack cache"}, {3, "Reset and quit"},
+                                          {12, "Spinner ready"}, {13, "New quest"},   {6, "Empty pack cache"},
+                                          {3, "Reset and quit"},
                                           {4, "Hide"}};
     constexpr float kRow = 78, kWidth = 320;
     const float height = kRow * (static_cast<float>(std::size(kActions)) + 2) + 20;

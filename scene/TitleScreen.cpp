@@ -23,6 +23,9 @@ TitleModel* BuildTitleScreen(eng::Scene& scene, GameCore& core, eng::GameObject&
     chestBack->sprite = art.Sprite("ui/panel.png");
     chestBack->raycastTarget = false;
     eng::GameObject* available = Rect(scene, "goChestAvailable", chest, {0.5f, 0.5f}, {0, 0}, {640, 360});
+    // While today's chest waits, the whole indicator is a button that leads to it.
+    available->AddComponent<eng::Image>()->color = eng::Color::Clear();
+    available->AddComponent<eng::Button>()->AddListener(title, [title] { title->ClickDailyChest(); });
     Picture(scene, "ChestOpenPicture", available, {0.5f, 0.5f}, {0, 40}, {220, 220}, art.Sprite("ui/chest_open.png"));
     Label(scene, "ChestReadyLabel", Rect(scene, "ChestReadyRow", available, {0.5f, 0}, {0, 60}, {600, 80}),
           "Daily chest ready!", 54, kGold);

@@ -57,6 +57,9 @@ struct FakeMap : IMapController, CallLog {
     void ClickCloseReviewRequestPanel() override { Close("ClickCloseReviewRequestPanel"); }
     void ShopClosed() override { Close("ShopClosed"); }
     void GetGuessLetter() override { calls.push_back("GetGuessLetter"); }
+    void CountDailyQuest(DailyQuestKind kind) override {
+        calls.push_back("CountDailyQuest " + std::to_string(static_cast<int>(kind)));
+    }
     eng::GameObject* DetailPanel() const override { return nullptr; }
     eng::GameObject* ClickableCharacter() const override { return character; }
 

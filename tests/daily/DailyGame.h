@@ -25,7 +25,6 @@
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 #include "testkit/GameLaunch.h"
-#include "worlds/WorldPanels.h"
 
 struct DailyGame {
     static constexpr float kFrame = 1.0f / 60;
@@ -43,19 +42,13 @@ struct DailyGame {
 
     explicit DailyGame(const std::filesystem::path& dir, const Prepare& prepare = {}) {
         game = std::make_unique<GameLaunch>(dir, AMBERTILES_DATA_DIR);
-        if (!game->ReachMainScene()) return;
-        if (!game->engine->StepUntil([&] { return game->TitleInteractive(); }, kFrame, 600)) return;
+        const bool onTheMap = game->ReachMapAsReturningPlayer([&](GamePersistence& r, BaseGameConfig&) {
+            r.firstSession = false;
+            r.backToMapTutorialShown = true;
+            if (prepare) prepare(r);
+        });
+        if (!onTheMap) return;
         core = &game->core();
-        GamePersistence& r = record();
-        r.firstPlayClicked = true;
-        r.firstSession = false;
-        r.backToMapTutorialShown = true;
-        if (prepare) prepare(r);
-        SaveLoad::Save(engine().prefs());
-        game->Tap("goButtonPlay");
-        engine().StepSeconds(1.5f);
-        game->Tap(GameWorldChooser::TabName(0));
-        engine().StepSeconds(0.6f);
         map = dynamic_cast<GameMapModel*>(core->modelMap);
         auto& scene = engine().scene();
         spinner = scene.FindObjectOfType<PrizeSpinnerButton>(true);
@@ -63,8 +56,7 @@ struct DailyGame {
         guess = scene.FindObjectOfType<GuessTheWordButton>(true);
         guessPanel = scene.FindObjectOfType<GameGuessTheWord>(true);
         found = scene.FindObjectOfType<GameFindTheCharacter>(true);
-        ok = map && map->isInitialized && spinner && spinnerPanel && guess && guessPanel && found &&
-             core->gameState == GameSettings::GAME_STATE_LEVEL_SELECT;
+        ok = map && map->isInitialized && spinner && spinnerPanel && guess && guessPanel && found;
     }
 
     eng::Engine& engine() { return *game->engine; }

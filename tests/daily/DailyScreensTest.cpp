@@ -1,39 +1,19 @@
-// The daily games as a player meets them: the game on the GLES renderer
-// over SDL's offscreen driver at the two reference sizes, driven by scripted
-// taps on named objects and `clock` lines that move the device's clock.
-//
-// The spinner: the map's button in colour, the panel, the wheel turning, the
-// prize, the grey button counting down, the 30-minute wait crossed, a second
-// free spin and a video spin. Guess the word: the last letters of a word won
-// on the spinner, the claim and its reward; then the next word guessed with a
-// video, wrong first (with its notice) and then right. Find the character:
-// the mascot found on the first world's map and then on the second's
-// (downloaded from a loopback server), once each. Every panel is shot and
-// passes the labels check; the pictures go to $AMBERTILES_SCREENS_DIR when it
-// is set.
+// The daily features as a player sees them, at the two reference sizes, on
+// the GLES renderer over the offscreen driver, driven by scripted taps on
+// named objects from a returning player's record: the title's indicator,
+// the daily chest waiting, counting up its streak and paid, the map's meter
+// and quest buttons, the play meter's panel locked, full and paid, and the
+// quest's panel running, ready and paid. Every picture passes the labels
+// check and shows its panel's cream box; they go to $AMBERTILES_SCREENS_DIR
+// when it is set (otherwise they stay in the test's folder, printed).
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "content/BaseGameConfig.h"
-#include "daily/FindTheCharacter.h"
-#include "daily/GuessTheWordButton.h"
-#include "daily/GuessTheWordPanel.h"
-#include "daily/PrizeSpinnerButton.h"
-#include "daily/PrizeSpinnerPanel.h"
-#include "daily/TurningPicture.h"
-#include "engine/Input.h"
-#include "engine/Particles.h"
-#include "map/GameMapModel.h"
-#include "map/SuperChest.h"
+#include "daily/DailyRules.h"
 #include "testkit/GlesGame.h"
-#include "testkit/LocalHttpServer.h"
-#include "testkit/NetworkWait.h"
 #include "testkit/PanelShots.h"
 #include "testkit/PreparedRecord.h"
 
@@ -42,24 +22,23 @@ namespace {
 namespace fs = std::filesystem;
 using S = GameSettings;
 
-// From the title to the first world's map: a returning player's Play passes through the chooser.
-constexpr const char* kToTheMap = "wait 8\ntap @goButtonPlay\nwait 3\ntap @worldTab1\nwait 1.5\n";
-// A spin to its stop and the prize's card settled.
-constexpr const char* kSpinTime = "wait 9.5\n";
+// The headless device's clock: 2026-12-23 12:00.
+constexpr int kToday = 20261223;
+constexpr int kYesterday = 20261222;
 
 class DailyScreens : public ::testing::TestWithParam<WindowSize> {
 protected:
-    void Open(const fs::path& folder) {
-        const WindowSize size = GetParam();
-        game = std::make_unique<GlesGame>(
-            GlesGame::Options{.width = size.width, .height = size.height, .dir = folder, .frameSeconds = 1.0f / 30});
+    void Open(const std::function<void(GamePersistence&)>& edit) {
+        const fs::path folder = FolderWithReturningPlayer(edit);
+        game = std::make_unique<GlesGame>(GlesGame::Options{
+            .width = GetParam().width, .height = GetParam().height, .dir = folder, .frameSeconds = 1.0f / 30});
         if (!game->engine) GTEST_SKIP() << "no offscreen GLES here: " << game->error;
         keep = ScreensToKeep();
+        std::printf("screens in %s\n", (keep.empty() ? game->dir : keep).c_str());
     }
-    void Run(const std::string& script) { ASSERT_TRUE(game->Run(script)) << game->error; }
-    // Each picture is the second of two frames drawn in a row: on the offscreen
-    // renderer the first frame drawn after frames that were not can come out
-    // without the map's world sprites.
+    // Each picture is the second of two frames drawn in a row: on the
+    // offscreen renderer the first frame drawn after frames that were not
+    // can come out without the map's world sprites.
     void Panel(const std::string& script, const std::string& name, const std::string& box) {
         ShootPanel(*game, GetParam(), script + kFrameBefore, name, box, keep);
     }
@@ -67,207 +46,74 @@ protected:
         ShootScreen(*game, GetParam(), script + kFrameBefore, name, keep);
     }
     static constexpr const char* kFrameBefore = "screenshot frame-before.png\n";
-    template <class T> T& Find() { return *game->engine->scene().FindObjectOfType<T>(true); }
-    GamePersistence& Record() { return *GamePersistence::current; }
-    int64_t Now() { return game->engine->device().Now().Ticks(); }
-    // Typed on the keyboard while the answer field has the focus.
-    void Type(const std::string& text) {
-        game->engine->input().TextTyped(text);
-        Run("wait 0.1\n");
-    }
-    // Drags the map until `go` stands in the middle part of the screen.
-    void BringIntoView(const eng::GameObject& go) {
-        const float height = static_cast<float>(GetParam().height);
-        for (int i = 0; i < 4; ++i) {
-            auto at = eng::ScreenPointOf(*game->engine, go);
-            ASSERT_TRUE(at);
-            const float refY = 1920 * (1 - at->y / height);
-            if (refY > 500 && refY < 1400) return;
-            const float dy = std::clamp(960 - refY, -1100.0f, 1100.0f);
-            Run("drag 540 " + std::to_string(static_cast<int>(960 - dy / 2)) + " 540 " +
-                std::to_string(static_cast<int>(960 + dy / 2)) + " 2\nwait 2\n");
-        }
-        FAIL() << go.name << " could not be brought into view";
-    }
-    void PrintWhere() { std::printf("screens in %s\n", (keep.empty() ? game->dir : keep).c_str()); }
+    int State() const { return game->core()->gameState; }
 
     std::unique_ptr<GlesGame> game;
     fs::path keep;
 };
 
-fs::path FolderWithSpinner(const std::function<void(GamePersistence&)>& more = {}) {
-    return FolderWithReturningPlayer([&](GamePersistence& r) {
-        r.buttonGalleryRevealed = true;
-        r.spinnerVisible = true;
-        r.levelsCompleted = 6;
-        r.totalCoins = 12345;
-        for (size_t i = 0; i < r.levels.size(); ++i) r.levels[i].locked = i >= 5;
-        if (more) more(r);
+TEST_P(DailyScreens, TheDailyChestFromTheTitleToItsCoins) {
+    Open([](GamePersistence& r) {
+        r.lastDailyReward = kYesterday;
+        r.consecutiveLoginDays = 6;  // today makes seven
+        r.totalCoins = 1000;
     });
+    Screen("wait 8\n", "daily-title-ready");
+    ASSERT_TRUE(game->Shows("goChestAvailable"));
+    Panel("tap @goChestAvailable\nwait 1.5\n", "daily-chest-waiting", "goDailyChestBox");
+    ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT_DAILY_CHEST);
+    Panel("tap @goChest\nwait 0.8\n", "daily-chest-shaking", "goDailyChestBox");
+    Panel("wait 2.6\n", "daily-chest-counting", "goDailyChestBox");  // as the bar reaches day 2
+    Panel("wait 6.6\n", "daily-chest-seven-days", "goDailyChestBox");
+    EXPECT_TRUE(game->Shows("buttonBack"));
+    ASSERT_TRUE(game->Run("tap @buttonBack\nwait 1\nkey back\nwait 1.5\n")) << game->error;
+    EXPECT_EQ(State(), S::GAME_STATE_MAIN_MENU);
+    Screen("", "daily-title-countdown");
+    EXPECT_TRUE(game->Shows("goChestUnavailable"));
 }
 
-TEST_P(DailyScreens, ASpinTheWaitCrossedASecondSpinAndAVideoSpin) {
-    Open(FolderWithSpinner());
-    Run(kToTheMap);
-    auto& button = Find<PrizeSpinnerButton>();
-    auto& panel = Find<GamePrizeSpinnerPanel>();
-    Screen("", "map-spinner-ready");
-    EXPECT_TRUE(game->Shows("spinnerButton"));
-    EXPECT_FALSE(button.spinnerWheel->DrawsGrey());
-    EXPECT_FALSE(game->Shows("spinnerText"));
-
-    Panel("tap @spinnerButton\nwait 1\n", "spinner-panel", "goSpinnerPanelBox");
-    EXPECT_EQ(game->core()->gameState, S::GAME_STATE_LEVEL_SELECT_SPINNER);
-    EXPECT_TRUE(game->Shows("goSpinButton"));
-
-    const double restAngle = panel.goColorWheel->angle;
-    Panel("tap @goSpinButton\nwait 1.5\n", "spinner-spinning", "goSpinnerPanelBox");
-    EXPECT_TRUE(panel.bSpinning);
-    EXPECT_NE(panel.goColorWheel->angle, restAngle) << "the wheel turns";
-    const int64_t firstSpin = Now();
-    EXPECT_EQ(game->SavedRecord().spinnerLastSpun, firstSpin) << "booked as the wheel starts";
-
-    Panel(kSpinTime, "spinner-prize", "goSpinnerPanelBox");
-    EXPECT_FALSE(panel.bSpinning);
-    EXPECT_TRUE(panel.panelReward->gameObject().activeInHierarchy());
-    EXPECT_EQ(panel.payout().prize, SpinnerPrizeAt(WholeDegrees(panel.goColorWheel->angle)))
-        << "the prize under the pointer";
-
-    // Back on the map: the button grey, counting down on the device's clock.
-    Screen("tap @goBackButton\nwait 1.5\nclock +10m\nwait 1.5\n", "map-spinner-waiting");
-    EXPECT_EQ(game->core()->gameState, S::GAME_STATE_LEVEL_SELECT);
-    EXPECT_TRUE(button.spinnerWheel->DrawsGrey());
-    EXPECT_TRUE(game->Shows("spinnerText"));
-    EXPECT_EQ(button.spinnerText->text, "20:00");
-    EXPECT_FALSE(button.spinnerButton->interactable);
-    // A tap on the grey button opens nothing.
-    Run("tap @spinnerButton\nwait 1\n");
-    EXPECT_EQ(game->core()->gameState, S::GAME_STATE_LEVEL_SELECT);
-
-    // The wait crossed: in colour again, and a second free spin.
-    Run("clock +20m\nwait 1.5\n");
-    EXPECT_FALSE(button.spinnerWheel->DrawsGrey());
-    EXPECT_TRUE(button.spinnerButton->interactable);
-    Run(std::string("tap @spinnerButton\nwait 1\ntap @goSpinButton\n") + kSpinTime);
-    EXPECT_EQ(game->Events("SpinnerSpun"), 2);
-    EXPECT_EQ(game->SavedRecord().spinnerLastSpun, Now());
-
-    // One more spin for a video.
-    const GamePersistence beforeVideo = game->SavedRecord();
-    Panel(std::string("tap @goSpinAgainButton\n") + kSpinTime, "spinner-video-prize", "goSpinnerPanelBox");
-    EXPECT_EQ(game->Events("AdView:Rewarded:SpinAgain"), 1);
-    EXPECT_EQ(game->Events("SpinnerSpun"), 3);
-    EXPECT_TRUE(panel.panelReward->gameObject().activeInHierarchy());
-    const GamePersistence afterVideo = game->SavedRecord();
-    const int base = SuperChest::RewardBase(afterVideo);
-    const SpinnerPrize& prize = panel.payout().prize;
-    EXPECT_EQ(afterVideo.totalCoins, beforeVideo.totalCoins + (prize.kind == SpinnerPrizeKind::Coins ? base * prize.amount : 0));
-    Run("tap @goBackButton\nwait 1\n");
-    EXPECT_EQ(game->core()->gameState, S::GAME_STATE_LEVEL_SELECT);
-    PrintWhere();
+TEST_P(DailyScreens, TheFirstChestOfAStreak) {
+    Open([](GamePersistence& r) { r.lastDailyReward = 0; });
+    ASSERT_TRUE(game->Run("wait 8\ntap @goChestAvailable\nwait 1.5\ntap @goChest\nwait 3.5\n")) << game->error;
+    Panel("", "daily-chest-first", "goDailyChestBox");
+    EXPECT_TRUE(game->Shows("buttonDouble"));
 }
 
-TEST_P(DailyScreens, AWordSolvedFromLettersWonThenAWrongAndARightTypedGuess) {
-    Open(FolderWithSpinner([](GamePersistence& r) {
-        r.levelsCompleted = 13;
-        r.dailyQuestVisible = r.guessWordVisible = r.reviewAsked = true;
-        r.currentGuessWord = "BROOK";
-        r.currentLetters = {"B", "R", "", "O", ""};
-    }));
-    Run(kToTheMap);
-    auto& guess = Find<GuessTheWordButton>();
-    auto& panel = Find<GameGuessTheWord>();
-    Panel("tap @guessButton\nwait 1\n", "guess-waiting", "goGuessPanelBox");
-    EXPECT_EQ(panel.textWord->text, "B R _ O _");
-    EXPECT_TRUE(game->Shows("buttonGuessIt"));
-    Run("tap @buttonBack\nwait 1\n");
+TEST_P(DailyScreens, TheMetersAndTheQuestsPanels) {
+    Open([](GamePersistence& r) {
+        r.lastDailyReward = kToday;
+        r.playMeterVisible = true;
+        r.playMeterFill = 0.37f;
+        r.playMeterResetTime = eng::LocalDateTime{2026, 12, 24}.Ticks();
+        r.dailyQuestVisible = true;
+        daily::StartQuest(r, DailyQuestKind::FlipLevels, {2026, 12, 23, 9, 0, 0});
+        r.dailyQuestProgress = 3;
+    });
+    ASSERT_TRUE(game->Run("wait 8\ntap @goButtonPlay\nwait 1\ntap @worldTab1\nwait 1.5\n")) << game->error;
+    ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT);
+    Screen("", "daily-map-buttons");
+    Panel("tap @playMeter\nwait 1\n", "daily-meter-locked", "goPlayMeterPanelBox");
+    ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT_PLAY_METER);
+    ASSERT_TRUE(game->Run("tap @buttonClose\nwait 1\n")) << game->error;
+    Panel("tap @questButton\nwait 1\n", "daily-quest-running", "goQuestPanelBox");
+    ASSERT_EQ(State(), S::GAME_STATE_LEVEL_SELECT_DAILY_QUEST);
+    ASSERT_TRUE(game->Run("tap @buttonBack\nwait 1\n")) << game->error;
 
-    // The missing letters from the spinner: the free spin, then a video spin after each prize.
-    Run(std::string("tap @spinnerButton\nwait 1\ntap @goSpinButton\n") + kSpinTime);
-    for (int spins = 1; !Record().guessWordComplete && spins < 40; ++spins)
-        Run(std::string("tap @goSpinAgainButton\n") + kSpinTime);
-    ASSERT_TRUE(Record().guessWordComplete);
-    Screen("tap @goBackButton\nwait 1.5\n", "map-guess-complete");
-    EXPECT_TRUE(guess.guessParticles->isPlaying());
-
-    const int coins = game->SavedRecord().totalCoins;
-    Panel("tap @guessButton\nwait 1\n", "guess-complete", "goGuessPanelBox");
-    EXPECT_EQ(panel.textWord->text, "B R O O K");
-    EXPECT_TRUE(game->Shows("buttonClaim"));
-    Panel("tap @buttonClaim\nwait 3.5\n", "guess-reward", "goGuessPanelBox");
-    EXPECT_TRUE(panel.panelReward->activeInHierarchy());
-    const int reward = 5 * SuperChest::RewardBase(Record());
-    EXPECT_EQ(game->SavedRecord().totalCoins, coins + reward);
-    EXPECT_NE(game->SavedRecord().currentGuessWord, "BROOK") << "a new word";
-    Run("tap @buttonFinalBack\nwait 1\n");
-    EXPECT_EQ(game->core()->gameState, S::GAME_STATE_LEVEL_SELECT);
-
-    // The next word, guessed for a video: wrong first, then right.
-    const std::string word = Record().currentGuessWord;
-    Run("tap @guessButton\nwait 1\ntap @buttonGuessIt\nwait 0.5\ntap @textAnswer\nwait 0.2\n");
-    ASSERT_TRUE(panel.panelAnswer->activeInHierarchy());
-    Type("not it");
-    Panel("", "guess-answer", "goGuessPanelBox");
-    Panel("tap @buttonCheckAnswer\nwait 0.5\n", "guess-incorrect", "goGuessPanelBox");
-    EXPECT_TRUE(panel.panelIncorrect->activeInHierarchy());
-    EXPECT_EQ(game->SavedRecord().currentGuessWord, word);
-
-    std::string lower = word;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    Run("tap @buttonTryAgain\nwait 0.5\ntap @buttonGuessIt\nwait 0.5\ntap @textAnswer\nwait 0.2\n");
-    Type(" " + lower + " ");
-    Run("tap @buttonCheckAnswer\nwait 3.5\n");
-    EXPECT_TRUE(panel.panelReward->activeInHierarchy());
-    EXPECT_EQ(game->SavedRecord().totalCoins, coins + 2 * reward);
-    EXPECT_EQ(game->Events("WordGuessed"), 2);
-    EXPECT_EQ(game->Events("AdView:Rewarded:GuessIt"), 2);
-    Run("tap @buttonFinalBack\nwait 1\n");
-    EXPECT_EQ(game->core()->gameState, S::GAME_STATE_LEVEL_SELECT);
-    PrintWhere();
-}
-
-TEST_P(DailyScreens, TheCharacterFoundOncePerWorld) {
-    Open(FolderWithReturningPlayer([](GamePersistence& r) {
-        r.totalCoins = 500;
-        for (size_t i = 0; i < r.levels.size(); ++i) r.levels[i].locked = i >= 7;
-        r.mapsUnlocked[1] = true;
-    }));
-    LocalHttpServer server;
-    UseQuickRetries(game->engine->packs());
-    Run("wait 8\n");
-    const BaseGameConfig& config = *game->core()->gameConfig;
-    for (const std::string& name : {config.ASSET_BUNDLE_SET_NAMES[1], config.ASSET_BUNDLE_ICON_NAMES[1]})
-        server.Serve("/ambertiles-zips/" + name, BuiltPack(name));
-    game->core()->ASSET_BUNDLE_ROOT = server.Url("/ambertiles-zips/");
-    Run("tap @goButtonPlay\nwait 3\ntap @worldTab1\nwait 1.5\n");
-    auto& map = *dynamic_cast<GameMapModel*>(game->core()->modelMap);
-    auto& found = Find<GameFindTheCharacter>();
-
-    BringIntoView(*map.clickableCharacter);
-    Panel("tap @CharacterSprite\nwait 1\n", "character-found", "goFindCharacterPanelBox");
-    EXPECT_EQ(game->core()->gameState, S::GAME_STATE_LEVEL_FIND_CHARACTER);
-    EXPECT_EQ(found.textReward->text, "22,000");
-    EXPECT_EQ(game->SavedRecord().totalCoins, 500 + 22000);
-    Run("tap @buttonFoundCollect\nwait 1\ntap @CharacterSprite\nwait 1\n");
-    EXPECT_EQ(game->core()->gameState, S::GAME_STATE_LEVEL_SELECT) << "found: the second tap opens nothing";
-    EXPECT_EQ(game->SavedRecord().totalCoins, 500 + 22000);
-
-    // World 2, downloaded through the chooser: its own character, found once too.
-    Run("tap @buttonBackToMenu\nwait 1.5\ntap @goButtonPlay\nwait 1.5\ntap @worldTab2\nwait 0.5\n");
-    ASSERT_TRUE(StepUntilWall(*game->engine, [&] { return !game->core()->LoadingWorld(); }));
-    Run("wait 2.5\n");
-    ASSERT_EQ(game->core()->currentMap, 1);
-    BringIntoView(*map.clickableCharacter);
-    Screen("", "world2-character");
-    Run("tap @CharacterSprite\nwait 1\n");
-    EXPECT_EQ(game->core()->gameState, S::GAME_STATE_LEVEL_FIND_CHARACTER);
-    Run("tap @buttonFoundCollect\nwait 1\ntap @CharacterSprite\nwait 1\n");
-    EXPECT_EQ(game->core()->gameState, S::GAME_STATE_LEVEL_SELECT);
-    const GamePersistence saved = game->SavedRecord();
-    EXPECT_EQ(saved.totalCoins, 500 + 2 * 22000);
-    EXPECT_EQ(saved.charactersFound, (std::vector<bool>{true, true, false, false, false}));
-    EXPECT_EQ(game->Events("CharacterFound"), 2);
-    PrintWhere();
+    // Both filled to the brim: the meter's and the quest's chests.
+    GamePersistence& record = *GamePersistence::current;
+    record.playMeterFill = 1;
+    record.dailyQuestProgress = record.dailyQuestGoal;
+    ASSERT_TRUE(game->Run("wait 1.2\n")) << game->error;  // the map's once-a-second refresh
+    game->core()->modelDaily->UpdateDailyQuest();
+    Screen("wait 0.5\n", "daily-map-sparkles");
+    Panel("tap @playMeter\nwait 1\n", "daily-meter-full", "goPlayMeterPanelBox");
+    Panel("tap @goChest\nwait 3.5\n", "daily-meter-reward", "goPlayMeterPanelBox");
+    ASSERT_TRUE(game->Run("tap @buttonCollect\nwait 1\n")) << game->error;
+    Panel("tap @questButton\nwait 1\n", "daily-quest-ready", "goQuestPanelBox");
+    Panel("tap @buttonOpenIt\nwait 3.5\n", "daily-quest-reward", "goQuestPanelBox");
+    ASSERT_TRUE(game->Run("tap @buttonCollect\nwait 1.5\n")) << game->error;
+    Screen("", "daily-map-quest-countdown");
+    EXPECT_TRUE(game->Shows("questTimer"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DailyScreens, ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}),

@@ -49,7 +49,13 @@ void TypeAnswer(DailyGame& g, const std::string& text) {
 
 TEST(GuessTheWord, AWordWonLetterByLetterIsClaimedOnceForFiveTimesTheBase) {
     TempDir dir;
-    DailyGame g(dir.path, kDaisy);
+    // A daily quest of solved words is running: the claim counts towards it.
+    DailyGame g(dir.path, [](GamePersistence& r) {
+        kDaisy(r);
+        r.dailyQuestType = static_cast<int>(DailyQuestKind::WordsGuessed);
+        r.dailyQuestGoal = 2;
+        r.dailyQuestProgress = 0;
+    });
     ASSERT_TRUE(g.ok);
     GameGuessTheWord& panel = *g.guessPanel;
     EXPECT_TRUE(g.Shows("guessButton"));
@@ -92,6 +98,7 @@ TEST(GuessTheWord, AWordWonLetterByLetterIsClaimedOnceForFiveTimesTheBase) {
     EXPECT_EQ(booked.currentLetters, std::vector<std::string>(guessword::Characters(booked.currentGuessWord).size()));
     EXPECT_FALSE(booked.guessWordComplete);
     EXPECT_EQ(g.Events("WordGuessed"), 1);
+    EXPECT_EQ(booked.dailyQuestProgress, 1) << "one word towards the quest";
 
     // The way back waits for the chest, the back key as well.
     EXPECT_FALSE(panel.buttonBack->interactable);

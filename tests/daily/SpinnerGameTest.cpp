@@ -52,7 +52,13 @@ void ExpectPaidOnce(const GamePersistence& record, const Holdings& before, const
 
 TEST(PrizeSpinner, TheFirstSpinIsFreeItsPrizeBookedAsTheWheelStartsAndTheButtonWaitsThirtyMinutes) {
     TempDir dir;
-    DailyGame g(dir.path, SpinnerShown);
+    // A daily quest of spins is running: the spin counts towards it.
+    DailyGame g(dir.path, [](GamePersistence& r) {
+        SpinnerShown(r);
+        r.dailyQuestType = static_cast<int>(DailyQuestKind::SpinnerSpins);
+        r.dailyQuestGoal = 5;
+        r.dailyQuestProgress = 0;
+    });
     ASSERT_TRUE(g.ok);
     PrizeSpinnerButton& button = *g.spinner;
     GamePrizeSpinnerPanel& panel = *g.spinnerPanel;
@@ -87,6 +93,7 @@ TEST(PrizeSpinner, TheFirstSpinIsFreeItsPrizeBookedAsTheWheelStartsAndTheButtonW
     ExpectPaidOnce(g.Stored(), held, paid, SuperChest::RewardBase(g.record()));
     EXPECT_EQ(g.Stored().spinnerLastSpun, spunAt);
     EXPECT_EQ(g.Events("SpinnerSpun"), 1);
+    EXPECT_EQ(g.Stored().dailyQuestProgress, 1) << "one spin towards the quest";
 
     ASSERT_TRUE(g.engine().StepUntil([&] { return !panel.bSpinning; }, DailyGame::kFrame, 1200));
     g.Wait(0.6f);

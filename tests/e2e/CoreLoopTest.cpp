@@ -122,6 +122,12 @@ TEST(CoreLoop, FromFirstLaunchThroughUnlockAndSecondLaunch) {
     EXPECT_TRUE(game.Shows("panelPlay"));
     EXPECT_TRUE(game.Find("buttonPlayFlip")->GetComponent<eng::Button>()->interactable);
     ASSERT_TRUE(game.Run("tap @buttonBackToGame\nwait 1\n")) << game.error;
+    // Closing the first level detail ever brings the first daily chest: the base, level 0 being unlocked.
+    EXPECT_EQ(game.core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT_DAILY_CHEST);
+    ASSERT_TRUE(game.Run("tap @goChest\nwait 3\nscreenshot first-daily-chest.png\ntap @buttonBack\nwait 1.5\n"))
+        << game.error;
+    coins += 8000 + 2000 * 1;
+    EXPECT_EQ(game.SavedRecord().totalCoins, coins);
     EXPECT_EQ(game.core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
 
     // Level 1 costs 12,000, or half after a video: too dear unless the chest paid enough coins.

@@ -89,8 +89,12 @@ TEST(Launch, FirstLaunchGoesStraightIntoLevelZeroAndTheSecondOpensTheMap) {
         EXPECT_TRUE(game.Find("goMapCanvas")->activeSelf());
         EXPECT_NE(game.Find("levelMap")->GetComponent<eng::SpriteRenderer>()->sprite, nullptr);
         initEvents += game.EventCount("FirstPlayFunnel:Init");
-        // The first world's tab, the world on show, closes the chooser onto the map.
+        // The first world's tab, the world on show, closes the chooser onto the map, where today's
+        // daily chest waits (none was ever opened); the back key puts it away for the next run.
         game.Tap("worldTab1");
+        EXPECT_EQ(core.gameState, GameSettings::GAME_STATE_LEVEL_SELECT_DAILY_CHEST);
+        game.engine->StepSeconds(0.6f);
+        game.PressBack();
         EXPECT_EQ(core.gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
         game.engine->StepSeconds(0.6f);
 

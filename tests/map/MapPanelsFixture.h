@@ -42,6 +42,8 @@ protected:
         ASSERT_NE(detail, nullptr);
         core().goTitleCanvas->GetComponent<BasicCanvasFader>()->FadePanel(false);
         core().goMapCanvas->GetComponent<BasicCanvasFader>()->FadePanel(true);
+        // Today's daily chest taken: closing a first level detail brings no chest.
+        record().lastDailyReward = game.engine->device().Now().yyyymmdd();
         map->Initialize();
         map->ShowMap();
         core().gameState = GameSettings::GAME_STATE_LEVEL_SELECT;

@@ -53,7 +53,11 @@ struct GameLaunch {
         return engine->scene().name() == "Main";
     }
     GameCore& core() { return *engine->scene().FindObjectOfType<GameCore>(true); }
-    eng::GameObject* Find(const std::string& name) { return engine->scene().FindIncludingInactive(name); }
+    // The object of that name on screen, else the first of that name (panels share field names).
+    eng::GameObject* Find(const std::string& name) {
+        if (eng::GameObject* shown = engine->scene().Find(name)) return shown;
+        return engine->scene().FindIncludingInactive(name);
+    }
     float GroupAlpha(const std::string& name) {
         eng::GameObject* go = Find(name);
         auto* g = go ? go->GetComponent<eng::CanvasGroup>() : nullptr;
@@ -72,12 +76,18 @@ struct GameLaunch {
         if (!engine->StepUntil([&] { return TitleInteractive(); }, 1.0f / 60, 600)) return false;
         GamePersistence& record = *GamePersistence::current;
         record.firstPlayClicked = true;
+        record.lastDailyReward = engine->device().Now().yyyymmdd();  // today's chest taken
         if (prepare) prepare(record, *core().gameConfig);
         SaveLoad::Save(engine->prefs());
         Tap("goButtonPlay");
         engine->StepSeconds(1.5f);
         Tap("worldTab1");
         engine->StepSeconds(1.5f);
+        // A record whose daily chest is due meets it on the map: put away unopened, it waits for the next run.
+        if (core().gameState == GameSettings::GAME_STATE_LEVEL_SELECT_DAILY_CHEST) {
+            PressBack();
+            engine->StepSeconds(0.6f);
+        }
         return core().gameState == GameSettings::GAME_STATE_LEVEL_SELECT;
     }
 

@@ -180,7 +180,12 @@ wait 4
 
     GameCore* core() const { return engine->scene().FindObjectOfType<GameCore>(true); }
     PuzzleLogic* logic() const { return dynamic_cast<PuzzleLogic*>(core()->modelPuzzle); }
-    eng::GameObject* Find(const std::string& name) const { return engine->scene().FindIncludingInactive(name); }
+    // The object of that name on screen, else the first of that name: panels
+    // share field names ("panelReward", "buttonBack"), one of them showing at a time.
+    eng::GameObject* Find(const std::string& name) const {
+        if (eng::GameObject* shown = engine->scene().Find(name)) return shown;
+        return engine->scene().FindIncludingInactive(name);
+    }
     bool Shows(const std::string& name) const {
         eng::GameObject* go = Find(name);
         return go && go->activeInHierarchy();

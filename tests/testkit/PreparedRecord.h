@@ -1,7 +1,8 @@
 #pragma once
 // Data folders holding a returning player's saved record, for tests that
-// start the game past its first level: the first play done and the map's
-// explanations seen, then whatever `edit` changes. FolderWithReturningPlayer's
+// start the game past its first level: the first play done, the map's
+// explanations seen and today's daily chest taken (today by the headless
+// device's clock, so the map comes up without it), then whatever `edit` changes. FolderWithReturningPlayer's
 // player has also seen every level tutorial and powerup page;
 // FolderWithReturningPlayerBeforeTutorials's has seen none of them yet.
 
@@ -21,6 +22,7 @@ inline std::filesystem::path FolderWithReturningPlayerBeforeTutorials(
     record->firstPlayClicked = true;
     record->firstSession = false;
     record->backToMapTutorialShown = record->levelDetailExplained = record->doubleTutorialShown = true;
+    record->lastDailyReward = eng::HeadlessDevice{}.now.yyyymmdd();
     if (edit) edit(*record);
     eng::FilePreferences prefs(dir / "data", "Glimmerdell");
     prefs.SetString(SaveLoad::kSaveKey, SaveLoad::ToText(*record));

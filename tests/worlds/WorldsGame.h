@@ -29,6 +29,7 @@ inline std::string ReturningRecord(const std::function<void(GamePersistence&)>& 
     std::shared_ptr<GamePersistence> record = SaveLoad::NewRecord(5);
     record->firstPlayClicked = true;
     record->firstSession = false;
+    record->lastDailyReward = eng::HeadlessDevice{}.now.yyyymmdd();  // today's daily chest taken
     if (edit) edit(*record);
     return SaveLoad::ToText(*record);
 }

@@ -84,5 +84,11 @@ void AppendGallerySprites(SpriteList& out);
 // segments as the prize table has them), "spinner_frame", "powerup_all" and
 // "rays". Painted from sprites already in `out` (coin, letter tile, powerups).
 void AppendSpinnerSprites(SpriteList& out);
+// The daily features: "rays_0" to "rays_<kDailyRayFrames - 1>" (the chests'
+// light rays turned in equal steps through the 30 degrees after which they
+// repeat; the main scene loads as many), "badge_round", "quest_scroll",
+// "key_big", "key_big_empty", "video_sign".
+inline constexpr int kDailyRayFrames = 10;
+void AppendDailySprites(SpriteList& out);
 
 }  // namespace art

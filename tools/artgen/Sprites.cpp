@@ -274,6 +274,7 @@ std::vector<std::pair<std::string, Image>> PaintUiSprites() {
     AppendMapGoalSprites(out);
     AppendGallerySprites(out);
     AppendSpinnerSprites(out);
+    AppendDailySprites(out);
     const char* particles[] = {"particle_sparkle", "particle_leaf", "particle_snow", "particle_bubble", "particle_glow", "particle_dust"};
     for (int i = 0; i < 6; ++i) out.emplace_back(particles[i], Particle(i));
     return out;

@@ -131,36 +131,47 @@ FloatRange FloatRangeOf(const char* k) {
     return {k, -FLT_MAX, FLT_MAX, std::nullopt};
 }
 
-// The values brought into range while reading one text, one entry per field
-// (every level's bestScore is one field), in the order first met.
+// What reading one text changed or filled in: values brought into range and
+// fields the text lacks, one entry per field (every level's bestScore is one
+// field), in the order first met.
 class Clamps {
 public:
-    void Note(const std::string& path, const std::string& was, const std::string& now) {
-        std::string field;
-        for (size_t i = 0; i < path.size(); ++i) {
-            field += path[i];
-            if (path[i] == '[') i = path.find(']', i) - 1;
-        }
-        for (Entry& e : entries_)
-            if (e.field == field) {
-                ++e.count;
-                return;
-            }
-        entries_.push_back({field, path, was, now, 1});
-    }
+    void Note(const std::string& path, const std::string& was, const std::string& now) { Add(path, false, was, now); }
+    // A field every version writes that the text lacks.
+    void Missing(const std::string& path) { Add(path, true, {}, {}); }
     void AppendTo(std::vector<std::string>& warnings) const {
-        for (const Entry& e : entries_)
-            warnings.push_back(e.count == 1 ? e.path + " was " + e.was + "; set to " + e.now
-                                            : e.field + " was out of range in " + std::to_string(e.count) +
-                                                  " places, the first " + e.path + " (" + e.was + ", set to " + e.now +
-                                                  "); each set to the nearest value in range");
+        for (const Entry& e : entries_) {
+            if (e.missing)
+                warnings.push_back(e.count == 1 ? e.path + " is missing; it takes a new record's value"
+                                                : e.field + " is missing in " + std::to_string(e.count) +
+                                                      " places, the first " + e.path + "; each takes a new record's value");
+            else
+                warnings.push_back(e.count == 1 ? e.path + " was " + e.was + "; set to " + e.now
+                                                : e.field + " was out of range in " + std::to_string(e.count) +
+                                                      " places, the first " + e.path + " (" + e.was + ", set to " +
+                                                      e.now + "); each set to the nearest value in range");
+        }
     }
 
 private:
     struct Entry {
         std::string field, path, was, now;
+        bool missing;
         int count;
     };
+    void Add(const std::string& path, bool missing, const std::string& was, const std::string& now) {
+        std::string field;  // the path without its indices: "levels[].masteries[].bestScore"
+        for (size_t i = 0; i < path.size(); ++i) {
+            field += path[i];
+            if (path[i] == '[') i = path.find(']', i) - 1;
+        }
+        for (Entry& e : entries_)
+            if (e.field == field && e.missing == missing) {
+                ++e.count;
+                return;
+            }
+        entries_.push_back({field, path, was, now, missing, 1});
+    }
     std::vector<Entry> entries_;
 };
 
@@ -173,9 +184,15 @@ struct Reader {
     Clamps& clamps;
     std::vector<std::string>& warnings;
 
+    // The value of k; null when the text lacks it, which is noted unless k is
+    // a list that later versions added.
     const json* Field(const char* k) const {
         auto it = in.find(k);
-        return it == in.end() ? nullptr : &*it;
+        if (it != in.end()) return &*it;
+        static const char* const kAddedLater[] = {"charactersFound", "logVars", "logLevelCompletion", "purchasesInFlight"};
+        if (std::none_of(std::begin(kAddedLater), std::end(kAddedLater), [k](const char* a) { return std::string_view(a) == k; }))
+            clamps.Missing(where + k);
+        return nullptr;
     }
     [[noreturn]] void Fail(const char* k, const char* expected) const {
         throw ShapeError(where + k + ": expected " + expected);

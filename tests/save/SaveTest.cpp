@@ -511,8 +511,12 @@ TEST_F(SaveTest, TheBackupIsReplacedOnlyByARecordThatLoadedCleanly) {
     };
     auto mended = nlohmann::ordered_json::parse(SaveLoad::ToText(*more));
     mended["volumeBG"] = 7;
+    auto lacking = nlohmann::ordered_json::parse(SaveLoad::ToText(*more));
+    lacking.erase("totalCoins");  // a key name damaged, say
     const Case cases[] = {
         {"more progress", SaveLoad::ToText(*more), true, ""},
+        {"a field every version writes is missing", lacking.dump(), false,
+         "SaveLoad: warning: totalCoins is missing; it takes a new record's value"},
         {"less progress", SaveLoad::ToText(*less), true,
          "SaveLoad: warning: the saved record has less progress than its backup (stars 0 < 2, levels unlocked 1 < 2, "
          "levels completed 0 < 4, worlds open 1 < 2); the backup is replaced by it"},

@@ -22,7 +22,7 @@
 #include "platform/DurableFile.h"
 #include "save/SaveLoad.h"
 #include "tests/save/HostileRecords.h"
-#include "testkit/TempDir.h"
+#include "tests/save/MemoryDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -113,15 +113,8 @@ std::optional<int> CoinsIn(const std::string& text) {
 TEST(HostileRecords, EveryStartKeepsTheProgressOrSaysWhy) {
     int count = 2000;
     if (const char* n = std::getenv("AMBERTILES_HOSTILE_RECORDS")) count = std::max(1, std::atoi(n));
-    // A memory-backed folder where there is one: the run measures the loader, not the disk.
-    fs::path root = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    TempDir scratch;
-    const fs::path dir = root / scratch.path.filename();
-    fs::create_directories(dir);
-    struct Removed {
-        fs::path dir;
-        ~Removed() { fs::remove_all(dir); }
-    } removed{dir};
+    MemoryDir folder;
+    const fs::path& dir = folder.path;
 
     const auto good = GoodRecord();
     const std::string goodText = SaveLoad::ToText(*good);

@@ -134,7 +134,7 @@ FloatRange FloatRangeOf(const char* k) {
 // What reading one text changed or filled in: values brought into range and
 // fields the text lacks, one entry per field (every level's bestScore is one
 // field), in the order first met.
-class Clamps {
+class ReadNotes {
 public:
     void Note(const std::string& path, const std::string& was, const std::string& now) { Add(path, false, was, now); }
     // A field every version writes that the text lacks.
@@ -175,13 +175,13 @@ private:
     std::vector<Entry> entries_;
 };
 
-template <class T> void Read(const json& in, T& record, const std::string& where, Clamps& clamps,
+template <class T> void Read(const json& in, T& record, const std::string& where, ReadNotes& notes,
                              std::vector<std::string>& warnings);
 
 struct Reader {
     const json& in;
     const std::string& where;
-    Clamps& clamps;
+    ReadNotes& notes;
     std::vector<std::string>& warnings;
 
     // The value of k; null when the text lacks it, which is noted unless k is
@@ -191,7 +191,7 @@ struct Reader {
         if (it != in.end()) return &*it;
         static const char* const kAddedLater[] = {"charactersFound", "logVars", "logLevelCompletion", "purchasesInFlight"};
         if (std::none_of(std::begin(kAddedLater), std::end(kAddedLater), [k](const char* a) { return std::string_view(a) == k; }))
-            clamps.Missing(where + k);
+            notes.Missing(where + k);
         return nullptr;
     }
     [[noreturn]] void Fail(const char* k, const char* expected) const {
@@ -207,7 +207,7 @@ struct Reader {
             const double d = j->get<double>();
             if (std::isnan(d) || std::floor(d) != d) Fail(k, "an integer");
             n = d <= static_cast<double>(lo) ? lo : d >= static_cast<double>(hi) ? hi : static_cast<int64_t>(d);
-            if (static_cast<double>(n) != d) clamps.Note(where + k, j->dump(), std::to_string(n));
+            if (static_cast<double>(n) != d) notes.Note(where + k, j->dump(), std::to_string(n));
             v = static_cast<T>(n);
             return;
         }
@@ -220,7 +220,7 @@ struct Reader {
         }
         n = std::clamp(n, lo, hi);
         if (j->is_number_unsigned() ? j->get<uint64_t>() != static_cast<uint64_t>(n) : j->get<int64_t>() != n)
-            clamps.Note(where + k, j->dump(), std::to_string(n));
+            notes.Note(where + k, j->dump(), std::to_string(n));
         v = static_cast<T>(n);
     }
     void operator()(const char* k, int& v) { Integer(k, v); }
@@ -234,7 +234,7 @@ struct Reader {
         double kept = d;
         if (!(d >= r.lo && d <= r.hi)) kept = r.outside ? *r.outside : (d > r.hi ? r.hi : r.lo);
         v = static_cast<float>(kept);
-        if (kept != d) clamps.Note(where + k, j->dump(), ordered_json(ShortestDouble(v)).dump());
+        if (kept != d) notes.Note(where + k, j->dump(), ordered_json(ShortestDouble(v)).dump());
     }
     void operator()(const char* k, bool& v) {
         if (const json* j = Field(k)) {
@@ -307,17 +307,17 @@ struct Reader {
             v.clear();
             for (size_t i = 0; i < j->size(); ++i) {
                 T item;
-                Read((*j)[i], item, where + k + "[" + std::to_string(i) + "].", clamps, warnings);
+                Read((*j)[i], item, where + k + "[" + std::to_string(i) + "].", notes, warnings);
                 v.push_back(std::move(item));
             }
         }
     }
 };
 
-template <class T> void Read(const json& in, T& record, const std::string& where, Clamps& clamps,
+template <class T> void Read(const json& in, T& record, const std::string& where, ReadNotes& notes,
                              std::vector<std::string>& warnings) {
     if (!in.is_object()) throw ShapeError(where.empty() ? "the record is not a JSON object" : where + ": expected an object");
-    VisitFields(record, Reader{in, where, clamps, warnings});
+    VisitFields(record, Reader{in, where, notes, warnings});
 }
 
 // Grows `v` to n entries made by `make(i)`; true when it grew.
@@ -345,9 +345,9 @@ eng::Result<void> SaveLoad::FromText(const std::string& text, GamePersistence& o
         return eng::Error("the object has no levels, so it is not a saved game");
     std::vector<std::string> found;
     try {
-        Clamps clamps;
-        Read(parsed, out, "", clamps, found);
-        clamps.AppendTo(found);
+        ReadNotes notes;
+        Read(parsed, out, "", notes, found);
+        notes.AppendTo(found);
     } catch (const ShapeError& e) {
         return eng::Error(e.what());
     }
@@ -399,17 +399,9 @@ void SaveLoad::KeepAside(eng::IPreferences& store, const char* key, const std::s
                     (name.empty() ? std::string("it could not be kept") : "kept as \"" + name + "\""));
 }
 
-namespace {
-// The repair of a loaded record: the lists grown for the edition's worlds,
-// then the lists too short to index mended.
-struct Repair {
-    bool grown = false;
-    bool mended = false;
-};
-
-Repair RepairRecord(GamePersistence& p, int totalArtSets) {
+SaveLoad::Repair SaveLoad::CheckMapsAddedFix(GamePersistence& p, int totalArtSets) {
     const size_t worlds = static_cast<size_t>(std::max(totalArtSets, 0));
-    const size_t levels = worlds * SaveLoad::kLevelsPerWorld;
+    const size_t levels = worlds * kLevelsPerWorld;
     Repair r;
     r.grown |= GrowTo(p.levels, levels, [](size_t i) { return Level(static_cast<int>(i)); });
     r.grown |= GrowTo(p.mapsUnlocked, worlds, [](size_t) { return false; });
@@ -425,10 +417,9 @@ Repair RepairRecord(GamePersistence& p, int totalArtSets) {
     else
         r.grown |= GrowTo(p.logLevelCompletion, levels, [](size_t) { return LevelCompletionLogItem{}; });
     if (r.grown) eng::Debug::Log("Game was Fixed");
-    r.mended = SaveLoad::MendBadValues(p);
+    r.mended = MendBadValues(p);
     return r;
 }
-}  // namespace
 
 void SaveLoad::StartFromBackup(eng::IPreferences& store, int totalArtSets) {
     std::optional<std::string> backup = store.GetString(kBackupKey);
@@ -445,7 +436,7 @@ void SaveLoad::StartFromBackup(eng::IPreferences& store, int totalArtSets) {
     eng::Debug::Log("SaveLoad: starting from the backup record");
     GamePersistence::current = record;
     record->firstSession = false;
-    RepairRecord(*record, totalArtSets);
+    CheckMapsAddedFix(*record, totalArtSets);
     Save(store);  // a readable record back under the main key
 }
 
@@ -470,7 +461,7 @@ void SaveLoad::Load(eng::IPreferences& store, int totalArtSets) {
     for (const std::string& w : warnings) eng::Debug::Log("SaveLoad: warning: " + w);
     GamePersistence::current = record;
     record->firstSession = false;
-    const Repair repair = RepairRecord(*record, totalArtSets);
+    const Repair repair = CheckMapsAddedFix(*record, totalArtSets);
     // The backup is the last record that loaded cleanly; a mended one waits
     // for the next start, when it loads as saved. Written with this start's
     // save, or with the next save's flush.
@@ -491,12 +482,6 @@ void SaveLoad::Load(eng::IPreferences& store, int totalArtSets) {
         eng::Debug::Log("SaveLoad: the record was mended; the backup is kept until it loads cleanly");
     }
     if (repair.grown || repair.mended || !warnings.empty()) Save(store);
-}
-
-bool SaveLoad::CheckMapsAddedFix(eng::IPreferences& store, int totalArtSets) {
-    const Repair repair = RepairRecord(*GamePersistence::current, totalArtSets);
-    if (repair.grown || repair.mended) Save(store);
-    return repair.grown || repair.mended;
 }
 
 SaveLoad::Progress SaveLoad::ProgressOf(const GamePersistence& p) {

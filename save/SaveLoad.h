@@ -58,9 +58,14 @@ public:
     static void Load(eng::IPreferences& store, int totalArtSets);
     static void CreateNewGame(eng::IPreferences& store, int totalArtSets);
     static void Reset(eng::IPreferences& store, int totalArtSets);
-    // Grows a loaded record to totalArtSets worlds and mends its bad values
-    // (MendBadValues); saves once when either changed it and returns whether it saved.
-    static bool CheckMapsAddedFix(eng::IPreferences& store, int totalArtSets);
+    // The repair of a loaded record: its lists grown to totalArtSets worlds
+    // ("Game was Fixed" logged when any grew), then MendBadValues. Load saves
+    // the record when either changed it.
+    struct Repair {
+        bool grown = false;
+        bool mended = false;
+    };
+    static Repair CheckMapsAddedFix(GamePersistence& record, int totalArtSets);
     // Lists a damaged or hand-edited record may hold too short for the game
     // to index, each extended with a warning naming the field: a level's
     // masteries, and a level log's started and completed flags, shorter than

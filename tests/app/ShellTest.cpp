@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "desktop/FilePreferences.h"
+#include "save/SaveLoad.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -106,6 +110,39 @@ TEST(Shell, ADataFolderThatCannotBeWrittenIsReportedAndTheGameRuns) {
     GameRun ok = RunGame({"--headless", "--frames", "30", "--data-dir", dir.path.string()});
     EXPECT_EQ(ok.status, 0);
     EXPECT_EQ(ok.err.find("warning"), std::string::npos) << ok.err;
+}
+
+// The game's own start on a data folder whose record is no saved game: it
+// keeps the text aside in a file, plays on from the backup, and writes the
+// backup's record back.
+TEST(Shell, ARecordThatIsNoSavedGameStartsTheGameFromTheBackup) {
+    TempDir dir;
+    auto good = SaveLoad::NewRecord(1);
+    good->totalCoins = 4321;
+    good->levels[1].locked = false;
+    {
+        eng::FilePreferences prefs(dir.path, AMBERTILES_EDITION_NAME);
+        prefs.SetString(SaveLoad::kSaveKey, "{}");
+        prefs.SetString(SaveLoad::kBackupKey, SaveLoad::ToText(*good));
+    }
+    GameRun r = RunGame({"--headless", "--frames", "240", "--data-dir", dir.path.string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("SaveLoad: error: the saved record is unreadable (the object has no levels"), std::string::npos)
+        << r.err;
+    GamePersistence stored;
+    ASSERT_TRUE(SaveLoad::FromText(
+        eng::FilePreferences(dir.path, AMBERTILES_EDITION_NAME).GetString(SaveLoad::kSaveKey).value_or(""), stored));
+    EXPECT_EQ(stored.totalCoins, 4321);
+    EXPECT_FALSE(stored.levels[1].locked);
+    int kept = 0;
+    for (auto& e : fs::directory_iterator(dir.path))
+        if (e.path().filename().string().find(".GameSave.unreadable-") != std::string::npos) {
+            std::ifstream in(e.path());
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text, "{}");
+            ++kept;
+        }
+    EXPECT_EQ(kept, 1);
 }
 
 }  // namespace

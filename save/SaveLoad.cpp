@@ -107,17 +107,18 @@ constexpr IntRange kIntRanges[] = {
     {"spinnerLastSpun", 0, kMaxTicks},     {"levelsCompleted", 0, kMaxCount},
     {"levelIndex", 0, kMaxCount},          {"bestScore", 0, kMaxCount},
 };
-// A float outside [lo, hi] becomes the nearest bound, or `outside` where one is given.
+// A float below lo becomes `below`, one above hi becomes `above`.
 struct FloatRange {
     const char* key;
-    double lo, hi;
-    std::optional<double> outside;
+    double lo, hi, below, above;
 };
 const FloatRange kFloatRanges[] = {
-    {"coinMultiplier", FLT_MIN, FLT_MAX, 1.0},
-    {"playMeterFill", 0, 1, std::nullopt},
-    {"volumeBG", 0, 1, std::nullopt},
-    {"volumeFX", 0, 1, std::nullopt},
+    {"coinMultiplier", FLT_MIN, FLT_MAX, 1, 1},
+    // Play fills the meter past 1 and the map caps it without a save, so a
+    // stored fill a little over 1 is an ordinary full meter.
+    {"playMeterFill", 0, 2, 0, 1},
+    {"volumeBG", 0, 1, 0, 1},
+    {"volumeFX", 0, 1, 0, 1},
 };
 
 template <class T> std::pair<int64_t, int64_t> IntRangeOf(const char* k) {
@@ -128,7 +129,7 @@ template <class T> std::pair<int64_t, int64_t> IntRangeOf(const char* k) {
 FloatRange FloatRangeOf(const char* k) {
     for (const FloatRange& r : kFloatRanges)
         if (std::string_view(r.key) == k) return r;
-    return {k, -FLT_MAX, FLT_MAX, std::nullopt};
+    return {k, -FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX};
 }
 
 // What reading one text changed or filled in: values brought into range and
@@ -232,7 +233,8 @@ struct Reader {
         const double d = j->get<double>();
         const FloatRange r = FloatRangeOf(k);
         double kept = d;
-        if (!(d >= r.lo && d <= r.hi)) kept = r.outside ? *r.outside : (d > r.hi ? r.hi : r.lo);
+        if (!(d >= r.lo)) kept = r.below;  // NaN too
+        else if (d > r.hi) kept = r.above;
         v = static_cast<float>(kept);
         if (kept != d) notes.Note(where + k, j->dump(), ordered_json(ShortestDouble(v)).dump());
     }

@@ -154,6 +154,7 @@ TEST_F(SaveTest, ThreeWorldRecordGrowsToFiveWorlds) {
 TEST_F(SaveTest, MatchingRecordIsNotSavedByTheLoad) {
     auto record = SaveLoad::NewRecord(5);
     record->totalCoins = 77;
+    record->playMeterFill = 1.08f;  // a full meter the map has not capped yet
     store.SetString("GameSave", SaveLoad::ToText(*record));
     eng::LogCapture log;
     SaveLoad::Load(store, 5);
@@ -392,6 +393,7 @@ TEST_F(SaveTest, NumbersOutOfRangeAreBroughtIntoRange) {
         {"volumeFX", "-0.5", top(&GamePersistence::volumeFX), 0},
         {"playMeterFill", "1e39", top(&GamePersistence::playMeterFill), 1},
         {"playMeterFill", "-1e39", top(&GamePersistence::playMeterFill), 0},
+        {"playMeterFill", "2.5", top(&GamePersistence::playMeterFill), 1},
         {"levels[2].masteries[1].bestScore", "-2147483648",
          [](const GamePersistence& p) { return static_cast<double>(p.levels[2].masteries[1].bestScore); }, 0},
     };

@@ -122,6 +122,7 @@ std::string HostileRecords::ShortLists() {
     ojson copy = record_;
     for (int n = rng_.Range(1, 4); n > 0; --n) {
         const Pointer& at = Pick(lists_);
+        if (!copy.contains(at)) continue;  // inside a list already cut
         ojson& list = copy[at];
         const size_t keep = list.empty() ? 0 : static_cast<size_t>(rng_.Range(0, static_cast<int>(list.size())));
         list.erase(list.begin() + static_cast<long>(keep), list.end());

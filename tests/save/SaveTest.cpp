@@ -414,7 +414,9 @@ TEST_F(SaveTest, NumbersOutOfRangeAreBroughtIntoRange) {
         SaveLoad::Load(local, 2);
 
         EXPECT_DOUBLE_EQ(c.read(Current()), c.expected);
-        if (std::string(c.field) != "totalCoins") EXPECT_EQ(Current().totalCoins, 4321) << "the rest of the record is kept";
+        if (std::string(c.field) != "totalCoins") {
+            EXPECT_EQ(Current().totalCoins, 4321) << "the rest of the record is kept";
+        }
         EXPECT_EQ(log.Count(std::string("SaveLoad: warning: ") + c.field + " was " + ordered_json::parse(c.value).dump() +
                             "; set to "),
                   1);
@@ -495,7 +497,9 @@ TEST_F(SaveTest, ARecordThatIsNoSavedGameStartsFromTheBackup) {
         ASSERT_TRUE(SaveLoad::FromText(local.GetString("GameSave").value_or(""), stored));
         EXPECT_EQ(stored.totalCoins, 5000) << "the backup's record is back under the main key";
         ASSERT_EQ(local.keptAside.size(), c.text ? 1u : 0u);
-        if (c.text) EXPECT_EQ(local.keptAside[0].second, *c.text) << "the bad text is kept whole";
+        if (c.text) {
+            EXPECT_EQ(local.keptAside[0].second, *c.text) << "the bad text is kept whole";
+        }
     }
 }
 
@@ -533,7 +537,9 @@ TEST_F(SaveTest, TheBackupIsReplacedOnlyByARecordThatLoadedCleanly) {
         SaveLoad::Load(local, 2);
         EXPECT_EQ(local.GetString("GameSave.backup"), c.replaced ? c.text : backup);
         EXPECT_EQ(log.Count("SaveLoad: warning"), *c.warning ? 1 : 0);
-        if (*c.warning) EXPECT_TRUE(log.Contains(c.warning)) << log.Lines().front();
+        if (*c.warning) {
+            EXPECT_TRUE(log.Contains(c.warning)) << log.Lines().front();
+        }
     }
 }
 

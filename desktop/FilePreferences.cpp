@@ -154,11 +154,14 @@ void FilePreferences::Load() {
     bool tryBackup = false;
     if (fs::exists(path_)) {
         auto read = Read(path_);
-        // A store once written is never emptied, and the backup is only made by
-        // a second write: an empty file beside a backup with values is damage.
-        if (read && read->empty() && fs::exists(bak)) {
+        // Every write keeps the keys of the one before (the game deletes none),
+        // and the backup is the file of the write before: a file with none of
+        // its backup's keys ("{}", say) is not a later version of it but damage.
+        if (read && fs::exists(bak)) {
             auto backup = Read(bak);
-            if (backup && !backup->empty()) read = Error("it is empty, but its backup is not");
+            if (backup && !backup->empty() &&
+                std::none_of(backup->begin(), backup->end(), [&read](const auto& kv) { return read->count(kv.first) != 0; }))
+                read = Error(read->empty() ? "it is empty, but its backup is not" : "it has none of its backup's keys");
         }
         if (read) {
             take(std::move(*read));

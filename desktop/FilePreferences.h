@@ -16,7 +16,8 @@
 // does it too.
 //
 // A file that does not parse, is not an object of strings, is larger than
-// kMaxFileBytes, or is empty while its backup is not, is never overwritten:
+// kMaxFileBytes, or has none of the keys of a backup that has some ("{}"), is
+// never overwritten:
 // it is renamed to "<file>.unreadable-YYYYMMDD-HHMMSS", the error is logged,
 // and the store starts from the backup if that is readable, otherwise empty.
 // KeepAside writes a value to "prefs-<edition>.<key>.unreadable-YYYYMMDD-HHMMSS"

@@ -204,7 +204,8 @@ HostileStart HostileRecords::Next() {
     case 11: {
         const std::string file = GoodPrefsFile();
         const std::string files[] = {file.substr(0, static_cast<size_t>(rng_.Range(0, static_cast<int>(file.size())))),
-                                     "{}", "[]", "{\"GameSave\": 12}", std::string("\x00\xff\x13", 3), ""};
+                                     "{}", "[]", "{\"GameSave\": 12}", "{\"other\": \"x\"}",
+                                     std::string("\x00\xff\x13", 3), ""};
         return {"damaged preferences file", W::PrefsFile, files[rng_.Range(0, static_cast<int>(std::size(files)))]};
     }
     default: {

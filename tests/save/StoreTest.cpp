@@ -56,6 +56,8 @@ TEST_F(Store, ADamagedFileStartsFromItsBackup) {
     const Case cases[] = {
         {"an empty object beside a backup with values", [](const fs::path& f) { WriteFile(f, "{}"); },
          "it is empty, but its backup is not"},
+        {"an object with none of its backup's keys", [](const fs::path& f) { WriteFile(f, R"({"other": "x"})"); },
+         "it has none of its backup's keys"},
         {"larger than a store can be",
          [](const fs::path& f) { fs::resize_file(f, eng::FilePreferences::kMaxFileBytes + 1); },
          "more than the 33554432 a preferences file may have"},

@@ -126,6 +126,8 @@ eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
         long long n = 0;
         if (flag == "--data-dir") {
             if (value.empty()) return bad("needs a folder");
+            std::error_code ec;
+            if (fs::exists(value, ec) && !fs::is_directory(value, ec)) return bad("'" + value + "' is not a folder");
             s.dataDir = value;
         } else if (flag == "--content-root") {
             if (!ParseRoot(value)) return bad("'" + value + "' is not an https:// address (http:// only on loopback)");
@@ -138,7 +140,11 @@ eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
             if (!ParseWindow(value, s.windowWidth, s.windowHeight))
                 return bad("'" + value + "' is not WIDTHxHEIGHT with sides of 200 to 8192 pixels");
         } else if (flag == "--script") {
-            if (!std::ifstream(value)) return bad("cannot read '" + value + "'");
+            std::error_code ec;
+            const fs::file_status st = fs::status(value, ec);
+            if (fs::is_directory(st)) return bad("'" + value + "' is a folder, not a script file");
+            if (fs::exists(st) && !fs::is_regular_file(st)) return bad("'" + value + "' is not a regular file");
+            if (!fs::exists(st) || !std::ifstream(value)) return bad("cannot read '" + value + "'");
             s.script = value;
         } else if (flag == "--frames") {
             if (!ParseInt(value, 1, 100'000'000, n)) return bad("'" + value + "' is not a whole number of frames (1 or more)");

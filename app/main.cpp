@@ -141,6 +141,9 @@ int main(int argc, char** argv) {
     }
     eng::Engine engine({.dataDir = settings.dataDir, .resourceDir = settings.resourceDir, .randomSeed = settings.seed},
                        std::move(*backends));
+    if (!engine.dataWritable())
+        std::fprintf(stderr, "ambertiles: warning: the data folder cannot be written (%s); the game runs, but nothing it saves is kept\n",
+                     engine.dataWriteError().c_str());
     RegisterScenes(engine, settings);
     if (settings.demo == "render") engine.SetScene(MakeDemoRenderScene(engine));
     else if (settings.demo == "layouts") engine.SetScene(MakeDemoLayoutsScene(engine));

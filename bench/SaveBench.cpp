@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/GameCore.h"
+#include "engine/Debug.h"
 #include "desktop/FilePreferences.h"
 #include "headless/Headless.h"
 #include "save/SaveLoad.h"
@@ -40,6 +41,46 @@ void BM_SaveSevenWorlds(benchmark::State& state) {
     state.counters["record_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SaveSevenWorlds)->Unit(benchmark::kMicrosecond);
+
+// The same save in a store that also holds a large value (a 4 MB record
+// kept as the backup, say): a flush shares the values with the writer, so
+// the frame pays for the keys, not for their bytes.
+void BM_SaveBesideALargeValue(benchmark::State& state) {
+    TempDir dir;
+    eng::FilePreferences prefs(dir.path, "Bench");
+    prefs.SetString("Large", std::string(static_cast<size_t>(state.range(0)) << 20, 'A'));
+    prefs.FlushSync();
+    GamePersistence::current = PlayedRecord(7);
+    for (auto _ : state) {
+        GamePersistence::current->totalCoins++;
+        SaveLoad::Save(prefs);
+    }
+    state.counters["large_MB"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_SaveBesideALargeValue)->Arg(4)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A start that finds a damaged record: the oversized text is refused before
+// it is parsed and kept aside in its own file, and the backup is read.
+void BM_LoadRefusesAnOversizedRecord(benchmark::State& state) {
+    TempDir dir;
+    const std::string good = SaveLoad::ToText(*PlayedRecord(7));
+    const std::string huge = "{\"levels\":[{}],\"currentGuessWord\":\"" + std::string(6u << 20, 'A') + "\"}";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir.path);
+        std::filesystem::create_directories(dir.path);
+        auto prefs = std::make_unique<eng::FilePreferences>(dir.path, "Bench");
+        prefs->SetString(SaveLoad::kSaveKey, huge);
+        prefs->SetString(SaveLoad::kBackupKey, good);
+        eng::LogCapture quiet;
+        state.ResumeTiming();
+        SaveLoad::Load(*prefs, 7);
+        state.PauseTiming();
+        prefs.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadRefusesAnOversizedRecord)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_SerialiseSevenWorlds(benchmark::State& state) {
     auto record = PlayedRecord(7);

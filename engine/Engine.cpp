@@ -5,6 +5,8 @@
 #include "platform/Ads.h"
 #include "engine/Audio.h"
 #include "platform/Device.h"
+#include "platform/DurableFile.h"
+#include "engine/Debug.h"
 #include "engine/DrawList.h"
 #include "headless/Headless.h"
 #include "engine/Input.h"
@@ -35,7 +37,13 @@ Backends& Backends::operator=(Backends&&) noexcept = default;
 Engine::Engine(EngineDesc desc, Backends backends)
     : desc_(std::move(desc)), backends_(std::move(backends)), scheduler_(&time_.time) {
     if (desc_.dataDir.empty()) desc_.dataDir = MakeTempDataDir();
-    std::filesystem::create_directories(desc_.dataDir);
+    std::error_code made;
+    std::filesystem::create_directories(desc_.dataDir, made);
+    if (Result<void> probe = ProbeWritableFolder(desc_.dataDir); !probe) {
+        dataWriteError_ = probe.error();
+        Debug::Log("Engine: warning: the data folder cannot be written (" + dataWriteError_ +
+                   "); the game runs, but its progress is not kept");
+    }
     FillHeadless(backends_, desc_);
     random_.Seed(desc_.randomSeed ? desc_.randomSeed
                                   : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));

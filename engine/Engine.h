@@ -119,6 +119,12 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Whether files could be written in the data folder when the engine
+    // started; when not, the game still runs, but nothing it saves is kept.
+    bool dataWritable() const { return dataWriteError_.empty(); }
+    // Why not (empty when it could).
+    const std::string& dataWriteError() const { return dataWriteError_; }
+
 private:
     void Frame(float dt, float wall);
 
@@ -143,6 +149,7 @@ private:
     double wallStart_ = 0;
     double lastWall_ = 0;
     bool quitRequested_ = false;
+    std::string dataWriteError_;
 };
 
 }  // namespace eng

@@ -71,6 +71,22 @@ Result<void> Commit(const fs::path& temp, const fs::path& file, bool keepBackup)
 
 fs::path BackupPathOf(const fs::path& file) { return WithSuffix(file, ".bak"); }
 
+Result<void> ProbeWritableFolder(const fs::path& folder) {
+    const fs::path probe = folder / (".write-probe-" + std::to_string(::getpid()));
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Errno("cannot create a file in", folder);
+    static const uint8_t kBlock[4096] = {};
+    bool ok = WriteAll(fd, kBlock, sizeof kBlock);
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    ::unlink(probe.c_str());
+    if (!ok) return Errno("cannot write a file in", folder, err);
+    return {};
+}
+
 Result<void> ReplaceFileDurably(const fs::path& temp, const fs::path& file, bool keepBackup) {
     if (Result<void> synced = Sync(temp, O_RDONLY); !synced) {
         ::unlink(temp.c_str());

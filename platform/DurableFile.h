@@ -39,6 +39,11 @@ Result<void> WriteFileDurably(const std::filesystem::path& file, std::string_vie
 Result<void> ReplaceFileDurably(const std::filesystem::path& temp, const std::filesystem::path& file,
                                 bool keepBackup = false);
 
+// Whether new files can be written in folder (it exists, may be written and
+// the disk has room): writes a few kilobytes to a new file there and removes
+// it. The error says why not.
+Result<void> ProbeWritableFolder(const std::filesystem::path& folder);
+
 // "<file>.bak": where keepBackup puts the replaced file.
 std::filesystem::path BackupPathOf(const std::filesystem::path& file);
 

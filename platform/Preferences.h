@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -20,6 +22,13 @@ public:
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void Flush() = 0;
     virtual void FlushSync() = 0;
+    // Keeps a value the game could not use (a damaged saved record, say) out
+    // of the store, under a dated name made from the key, so nothing a player
+    // had is deleted and the store stays small; only the newest
+    // kKeptAsideCopies of a key are kept. Returns the name it was kept under,
+    // or an empty name when it could not be kept (the reason is logged).
+    virtual std::string KeepAside(const std::string& key, const std::string& value) = 0;
+    static constexpr size_t kKeptAsideCopies = 5;
 };
 
 // Kept in memory only (tests).
@@ -31,10 +40,14 @@ public:
     void DeleteKey(const std::string& key) override { values_.erase(key); }
     void Flush() override { ++flushes; }
     void FlushSync() override { ++flushes; }
+    std::string KeepAside(const std::string& key, const std::string& value) override;
     int flushes = 0;
+    // What KeepAside kept, oldest first: (name, value).
+    std::vector<std::pair<std::string, std::string>> keptAside;
 
 private:
     std::map<std::string, std::string> values_;
+    int keptCount_ = 0;
 };
 
 }  // namespace eng

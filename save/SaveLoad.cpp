@@ -1,6 +1,9 @@
 #include "save/SaveLoad.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -52,7 +55,16 @@ struct Writer {
     ordered_json& out;
     void operator()(const char* k, int& v) { out[k] = v; }
     void operator()(const char* k, int64_t& v) { out[k] = v; }
-    void operator()(const char* k, float& v) { out[k] = ShortestDouble(v); }
+    // JSON has no infinity: such a value would be written as null and refuse
+    // the record at the next start.
+    void operator()(const char* k, float& v) {
+        if (std::isfinite(v)) {
+            out[k] = ShortestDouble(v);
+            return;
+        }
+        eng::Debug::Log(std::string("SaveLoad: warning: ") + k + " is not a finite number; written as 0");
+        out[k] = 0.0;
+    }
     void operator()(const char* k, bool& v) { out[k] = v; }
     void operator()(const char* k, std::string& v) { out[k] = v; }
     void operator()(const char* k, std::vector<std::string>& v) { out[k] = v; }
@@ -78,42 +90,153 @@ struct ShapeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-template <class T> void Read(const json& in, T& record, const std::string& where);
+// The values a field may take; a field not listed may take any value of its type.
+struct IntRange {
+    const char* key;
+    int64_t lo, hi;
+};
+constexpr int64_t kMaxTicks = 3155378975999999999;  // the last tick of the year 9999
+constexpr int64_t kMaxCount = SaveLoad::kMaxCount;
+constexpr IntRange kIntRanges[] = {
+    {"totalCoins", 0, kMaxCount},          {"totalStars", 0, kMaxCount},
+    {"boosterHints", 0, kMaxCount},        {"boosterSwaps", 0, kMaxCount},
+    {"boosterSuperSwaps", 0, kMaxCount},   {"lastDailyReward", 0, 99991231},
+    {"consecutiveLoginDays", 0, 7},        {"playMeterResetTime", 0, kMaxTicks},
+    {"dailyQuestType", 0, kMaxCount},      {"dailyQuestProgress", 0, kMaxCount},
+    {"dailyQuestGoal", 0, kMaxCount},      {"dailyQuestResetTime", 0, kMaxTicks},
+    {"spinnerLastSpun", 0, kMaxTicks},     {"levelsCompleted", 0, kMaxCount},
+    {"levelIndex", 0, kMaxCount},          {"bestScore", 0, kMaxCount},
+};
+// A float below lo becomes `below`, one above hi becomes `above`.
+struct FloatRange {
+    const char* key;
+    double lo, hi, below, above;
+};
+const FloatRange kFloatRanges[] = {
+    {"coinMultiplier", FLT_MIN, FLT_MAX, 1, 1},
+    // Play fills the meter past 1 and the map caps it without a save, so a
+    // stored fill a little over 1 is an ordinary full meter.
+    {"playMeterFill", 0, 2, 0, 1},
+    {"volumeBG", 0, 1, 0, 1},
+    {"volumeFX", 0, 1, 0, 1},
+};
+
+template <class T> std::pair<int64_t, int64_t> IntRangeOf(const char* k) {
+    for (const IntRange& r : kIntRanges)
+        if (std::string_view(r.key) == k) return {r.lo, r.hi};
+    return {std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
+}
+FloatRange FloatRangeOf(const char* k) {
+    for (const FloatRange& r : kFloatRanges)
+        if (std::string_view(r.key) == k) return r;
+    return {k, -FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX};
+}
+
+// What reading one text changed or filled in: values brought into range and
+// fields the text lacks, one entry per field (every level's bestScore is one
+// field), in the order first met.
+class ReadNotes {
+public:
+    void Note(const std::string& path, const std::string& was, const std::string& now) { Add(path, false, was, now); }
+    // A field every version writes that the text lacks.
+    void Missing(const std::string& path) { Add(path, true, {}, {}); }
+    void AppendTo(std::vector<std::string>& warnings) const {
+        for (const Entry& e : entries_) {
+            if (e.missing)
+                warnings.push_back(e.count == 1 ? e.path + " is missing; it takes a new record's value"
+                                                : e.field + " is missing in " + std::to_string(e.count) +
+                                                      " places, the first " + e.path + "; each takes a new record's value");
+            else
+                warnings.push_back(e.count == 1 ? e.path + " was " + e.was + "; set to " + e.now
+                                                : e.field + " was out of range in " + std::to_string(e.count) +
+                                                      " places, the first " + e.path + " (" + e.was + ", set to " +
+                                                      e.now + "); each set to the nearest value in range");
+        }
+    }
+
+private:
+    struct Entry {
+        std::string field, path, was, now;
+        bool missing;
+        int count;
+    };
+    void Add(const std::string& path, bool missing, const std::string& was, const std::string& now) {
+        std::string field;  // the path without its indices: "levels[].masteries[].bestScore"
+        for (size_t i = 0; i < path.size(); ++i) {
+            field += path[i];
+            if (path[i] == '[') i = path.find(']', i) - 1;
+        }
+        for (Entry& e : entries_)
+            if (e.field == field && e.missing == missing) {
+                ++e.count;
+                return;
+            }
+        entries_.push_back({field, path, was, now, missing, 1});
+    }
+    std::vector<Entry> entries_;
+};
+
+template <class T> void Read(const json& in, T& record, const std::string& where, ReadNotes& notes,
+                             std::vector<std::string>& warnings);
 
 struct Reader {
     const json& in;
     const std::string& where;
+    ReadNotes& notes;
+    std::vector<std::string>& warnings;
 
+    // The value of k; null when the text lacks it, which is noted unless k is
+    // a list that later versions added.
     const json* Field(const char* k) const {
         auto it = in.find(k);
-        return it == in.end() ? nullptr : &*it;
+        if (it != in.end()) return &*it;
+        static const char* const kAddedLater[] = {"charactersFound", "logVars", "logLevelCompletion", "purchasesInFlight"};
+        if (std::none_of(std::begin(kAddedLater), std::end(kAddedLater), [k](const char* a) { return std::string_view(a) == k; }))
+            notes.Missing(where + k);
+        return nullptr;
     }
     [[noreturn]] void Fail(const char* k, const char* expected) const {
         throw ShapeError(where + k + ": expected " + expected);
     }
-    void operator()(const char* k, int& v) {
-        if (const json* j = Field(k)) {
-            if (!j->is_number_integer()) Fail(k, "an integer");
-            auto n = j->get<int64_t>();
-            if (j->is_number_unsigned() && j->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
-                Fail(k, "a 32-bit integer");
-            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) Fail(k, "a 32-bit integer");
-            v = static_cast<int>(n);
+    template <class T> void Integer(const char* k, T& v) {
+        const json* j = Field(k);
+        if (!j) return;
+        auto [lo, hi] = IntRangeOf<T>(k);
+        int64_t n = 0;
+        if (j->is_number_float()) {
+            // A whole number too large for 64 bits (2^64, 1e39) is read as a float.
+            const double d = j->get<double>();
+            if (std::isnan(d) || std::floor(d) != d) Fail(k, "an integer");
+            n = d <= static_cast<double>(lo) ? lo : d >= static_cast<double>(hi) ? hi : static_cast<int64_t>(d);
+            if (static_cast<double>(n) != d) notes.Note(where + k, j->dump(), std::to_string(n));
+            v = static_cast<T>(n);
+            return;
         }
-    }
-    void operator()(const char* k, int64_t& v) {
-        if (const json* j = Field(k)) {
-            if (!j->is_number_integer()) Fail(k, "an integer");
-            if (j->is_number_unsigned() && j->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-                Fail(k, "a 64-bit integer");
-            v = j->get<int64_t>();
+        if (!j->is_number_integer()) Fail(k, "an integer");
+        if (j->is_number_unsigned()) {
+            uint64_t u = j->get<uint64_t>();
+            n = u > static_cast<uint64_t>(hi) ? hi : static_cast<int64_t>(u);
+        } else {
+            n = j->get<int64_t>();
         }
+        n = std::clamp(n, lo, hi);
+        if (j->is_number_unsigned() ? j->get<uint64_t>() != static_cast<uint64_t>(n) : j->get<int64_t>() != n)
+            notes.Note(where + k, j->dump(), std::to_string(n));
+        v = static_cast<T>(n);
     }
+    void operator()(const char* k, int& v) { Integer(k, v); }
+    void operator()(const char* k, int64_t& v) { Integer(k, v); }
     void operator()(const char* k, float& v) {
-        if (const json* j = Field(k)) {
-            if (!j->is_number()) Fail(k, "a number");
-            v = j->get<float>();
-        }
+        const json* j = Field(k);
+        if (!j) return;
+        if (!j->is_number()) Fail(k, "a number");
+        const double d = j->get<double>();
+        const FloatRange r = FloatRangeOf(k);
+        double kept = d;
+        if (!(d >= r.lo)) kept = r.below;  // NaN too
+        else if (d > r.hi) kept = r.above;
+        v = static_cast<float>(kept);
+        if (kept != d) notes.Note(where + k, j->dump(), ordered_json(ShortestDouble(v)).dump());
     }
     void operator()(const char* k, bool& v) {
         if (const json* j = Field(k)) {
@@ -161,7 +284,7 @@ struct Reader {
         if (!j || j->is_null()) return;
         v.clear();
         if (!j->is_array()) {
-            eng::Debug::Log("SaveLoad: warning: " + where + k + " is not an array; dropped");
+            warnings.push_back(where + k + " is not an array; dropped");
             return;
         }
         for (size_t i = 0; i < j->size(); ++i) {
@@ -174,8 +297,8 @@ struct Reader {
             bool repeated = false;
             for (const PurchaseInFlight& kept : v) repeated = repeated || kept.token == item.token;
             if (item.token.empty() || item.productId.empty() || repeated) {
-                eng::Debug::Log("SaveLoad: warning: " + where + k + "[" + std::to_string(i) + "] is " +
-                                (repeated ? "a repeated token" : "not a purchase token and product") + "; dropped");
+                warnings.push_back(where + k + "[" + std::to_string(i) + "] is " +
+                                   (repeated ? "a repeated token" : "not a purchase token and product") + "; dropped");
                 continue;
             }
             v.push_back(std::move(item));
@@ -186,16 +309,17 @@ struct Reader {
             v.clear();
             for (size_t i = 0; i < j->size(); ++i) {
                 T item;
-                Read((*j)[i], item, where + k + "[" + std::to_string(i) + "].");
+                Read((*j)[i], item, where + k + "[" + std::to_string(i) + "].", notes, warnings);
                 v.push_back(std::move(item));
             }
         }
     }
 };
 
-template <class T> void Read(const json& in, T& record, const std::string& where) {
+template <class T> void Read(const json& in, T& record, const std::string& where, ReadNotes& notes,
+                             std::vector<std::string>& warnings) {
     if (!in.is_object()) throw ShapeError(where.empty() ? "the record is not a JSON object" : where + ": expected an object");
-    VisitFields(record, Reader{in, where});
+    VisitFields(record, Reader{in, where, notes, warnings});
 }
 
 // Grows `v` to n entries made by `make(i)`; true when it grew.
@@ -209,14 +333,30 @@ template <class T, class Make> bool GrowTo(std::vector<T>& v, size_t n, Make mak
 
 std::string SaveLoad::ToText(GamePersistence& record) { return Write(record).dump(); }
 
-eng::Result<void> SaveLoad::FromText(const std::string& text, GamePersistence& out) {
+eng::Result<void> SaveLoad::FromText(const std::string& text, GamePersistence& out, std::vector<std::string>* warnings) {
+    if (text.size() > kMaxRecordBytes)
+        return eng::Error("the text is " + std::to_string(text.size()) + " bytes, more than the " +
+                          std::to_string(kMaxRecordBytes) + " a record may have");
     json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return eng::Error("the text is not JSON");
+    if (!parsed.is_object()) return eng::Error("the record is not a JSON object");
+    // Every record any edition wrote has its levels; an object without them
+    // is some other text, and reading it would start the player from nothing.
+    auto levels = parsed.find("levels");
+    if (levels == parsed.end() || levels->is_null() || (levels->is_array() && levels->empty()))
+        return eng::Error("the object has no levels, so it is not a saved game");
+    std::vector<std::string> found;
     try {
-        Read(parsed, out, "");
+        ReadNotes notes;
+        Read(parsed, out, "", notes, found);
+        notes.AppendTo(found);
     } catch (const ShapeError& e) {
         return eng::Error(e.what());
     }
+    if (warnings)
+        warnings->insert(warnings->end(), found.begin(), found.end());
+    else
+        for (const std::string& w : found) eng::Debug::Log("SaveLoad: warning: " + w);
     return {};
 }
 
@@ -254,68 +394,127 @@ void SaveLoad::CreateNewGame(eng::IPreferences& store, int totalArtSets) {
 
 void SaveLoad::Reset(eng::IPreferences& store, int totalArtSets) { CreateNewGame(store, totalArtSets); }
 
-void SaveLoad::KeepAside(eng::IPreferences& store, const std::string& text, const std::string& error) {
-    std::string key = kUnreadablePrefix + eng::LocalDateTime::SystemNow().Stamp();
-    for (int n = 2; store.HasKey(key); ++n)
-        key = kUnreadablePrefix + eng::LocalDateTime::SystemNow().Stamp() + "-" + std::to_string(n);
-    store.SetString(key, text);
-    eng::Debug::Log("SaveLoad: error: the saved record is unreadable (" + error + "); kept as \"" + key + "\"");
+void SaveLoad::KeepAside(eng::IPreferences& store, const char* key, const std::string& text, const std::string& error) {
+    const std::string name = store.KeepAside(key, text);
+    eng::Debug::Log(std::string("SaveLoad: error: the ") + (key == kSaveKey ? "saved" : "backup") +
+                    " record is unreadable (" + error + "); " +
+                    (name.empty() ? std::string("it could not be kept") : "kept as \"" + name + "\""));
+}
+
+SaveLoad::Repair SaveLoad::CheckMapsAddedFix(GamePersistence& p, int totalArtSets) {
+    const size_t worlds = static_cast<size_t>(std::max(totalArtSets, 0));
+    const size_t levels = worlds * kLevelsPerWorld;
+    Repair r;
+    r.grown |= GrowTo(p.levels, levels, [](size_t i) { return Level(static_cast<int>(i)); });
+    r.grown |= GrowTo(p.mapsUnlocked, worlds, [](size_t) { return false; });
+    r.grown |= GrowTo(p.superChestsUnlocked, worlds, [](size_t) { return false; });
+    // An absent list is created without counting as a repair; a short one is a repair.
+    if (p.charactersFound.empty())
+        p.charactersFound.assign(worlds, false);
+    else
+        r.grown |= GrowTo(p.charactersFound, worlds, [](size_t) { return false; });
+    r.grown |= GrowTo(p.logVars, 50, [](size_t) { return false; });
+    if (p.logLevelCompletion.empty())
+        p.logLevelCompletion.assign(levels, LevelCompletionLogItem{});
+    else
+        r.grown |= GrowTo(p.logLevelCompletion, levels, [](size_t) { return LevelCompletionLogItem{}; });
+    if (r.grown) eng::Debug::Log("Game was Fixed");
+    r.mended = MendBadValues(p);
+    return r;
+}
+
+void SaveLoad::StartFromBackup(eng::IPreferences& store, int totalArtSets) {
+    std::optional<std::string> backup = store.GetString(kBackupKey);
+    auto record = std::make_shared<GamePersistence>();
+    std::vector<std::string> warnings;
+    eng::Result<void> read = backup ? FromText(*backup, *record, &warnings) : eng::Error("there is none");
+    if (!read) {
+        if (backup) KeepAside(store, kBackupKey, *backup, read.error());
+        eng::Debug::Log("SaveLoad: the backup record cannot be used (" + read.error() + "); starting a new record");
+        CreateNewGame(store, totalArtSets);
+        return;
+    }
+    for (const std::string& w : warnings) eng::Debug::Log("SaveLoad: warning: " + w);
+    eng::Debug::Log("SaveLoad: starting from the backup record");
+    GamePersistence::current = record;
+    record->firstSession = false;
+    CheckMapsAddedFix(*record, totalArtSets);
+    Save(store);  // a readable record back under the main key
 }
 
 void SaveLoad::Load(eng::IPreferences& store, int totalArtSets) {
     std::optional<std::string> text = store.GetString(kSaveKey);
     if (!text) {
-        CreateNewGame(store, totalArtSets);
-        return;
-    }
-    auto record = std::make_shared<GamePersistence>();
-    if (eng::Result<void> read = FromText(*text, *record); !read) {
-        KeepAside(store, *text, read.error());
-        record = std::make_shared<GamePersistence>();
-        std::optional<std::string> backup = store.GetString(kBackupKey);
-        eng::Result<void> backupRead = backup ? FromText(*backup, *record) : eng::Error("there is none");
-        if (!backupRead) {
-            eng::Debug::Log("SaveLoad: the backup record cannot be used (" + backupRead.error() + "); starting a new record");
+        if (!store.HasKey(kBackupKey)) {
             CreateNewGame(store, totalArtSets);
             return;
         }
-        eng::Debug::Log("SaveLoad: starting from the backup record");
-        GamePersistence::current = record;
-        record->firstSession = false;
-        // Puts a readable record back under the main key (the repair may already have).
-        if (!CheckMapsAddedFix(store, totalArtSets)) Save(store);
+        eng::Debug::Log("SaveLoad: warning: there is no saved record, but there is a backup");
+        StartFromBackup(store, totalArtSets);
         return;
     }
-    // The last record that loaded well, for the next start should this one go bad.
-    // Written with the next save's flush, not on its own.
-    if (store.GetString(kBackupKey) != text) store.SetString(kBackupKey, *text);
+    auto record = std::make_shared<GamePersistence>();
+    std::vector<std::string> warnings;
+    if (eng::Result<void> read = FromText(*text, *record, &warnings); !read) {
+        KeepAside(store, kSaveKey, *text, read.error());
+        StartFromBackup(store, totalArtSets);
+        return;
+    }
+    for (const std::string& w : warnings) eng::Debug::Log("SaveLoad: warning: " + w);
     GamePersistence::current = record;
     record->firstSession = false;
-    CheckMapsAddedFix(store, totalArtSets);
+    const Repair repair = CheckMapsAddedFix(*record, totalArtSets);
+    // The backup is the last record that loaded cleanly; a mended one waits
+    // for the next start, when it loads as saved. Written with this start's
+    // save, or with the next save's flush.
+    if (warnings.empty() && !repair.mended) {
+        std::optional<std::string> backup = store.GetString(kBackupKey);
+        if (backup != text) {
+            GamePersistence old;
+            std::vector<std::string> ignored;
+            if (backup && FromText(*backup, old, &ignored)) {
+                const std::string behind = Behind(ProgressOf(*record), ProgressOf(old));
+                if (!behind.empty())
+                    eng::Debug::Log("SaveLoad: warning: the saved record has less progress than its backup (" + behind +
+                                    "); the backup is replaced by it");
+            }
+            store.SetString(kBackupKey, *text);
+        }
+    } else {
+        eng::Debug::Log("SaveLoad: the record was mended; the backup is kept until it loads cleanly");
+    }
+    if (repair.grown || repair.mended || !warnings.empty()) Save(store);
 }
 
-bool SaveLoad::CheckMapsAddedFix(eng::IPreferences& store, int totalArtSets) {
-    GamePersistence& p = *GamePersistence::current;
-    const size_t worlds = static_cast<size_t>(std::max(totalArtSets, 0));
-    const size_t levels = worlds * kLevelsPerWorld;
-    bool repaired = false;
-    repaired |= GrowTo(p.levels, levels, [](size_t i) { return Level(static_cast<int>(i)); });
-    repaired |= GrowTo(p.mapsUnlocked, worlds, [](size_t) { return false; });
-    repaired |= GrowTo(p.superChestsUnlocked, worlds, [](size_t) { return false; });
-    // An absent list is created without counting as a repair; a short one is a repair.
-    if (p.charactersFound.empty())
-        p.charactersFound.assign(worlds, false);
-    else
-        repaired |= GrowTo(p.charactersFound, worlds, [](size_t) { return false; });
-    repaired |= GrowTo(p.logVars, 50, [](size_t) { return false; });
-    if (p.logLevelCompletion.empty())
-        p.logLevelCompletion.assign(levels, LevelCompletionLogItem{});
-    else
-        repaired |= GrowTo(p.logLevelCompletion, levels, [](size_t) { return LevelCompletionLogItem{}; });
-    if (repaired) eng::Debug::Log("Game was Fixed");
-    const bool mended = MendBadValues(p);
-    if (repaired || mended) Save(store);
-    return repaired || mended;
+SaveLoad::Progress SaveLoad::ProgressOf(const GamePersistence& p) {
+    Progress r;
+    for (const Level& level : p.levels) {
+        for (size_t m = 0; m < std::min(level.masteries.size(), kModesPerLevel); ++m) r.stars += level.masteries[m].completed;
+        r.levelsUnlocked += !level.locked;
+        r.picturesSaved += level.savedToGallery;
+    }
+    r.levelsCompleted = p.levelsCompleted;
+    r.worldsOpen = static_cast<int>(std::count(p.mapsUnlocked.begin(), p.mapsUnlocked.end(), true));
+    r.superChestsOpened = static_cast<int>(std::count(p.superChestsUnlocked.begin(), p.superChestsUnlocked.end(), true));
+    r.charactersFound = static_cast<int>(std::count(p.charactersFound.begin(), p.charactersFound.end(), true));
+    return r;
+}
+
+std::string SaveLoad::Behind(const Progress& a, const Progress& b) {
+    std::string out;
+    auto measure = [&out](const char* name, int x, int y) {
+        if (x >= y) return;
+        if (!out.empty()) out += ", ";
+        out += std::string(name) + " " + std::to_string(x) + " < " + std::to_string(y);
+    };
+    measure("stars", a.stars, b.stars);
+    measure("levels unlocked", a.levelsUnlocked, b.levelsUnlocked);
+    measure("levels completed", a.levelsCompleted, b.levelsCompleted);
+    measure("worlds open", a.worldsOpen, b.worldsOpen);
+    measure("super chests opened", a.superChestsOpened, b.superChestsOpened);
+    measure("characters found", a.charactersFound, b.charactersFound);
+    measure("pictures saved", a.picturesSaved, b.picturesSaved);
+    return out;
 }
 
 bool SaveLoad::MendBadValues(GamePersistence& p) {
@@ -324,10 +523,6 @@ bool SaveLoad::MendBadValues(GamePersistence& p) {
         eng::Debug::Log("SaveLoad: warning: " + what);
         mended = true;
     };
-    if (p.totalCoins < 0) {
-        warn("totalCoins was " + std::to_string(p.totalCoins) + "; set to 0");
-        p.totalCoins = 0;
-    }
     // Extends each list of `n` entries shorter than `want`; one line per field names
     // how many entries were short and the first of them.
     auto extendShort = [&warn](const char* field, size_t n, size_t want, auto&& listOf, auto&& fill) {

@@ -16,7 +16,7 @@
 #include "headless/Headless.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
-#include "testkit/TempDir.h"
+#include "tests/save/MemoryDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -47,10 +47,10 @@ std::shared_ptr<GamePersistence> RecordFor(int n) {
 }
 
 TEST(SaveCrash, RecordSurvivesKillsAtRandomMoments) {
-    TempDir folder;
+    MemoryDir folder;
     const fs::path& dir = folder.path;
     std::mt19937 rng(20260223);
-    constexpr int kKills = 200;
+    constexpr int kKills = 1000;
     int intact = 0, newestSeen = 0;
     for (int round = 0; round < kKills; ++round) {
         int fds[2];
@@ -65,7 +65,8 @@ TEST(SaveCrash, RecordSurvivesKillsAtRandomMoments) {
         // Let the child get through a random number of saves, then kill it
         // a random few thousand instructions later: mid-serialise, mid-write,
         // between the renames, or idle.
-        int saves = std::uniform_int_distribution<int>(1, 40)(rng);
+        // (A few saves a round keep a thousand rounds to seconds.)
+        int saves = std::uniform_int_distribution<int>(1, 6)(rng);
         char buf[64];
         for (int got = 0; got < saves;) {
             ssize_t n = ::read(fds[0], buf, std::min<size_t>(sizeof buf, static_cast<size_t>(saves - got)));

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Debug.h"
@@ -97,9 +101,11 @@ TEST_F(SaveTest, EveryKindOfFieldReadsBackAsWritten) {
 }
 
 TEST_F(SaveTest, MissingFieldsKeepTheirConstructorValues) {
-    GamePersistence fromEmpty;
-    ASSERT_TRUE(SaveLoad::FromText("{}", fromEmpty));
-    EXPECT_EQ(fromEmpty, GamePersistence{});
+    GamePersistence onlyLevels;
+    ASSERT_TRUE(SaveLoad::FromText(R"({"levels": [{}]})", onlyLevels));
+    GamePersistence expected;
+    expected.levels.resize(1);
+    EXPECT_EQ(onlyLevels, expected);
     GamePersistence partial;
     ASSERT_TRUE(SaveLoad::FromText(R"({"totalCoins": 42, "levels": [{"levelIndex": 3}], "currentGuessWord": null})", partial));
     EXPECT_EQ(partial.totalCoins, 42);
@@ -148,6 +154,7 @@ TEST_F(SaveTest, ThreeWorldRecordGrowsToFiveWorlds) {
 TEST_F(SaveTest, MatchingRecordIsNotSavedByTheLoad) {
     auto record = SaveLoad::NewRecord(5);
     record->totalCoins = 77;
+    record->playMeterFill = 1.08f;  // a full meter the map has not capped yet
     store.SetString("GameSave", SaveLoad::ToText(*record));
     eng::LogCapture log;
     SaveLoad::Load(store, 5);
@@ -183,7 +190,8 @@ TEST_F(SaveTest, BadValuesAreMendedWithAWarningAndSavedOnce) {
                   "SaveLoad: warning: logLevelCompletion[].masteriesStarted had fewer than 3 entries in 1 record(s), the "
                   "first at 5; extended",
                   "SaveLoad: warning: logLevelCompletion[].masteriesComplete had fewer than 3 entries in 1 record(s), "
-                  "the first at 6; extended"}))
+                  "the first at 6; extended",
+                  "SaveLoad: the record was mended; the backup is kept until it loads cleanly"}))
         << "no \"Game was Fixed\": the edition's lists were all there";
     EXPECT_EQ(store.flushes, 1) << "saved once";
     GamePersistence stored;
@@ -249,22 +257,29 @@ TEST_F(SaveTest, WrongShapesAreRefusedWithTheFieldNamed) {
         const char* text;
         const char* error;
     };
+    const std::string huge = R"({"levels": [{}], "currentGuessWord": ")" + std::string(SaveLoad::kMaxRecordBytes, 'A') + "\"}";
     const Case cases[] = {
         {"not json", "not JSON"},
+        {"", "not JSON"},
         {"[1,2]", "not a JSON object"},
-        {R"({"totalCoins": "many"})", "totalCoins: expected an integer"},
-        {R"({"totalCoins": 1.5})", "totalCoins: expected an integer"},
-        {R"({"totalCoins": 99999999999})", "totalCoins: expected a 32-bit integer"},
-        {R"({"adsRemoved": 1})", "adsRemoved: expected true or false"},
+        {"{}", "no levels"},
+        {R"({"totalCoins": 5000, "boosterHints": 9})", "no levels"},
+        {R"({"totalCoins": 5000, "levels": null})", "no levels"},
+        {R"({"totalCoins": 5000, "levels": []})", "no levels"},
+        {huge.c_str(), "more than the 4194304 a record may have"},
+        {R"({"levels": [{}], "totalCoins": "many"})", "totalCoins: expected an integer"},
+        {R"({"levels": [{}], "totalCoins": 1.5})", "totalCoins: expected an integer"},
+        {R"({"levels": [{}], "volumeBG": "loud"})", "volumeBG: expected a number"},
+        {R"({"levels": [{}], "adsRemoved": 1})", "adsRemoved: expected true or false"},
         {R"({"levels": {}})", "levels: expected an array"},
         {R"({"levels": [{"masteries": [{"bestScore": true}]}]})", "levels[0].masteries[0].bestScore: expected an integer"},
-        {R"({"logVars": [true, 0]})", "logVars: expected an array of true or false"},
-        {R"({"currentLetters": ["A", 3]})", "currentLetters: expected an array of strings"},
+        {R"({"levels": [{}], "logVars": [true, 0]})", "logVars: expected an array of true or false"},
+        {R"({"levels": [{}], "currentLetters": ["A", 3]})", "currentLetters: expected an array of strings"},
     };
     for (const Case& c : cases) {
         GamePersistence p;
         auto read = SaveLoad::FromText(c.text, p);
-        ASSERT_FALSE(read) << c.text;
+        ASSERT_FALSE(read) << std::string(c.text).substr(0, 80);
         EXPECT_NE(read.error().find(c.error), std::string::npos) << read.error();
     }
 }
@@ -319,15 +334,11 @@ TEST_F(SaveTest, UnreadableRecordIsKeptAsideAndTheBackupUsed) {
     EXPECT_TRUE(log.Contains("starting from the backup record"));
     GamePersistence stored;
     EXPECT_TRUE(SaveLoad::FromText(Stored(), stored)) << "a readable record is back under the key";
-    // The bad text is kept under a dated key, unchanged.
-    int kept = 0;
-    for (const auto& line : log.Lines())
-        if (auto at = line.find("kept as \"GameSave.unreadable-"); at != std::string::npos) {
-            std::string key = line.substr(at + 9, line.rfind('"') - at - 9);
-            EXPECT_EQ(store.GetString(key).value_or(""), R"({"totalCoins": "oops")");
-            ++kept;
-        }
-    EXPECT_EQ(kept, 1);
+    // The bad text is kept out of the store under a dated name, unchanged.
+    ASSERT_EQ(store.keptAside.size(), 1u);
+    EXPECT_EQ(store.keptAside[0].second, R"({"totalCoins": "oops")");
+    EXPECT_TRUE(log.Contains("kept as \"" + store.keptAside[0].first + "\""));
+    EXPECT_EQ(store.keptAside[0].first.rfind("GameSave.unreadable-", 0), 0u);
 }
 
 TEST_F(SaveTest, UnreadableRecordWithoutBackupStartsNew) {
@@ -338,6 +349,198 @@ TEST_F(SaveTest, UnreadableRecordWithoutBackupStartsNew) {
     EXPECT_EQ(Current().levels.size(), 60u);
     EXPECT_TRUE(log.Contains("starting a new record"));
     EXPECT_EQ(store.flushes, 1);
+}
+
+// A record with some progress, as the backup of the tests below.
+std::shared_ptr<GamePersistence> PlayedRecord(int worlds) {
+    auto r = SaveLoad::NewRecord(worlds);
+    r->totalCoins = 5000;
+    r->levelsCompleted = 4;
+    r->levels[1].locked = false;
+    r->levels[0].masteries[0].completed = true;
+    r->levels[1].masteries[0] = {900, true};
+    r->mapsUnlocked[1] = true;
+    return r;
+}
+
+// Numbers no edition writes but a damaged or hand-edited record may hold:
+// each is brought into its field's range with a warning, the record is used
+// and saved mended (no null, nothing that refuses it at the next start), and
+// it does not replace the backup until it loads cleanly.
+TEST_F(SaveTest, NumbersOutOfRangeAreBroughtIntoRange) {
+    using ordered_json = nlohmann::ordered_json;
+    struct Case {
+        const char* field;  // as the warning names it
+        const char* value;  // JSON text
+        std::function<double(const GamePersistence&)> read;
+        double expected;
+    };
+    auto top = [](auto member) { return [member](const GamePersistence& p) { return static_cast<double>(p.*member); }; };
+    const Case cases[] = {
+        {"totalCoins", "-500", top(&GamePersistence::totalCoins), 0},
+        {"totalCoins", "18446744073709551615", top(&GamePersistence::totalCoins), SaveLoad::kMaxCount},
+        {"totalCoins", "18446744073709551616", top(&GamePersistence::totalCoins), SaveLoad::kMaxCount},
+        {"totalCoins", "-1e39", top(&GamePersistence::totalCoins), 0},
+        {"boosterHints", "-2147483648", top(&GamePersistence::boosterHints), 0},
+        {"consecutiveLoginDays", "12", top(&GamePersistence::consecutiveLoginDays), 7},
+        {"longTermNotificationId", "99999999999", top(&GamePersistence::longTermNotificationId), 2147483647},
+        {"playMeterResetTime", "-5", top(&GamePersistence::playMeterResetTime), 0},
+        {"spinnerLastSpun", "9223372036854775807", top(&GamePersistence::spinnerLastSpun), 3155378975999999999.0},
+        {"coinMultiplier", "1e39", top(&GamePersistence::coinMultiplier), 1},
+        {"coinMultiplier", "0", top(&GamePersistence::coinMultiplier), 1},
+        {"coinMultiplier", "-3", top(&GamePersistence::coinMultiplier), 1},
+        {"volumeBG", "1e39", top(&GamePersistence::volumeBG), 1},
+        {"volumeFX", "-0.5", top(&GamePersistence::volumeFX), 0},
+        {"playMeterFill", "1e39", top(&GamePersistence::playMeterFill), 1},
+        {"playMeterFill", "-1e39", top(&GamePersistence::playMeterFill), 0},
+        {"playMeterFill", "2.5", top(&GamePersistence::playMeterFill), 1},
+        {"levels[2].masteries[1].bestScore", "-2147483648",
+         [](const GamePersistence& p) { return static_cast<double>(p.levels[2].masteries[1].bestScore); }, 0},
+    };
+    const std::string backup = SaveLoad::ToText(*PlayedRecord(2));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+        eng::MemoryPreferences local;
+        auto record = ordered_json::parse(SaveLoad::ToText(*PlayedRecord(2)));
+        record["totalCoins"] = 4321;
+        if (std::string(c.field).rfind("levels", 0) == 0)
+            record["levels"][2]["masteries"][1]["bestScore"] = ordered_json::parse(c.value);
+        else
+            record[c.field] = ordered_json::parse(c.value);
+        local.SetString("GameSave", record.dump());
+        local.SetString("GameSave.backup", backup);
+        eng::LogCapture log;
+
+        SaveLoad::Load(local, 2);
+
+        EXPECT_DOUBLE_EQ(c.read(Current()), c.expected);
+        if (std::string(c.field) != "totalCoins") {
+            EXPECT_EQ(Current().totalCoins, 4321) << "the rest of the record is kept";
+        }
+        EXPECT_EQ(log.Count(std::string("SaveLoad: warning: ") + c.field + " was " + ordered_json::parse(c.value).dump() +
+                            "; set to "),
+                  1);
+        EXPECT_EQ(local.GetString("GameSave.backup"), backup) << "a mended record does not replace the backup";
+        const std::string stored = local.GetString("GameSave").value_or("");
+        EXPECT_EQ(stored.find("null"), std::string::npos);
+        eng::LogCapture again;
+        SaveLoad::Load(local, 2);
+        EXPECT_TRUE(again.Lines().empty()) << "mended once, the record loads cleanly";
+        EXPECT_DOUBLE_EQ(c.read(Current()), c.expected);
+        EXPECT_EQ(local.GetString("GameSave.backup"), stored) << "and then becomes the backup";
+    }
+}
+
+TEST_F(SaveTest, ManyOutOfRangeValuesOfOneFieldAreOneWarning) {
+    auto record = nlohmann::ordered_json::parse(SaveLoad::ToText(*SaveLoad::NewRecord(1)));
+    for (int i : {4, 7, 9}) record["levels"][i]["masteries"][0]["bestScore"] = -i;
+    GamePersistence p;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(SaveLoad::FromText(record.dump(), p, &warnings));
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "levels[].masteries[].bestScore was out of range in 3 places, the first "
+                            "levels[4].masteries[0].bestScore (-4, set to 0); each set to the nearest value in range"}));
+    EXPECT_EQ(p.levels[9].masteries[0].bestScore, 0);
+}
+
+TEST_F(SaveTest, ANumberThatIsNotFiniteIsNeverWritten) {
+    auto record = SaveLoad::NewRecord(1);
+    record->volumeBG = std::numeric_limits<float>::infinity();
+    record->playMeterFill = std::numeric_limits<float>::quiet_NaN();
+    eng::LogCapture log;
+    const std::string text = SaveLoad::ToText(*record);
+    EXPECT_EQ(text.find("null"), std::string::npos);
+    EXPECT_EQ(log.Count("SaveLoad: warning: volumeBG is not a finite number; written as 0"), 1);
+    EXPECT_EQ(log.Count("SaveLoad: warning: playMeterFill is not a finite number; written as 0"), 1);
+    GamePersistence back;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(SaveLoad::FromText(text, back, &warnings));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(back.volumeBG, 0);
+}
+
+// A text that is not a saved game, or no text next to a backup: the game
+// goes on from the backup with the error logged, and nothing is lost.
+TEST_F(SaveTest, ARecordThatIsNoSavedGameStartsFromTheBackup) {
+    const std::string backup = SaveLoad::ToText(*PlayedRecord(2));
+    struct Case {
+        const char* what;
+        std::optional<std::string> text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"an empty object", "{}", "SaveLoad: error: the saved record is unreadable (the object has no levels"},
+        {"no levels", R"({"totalCoins": 1, "boosterHints": 5})", "no levels"},
+        {"an empty level list", R"({"totalCoins": 1, "levels": []})", "no levels"},
+        {"truncated", backup.substr(0, backup.size() / 2), "not JSON"},
+        {"empty", "", "not JSON"},
+        {"too large", backup.substr(0, backup.size() - 1) + R"(,"x":")" + std::string(5 << 20, ' ') + "\"}",
+         "more than the 4194304 a record may have"},
+        {"missing", std::nullopt, "SaveLoad: warning: there is no saved record, but there is a backup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::MemoryPreferences local;
+        if (c.text) local.SetString("GameSave", *c.text);
+        local.SetString("GameSave.backup", backup);
+        eng::LogCapture log;
+
+        SaveLoad::Load(local, 2);
+
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_TRUE(log.Contains("SaveLoad: starting from the backup record"));
+        EXPECT_EQ(SaveLoad::ProgressOf(Current()), SaveLoad::ProgressOf(*PlayedRecord(2)));
+        EXPECT_EQ(Current().totalCoins, 5000);
+        EXPECT_FALSE(Current().firstSession);
+        EXPECT_EQ(local.GetString("GameSave.backup"), backup) << "the backup is kept as it was";
+        GamePersistence stored;
+        ASSERT_TRUE(SaveLoad::FromText(local.GetString("GameSave").value_or(""), stored));
+        EXPECT_EQ(stored.totalCoins, 5000) << "the backup's record is back under the main key";
+        ASSERT_EQ(local.keptAside.size(), c.text ? 1u : 0u);
+        if (c.text) {
+            EXPECT_EQ(local.keptAside[0].second, *c.text) << "the bad text is kept whole";
+        }
+    }
+}
+
+TEST_F(SaveTest, TheBackupIsReplacedOnlyByARecordThatLoadedCleanly) {
+    const std::string backup = SaveLoad::ToText(*PlayedRecord(2));
+    auto more = PlayedRecord(2);
+    more->levels[2].locked = false;
+    auto less = SaveLoad::NewRecord(2);
+    less->totalCoins = 9000;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool replaced;
+        const char* warning;  // empty: none
+    };
+    auto mended = nlohmann::ordered_json::parse(SaveLoad::ToText(*more));
+    mended["volumeBG"] = 7;
+    auto lacking = nlohmann::ordered_json::parse(SaveLoad::ToText(*more));
+    lacking.erase("totalCoins");  // a key name damaged, say
+    const Case cases[] = {
+        {"more progress", SaveLoad::ToText(*more), true, ""},
+        {"a field every version writes is missing", lacking.dump(), false,
+         "SaveLoad: warning: totalCoins is missing; it takes a new record's value"},
+        {"less progress", SaveLoad::ToText(*less), true,
+         "SaveLoad: warning: the saved record has less progress than its backup (stars 0 < 2, levels unlocked 1 < 2, "
+         "levels completed 0 < 4, worlds open 1 < 2); the backup is replaced by it"},
+        {"mended", mended.dump(), false, "SaveLoad: warning: volumeBG was 7; set to 1.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::MemoryPreferences local;
+        local.SetString("GameSave", c.text);
+        local.SetString("GameSave.backup", backup);
+        eng::LogCapture log;
+        SaveLoad::Load(local, 2);
+        EXPECT_EQ(local.GetString("GameSave.backup"), c.replaced ? c.text : backup);
+        EXPECT_EQ(log.Count("SaveLoad: warning"), *c.warning ? 1 : 0);
+        if (*c.warning) {
+            EXPECT_TRUE(log.Contains(c.warning)) << log.Lines().front();
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+// The game executable given bad input or a data folder it cannot write:
+// a clear message, and the exit status that says so.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "desktop/FilePreferences.h"
+#include "save/SaveLoad.h"
+#include "testkit/TempDir.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int status = -1;
+    std::string err;
+};
+
+// Runs the game with args; with a file size limit of 0 every write of a file
+// fails as it does on a full disk (EFBIG in place of ENOSPC).
+GameRun RunGame(std::vector<std::string> args, bool diskFull = false) {
+    args.insert(args.begin(), AMBERTILES_PATH);
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 2);
+        ::close(fds[0]);
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        if (diskFull) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit none{0, 0};
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        }
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ::close(fds[1]);
+    GameRun r;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) r.err.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(Shell, AScriptThatIsNoReadableFileStopsWithExitTwo) {
+    TempDir dir;
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir.path.string(), "ambertiles: --script: '" + dir.path.string() + "' is a folder, not a script file"},
+        {(dir.path / "missing.txt").string(), "cannot read '" + (dir.path / "missing.txt").string() + "'"},
+        {"/dev/null", "'/dev/null' is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        GameRun r = RunGame({"--headless", "--frames", "2", "--data-dir", dir.path.string(), "--script", c.script});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+// A data folder that cannot be written does not stop the game: it runs,
+// and says at once that nothing it saves is kept.
+TEST(Shell, ADataFolderThatCannotBeWrittenIsReportedAndTheGameRuns) {
+    TempDir dir;
+    // A folder that exists but takes no new files, for root too.
+    const std::string readOnly = "/proc/self";
+    struct Case {
+        const char* what;
+        std::string dataDir;
+        bool diskFull;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"read-only", readOnly, false, "cannot create a file in /proc/self"},
+        {"full disk", dir.path.string(), true, "cannot write a file in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRun r = RunGame({"--headless", "--frames", "30", "--data-dir", c.dataDir}, c.diskFull);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("ambertiles: warning: the data folder cannot be written (" + std::string(c.why)),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("nothing it saves is kept"), std::string::npos);
+    }
+    // A folder that can be written gives no warning.
+    GameRun ok = RunGame({"--headless", "--frames", "30", "--data-dir", dir.path.string()});
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.err.find("warning"), std::string::npos) << ok.err;
+}
+
+// The game's own start on a data folder whose record is no saved game: it
+// keeps the text aside in a file, plays on from the backup, and writes the
+// backup's record back.
+TEST(Shell, ARecordThatIsNoSavedGameStartsTheGameFromTheBackup) {
+    TempDir dir;
+    auto good = SaveLoad::NewRecord(1);
+    good->totalCoins = 4321;
+    good->levels[1].locked = false;
+    {
+        eng::FilePreferences prefs(dir.path, AMBERTILES_EDITION_NAME);
+        prefs.SetString(SaveLoad::kSaveKey, "{}");
+        prefs.SetString(SaveLoad::kBackupKey, SaveLoad::ToText(*good));
+    }
+    GameRun r = RunGame({"--headless", "--frames", "240", "--data-dir", dir.path.string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("SaveLoad: error: the saved record is unreadable (the object has no levels"), std::string::npos)
+        << r.err;
+    GamePersistence stored;
+    ASSERT_TRUE(SaveLoad::FromText(
+        eng::FilePreferences(dir.path, AMBERTILES_EDITION_NAME).GetString(SaveLoad::kSaveKey).value_or(""), stored));
+    EXPECT_EQ(stored.totalCoins, 4321);
+    EXPECT_FALSE(stored.levels[1].locked);
+    int kept = 0;
+    for (auto& e : fs::directory_iterator(dir.path))
+        if (e.path().filename().string().find(".GameSave.unreadable-") != std::string::npos) {
+            std::ifstream in(e.path());
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text, "{}");
+            ++kept;
+        }
+    EXPECT_EQ(kept, 1);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
-// What the daily features cost the map, headless, with all three on show: a
-// full meter and a complete quest sparkling on their buttons (the daily
-// chest has no button of its own). The map looks at their timers once a
+// What the daily features cost the map, headless, with all on show: a full
+// meter and a complete quest sparkling on their buttons, the spinner's wheel
+// turning on its button and a complete word sparkling on its own (the daily
+// chest has no button, the hidden character is a picture on the map). The map looks at their timers once a
 // second, not every frame:
 //   - BM_DailyOnceASecondRefresh: one such look (the quest's countdown text
 //     and the meter's midnight check), as on an ordinary second;
@@ -17,7 +18,9 @@
 
 #include "core/GameCore.h"
 #include "daily/DailyRules.h"
+#include "daily/GuessTheWordButton.h"
 #include "daily/MapDailyFeatures.h"
+#include "daily/PrizeSpinnerButton.h"
 #include "headless/Headless.h"
 #include "map/GameMapModel.h"
 #include "save/SaveLoad.h"
@@ -41,6 +44,11 @@ struct MapWithDailyFeatures {
             r.dailyQuestVisible = true;
             daily::StartQuest(r, DailyQuestKind::FlipLevels, {2026, 12, 23, 9});
             r.dailyQuestProgress = r.dailyQuestGoal;
+            r.spinnerVisible = true;
+            r.guessWordVisible = true;
+            r.currentGuessWord = "DAISY";
+            r.currentLetters = {"D", "A", "I", "S", "Y"};
+            r.guessWordComplete = true;
         });
         game = std::make_unique<GameLaunch>(folder / "data", AMBERTILES_DATA_DIR);
         if (!game->ReachMainScene()) return;
@@ -88,6 +96,9 @@ void BM_MapFrame(benchmark::State& state) {
         m.daily->playMeter->gameObject().SetActive(false);
         m.daily->questButton->gameObject().SetActive(false);
         m.daily->questTimer->SetActive(false);
+        eng::Scene& scene = m.game->engine->scene();
+        scene.FindObjectOfType<PrizeSpinnerButton>(true)->gameObject().SetActive(false);
+        scene.FindObjectOfType<GuessTheWordButton>(true)->gameObject().SetActive(false);
     }
     for (auto _ : state) m.game->engine->Step(kFrame);
 }

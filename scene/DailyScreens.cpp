@@ -339,12 +339,16 @@ std::vector<std::string> DailyRayFramePaths() {
     return paths;
 }
 
-void BuildDailyScreens(eng::Scene& scene, GameCore& core, GameMapModel& map, const SceneArt& art) {
+MapDailyFeatures& BuildDailyButtons(eng::Scene& scene, GameCore& core, GameMapModel& map, const SceneArt& art) {
     auto* daily = core.goMapCanvas->AddComponent<MapDailyFeatures>();
     daily->map = &map;
     BuildMapButtons(scene, map, *daily, art);
-    daily->goDailyChest = BuildDailyChest(scene, core, *daily, art);
-    daily->goPlayMeterPanel = BuildPlayMeterPanel(scene, core, *daily, art);
-    daily->goQuestPanel = BuildQuestPanel(scene, core, *daily, art);
     core.modelDaily = daily;
+    return *daily;
+}
+
+void BuildDailyPanels(eng::Scene& scene, GameCore& core, MapDailyFeatures& daily, const SceneArt& art) {
+    daily.goDailyChest = BuildDailyChest(scene, core, daily, art);
+    daily.goPlayMeterPanel = BuildPlayMeterPanel(scene, core, daily, art);
+    daily.goQuestPanel = BuildQuestPanel(scene, core, daily, art);
 }

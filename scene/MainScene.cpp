@@ -170,10 +170,12 @@ void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) 
     core->goTitleCanvas = titleCanvas;
     core->modelTitle = BuildTitleScreen(scene, *core, *titleCanvas, art);
     GameMapModel* map = BuildMapScreen(scene, *core, art);
-    const DailyGameButtons daily = BuildDailyGameButtons(scene, *core, *map, art);
+    // Every button on the map first, then the panels that cover them.
+    const DailyGameButtons dailyGames = BuildDailyGameButtons(scene, *core, *map, art);
+    MapDailyFeatures& daily = BuildDailyButtons(scene, *core, *map, art);
     BuildMapPanels(scene, *core, *map, art);
-    BuildDailyGamePanels(scene, *core, *map, daily, art);
-    BuildDailyScreens(scene, *core, *map, art);
+    BuildDailyGamePanels(scene, *core, *map, dailyGames, art);
+    BuildDailyPanels(scene, *core, daily, art);
     BuildClassicScreen(scene, *core, art);
     BuildGalleryScreen(scene, *core, art);
     BuildGameScreen(scene, *core, art);

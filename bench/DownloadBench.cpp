@@ -14,6 +14,7 @@
 // its speed whatever the transfer does.
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -146,5 +147,53 @@ BENCHMARK(BM_DownloadAgainstCurl)
     ->Args({50, 1})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+// A gzip bomb: 60 MB of zeros sent as 60 KB with "Content-Encoding: gzip",
+// fetched into memory as postbacks and small answers are (the body's limit,
+// 64 MB, holds it). The client inflates it on its own thread; printed: the
+// frames that ran while it came in (mean, worst) and the frame whose poll
+// handed the 60 MB body over.
+void BM_GzipBombOffTheFrame(benchmark::State& state) {
+    const std::string zeros(60u << 20, '\0');
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY);  // 31: a gzip wrapper
+    std::string gz(deflateBound(&z, zeros.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    z.avail_in = static_cast<uInt>(zeros.size());
+    z.next_out = reinterpret_cast<Bytef*>(gz.data());
+    z.avail_out = static_cast<uInt>(gz.size());
+    deflate(&z, Z_FINISH);
+    gz.resize(z.total_out);
+    deflateEnd(&z);
+    LocalHttpServer server;
+    server.Serve("/bomb", LocalHttpServer::Response{.body = gz, .contentEncoding = "gzip"});
+
+    eng::Backends b;
+    b.web = eng::MakeWebClient();
+    eng::Engine engine{{}, std::move(b)};
+    double frameSum = 0, frameWorst = 0, handOver = 0;
+    int frames = 0;
+    size_t got = 0;
+    for (auto _ : state) {
+        eng::WebRequestPtr request = engine.web().Get(server.Url("/bomb"), 64u << 20);
+        while (!request->isDone) {
+            auto start = Clock::now();
+            engine.Step(1.0f / 60);
+            double took = Seconds(Clock::now() - start) * 1000;
+            frameSum += took;
+            frameWorst = std::max(frameWorst, took);
+            ++frames;
+            if (request->isDone) handOver = took;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        got = request->body.size();
+    }
+    state.counters["compressed_KB"] = static_cast<double>(gz.size()) / 1024;
+    state.counters["inflated_MB"] = static_cast<double>(got) / (1 << 20);
+    state.counters["frame_mean_ms"] = frames ? frameSum / frames : 0;
+    state.counters["frame_worst_ms"] = frameWorst;
+    state.counters["hand_over_frame_ms"] = handOver;
+}
+BENCHMARK(BM_GzipBombOffTheFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -49,6 +49,8 @@ public:
         Ranges ranges = Ranges::Honour;
         // Sent as the Location header (with a 3xx status).
         std::string location = {};
+        // Sent as the Content-Encoding header ("gzip": the body is already compressed).
+        std::string contentEncoding = {};
         // Body bytes per second; 0 sends as fast as the socket takes them.
         size_t bytesPerSecond = 0;
         // Without Content-Length the body ends where the connection closes.
@@ -178,6 +180,7 @@ private:
             }
         }
         if (!r->location.empty()) extra += "Location: " + r->location + "\r\n";
+        if (!r->contentEncoding.empty()) extra += "Content-Encoding: " + r->contentEncoding + "\r\n";
         bool refused = status == 416;
         size_t length = refused ? 0 : body.size() - from;
         std::string head = "HTTP/1.1 " + std::to_string(status) + " X\r\n" +

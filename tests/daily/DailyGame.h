@@ -24,7 +24,9 @@
 #include "map/GameMapModel.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
+#include "testkit/GameFixture.h"
 #include "testkit/GameLaunch.h"
+#include "testkit/WorldTaps.h"
 
 struct DailyGame {
     static constexpr float kFrame = 1.0f / 60;
@@ -81,34 +83,13 @@ struct DailyGame {
     }
     void PressBack() { game->PressBack(); }
 
-    GamePersistence Stored() {
-        GamePersistence stored;
-        auto text = engine().prefs().GetString(SaveLoad::kSaveKey);
-        EXPECT_TRUE(text && SaveLoad::FromText(*text, stored));
-        return stored;
-    }
-    int Sounds(int index) {
-        const std::string& clip = core->soundEffects.at(static_cast<size_t>(index))->clip->name;
-        const auto& played = engine().audio().played();
-        return static_cast<int>(std::count_if(played.begin(), played.end(), [&](auto& p) { return p.clip == clip; }));
-    }
+    GamePersistence Stored() { return StoredRecord(engine()); }
+    int Sounds(int index) { return SoundsPlayed(engine(), *core, index); }
     int Events(const std::string& name) { return game->EventCount(name); }
     eng::ScriptedAds& ads() { return *game->ads; }
 
     // A finger that rests on a world object and lifts, the map scrolled so that it is on screen.
-    void TapWorld(const eng::GameObject& go) {
-        const float y = go.transform().position().y - map->goMapHolder->transform().position().y;
-        map->goMapHolder->transform().SetPosition({0, std::clamp(-y, map->mapMinY, map->mapMaxY), 0});
-        Step();
-        auto at = eng::ScreenPointOf(engine(), go);
-        ASSERT_TRUE(at);
-        engine().input().MouseMove(*at);
-        engine().input().PointerDown(0, *at);
-        Step();
-        engine().input().PointerUp(0, *at);
-        Step();
-        Step();
-    }
+    void TapWorld(const eng::GameObject& go) { TapOnMap(engine(), *map, go, kFrame); }
 
     // The spinner's panel opened from the map's button, once its fade is done.
     void OpenSpinner() {

@@ -29,7 +29,9 @@
 #include "platform/Device.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
+#include "testkit/GameFixture.h"
 #include "testkit/GameLaunch.h"
+#include "testkit/WorldTaps.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -69,17 +71,8 @@ struct GoalsGame {
     SuperChest& chest() { return *map->superChest; }
     void Wait(float seconds) { engine().StepSeconds(seconds, kFrame); }
     // The record as the preferences store holds it now.
-    GamePersistence Stored() {
-        GamePersistence stored;
-        auto text = engine().prefs().GetString(SaveLoad::kSaveKey);
-        EXPECT_TRUE(text && SaveLoad::FromText(*text, stored));
-        return stored;
-    }
-    int Sounds(int index) {
-        const std::string& clip = core->soundEffects.at(static_cast<size_t>(index))->clip->name;
-        const auto& played = engine().audio().played();
-        return static_cast<int>(std::count_if(played.begin(), played.end(), [&](auto& p) { return p.clip == clip; }));
-    }
+    GamePersistence Stored() { return StoredRecord(engine()); }
+    int Sounds(int index) { return SoundsPlayed(engine(), *core, index); }
     size_t SoundCount() { return engine().audio().played().size(); }
     std::string Message() { return map->goMessagePanel->messageText->text; }
     void CloseMessage() {
@@ -87,19 +80,7 @@ struct GoalsGame {
         Wait(0.6f);
     }
     // A finger that rests on a world object and lifts, the map scrolled so that it is on screen.
-    void TapWorld(const eng::GameObject& go) {
-        const float y = go.transform().position().y - map->goMapHolder->transform().position().y;
-        map->goMapHolder->transform().SetPosition({0, std::clamp(-y, map->mapMinY, map->mapMaxY), 0});
-        engine().Step(kFrame);
-        auto at = eng::ScreenPointOf(engine(), go);
-        ASSERT_TRUE(at);
-        engine().input().MouseMove(*at);
-        engine().input().PointerDown(0, *at);
-        engine().Step(kFrame);
-        engine().input().PointerUp(0, *at);
-        engine().Step(kFrame);
-        engine().Step(kFrame);
-    }
+    void TapWorld(const eng::GameObject& go) { TapOnMap(engine(), *map, go, kFrame); }
 };
 
 bool Sparkling(const eng::ParticleSystem& p) { return p.isPlaying() && p.visible(); }

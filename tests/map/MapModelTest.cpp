@@ -26,6 +26,7 @@
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 #include "testkit/GameLaunch.h"
+#include "testkit/WorldTaps.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -117,15 +118,7 @@ struct MapGame {
         for (int i = 0; i < n; ++i) engine().Step(dt);
     }
     // A finger that rests on a world object and lifts.
-    void TapWorld(const eng::GameObject& go) {
-        auto at = eng::ScreenPointOf(engine(), go);
-        ASSERT_TRUE(at);
-        engine().input().MouseMove(*at);
-        engine().input().PointerDown(0, *at);
-        Frames(1);
-        engine().input().PointerUp(0, *at);
-        Frames(2);
-    }
+    void TapWorld(const eng::GameObject& go) { TapWorldObject(engine(), go, kFrame); }
     // A finger dragged down the screen by `pixels` (the map follows it down).
     void DragDown(float pixels) {
         eng::Vec2 p{540, 1800};

@@ -24,45 +24,36 @@
 #include "map/GameMapModel.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
-#include "testkit/GameFixture.h"
 #include "testkit/GameLaunch.h"
+#include "testkit/MapLaunch.h"
 #include "testkit/WorldTaps.h"
 
-struct DailyGame {
+struct DailyGame : MapLaunch {
     static constexpr float kFrame = 1.0f / 60;
     using Prepare = std::function<void(GamePersistence&)>;
 
-    std::unique_ptr<GameLaunch> game;
-    GameCore* core = nullptr;
-    GameMapModel* map = nullptr;
     PrizeSpinnerButton* spinner = nullptr;
     GamePrizeSpinnerPanel* spinnerPanel = nullptr;
     GuessTheWordButton* guess = nullptr;
     GameGuessTheWord* guessPanel = nullptr;
     GameFindTheCharacter* found = nullptr;
-    bool ok = false;
 
-    explicit DailyGame(const std::filesystem::path& dir, const Prepare& prepare = {}) {
-        game = std::make_unique<GameLaunch>(dir, AMBERTILES_DATA_DIR);
-        const bool onTheMap = game->ReachMapAsReturningPlayer([&](GamePersistence& r, BaseGameConfig&) {
-            r.firstSession = false;
-            r.backToMapTutorialShown = true;
-            if (prepare) prepare(r);
-        });
-        if (!onTheMap) return;
-        core = &game->core();
-        map = dynamic_cast<GameMapModel*>(core->modelMap);
+    explicit DailyGame(const std::filesystem::path& dir, const Prepare& prepare = {})
+        : MapLaunch(dir, [&](GamePersistence& r, BaseGameConfig&) {
+              r.firstSession = false;
+              r.backToMapTutorialShown = true;
+              if (prepare) prepare(r);
+          }) {
+        if (!ok) return;
         auto& scene = engine().scene();
         spinner = scene.FindObjectOfType<PrizeSpinnerButton>(true);
         spinnerPanel = scene.FindObjectOfType<GamePrizeSpinnerPanel>(true);
         guess = scene.FindObjectOfType<GuessTheWordButton>(true);
         guessPanel = scene.FindObjectOfType<GameGuessTheWord>(true);
         found = scene.FindObjectOfType<GameFindTheCharacter>(true);
-        ok = map && map->isInitialized && spinner && spinnerPanel && guess && guessPanel && found;
+        ok = spinner && spinnerPanel && guess && guessPanel && found;
     }
 
-    eng::Engine& engine() { return *game->engine; }
-    GamePersistence& record() { return *GamePersistence::current; }
     int state() const { return game->core().gameState; }
     void Wait(float seconds) { engine().StepSeconds(seconds, kFrame); }
     void Step() { engine().Step(kFrame); }
@@ -83,8 +74,6 @@ struct DailyGame {
     }
     void PressBack() { game->PressBack(); }
 
-    GamePersistence Stored() { return StoredRecord(engine()); }
-    int Sounds(int index) { return SoundsPlayed(engine(), *core, index); }
     int Events(const std::string& name) { return game->EventCount(name); }
     eng::ScriptedAds& ads() { return *game->ads; }
 

@@ -29,8 +29,7 @@
 #include "platform/Device.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
-#include "testkit/GameFixture.h"
-#include "testkit/GameLaunch.h"
+#include "testkit/MapLaunch.h"
 #include "testkit/WorldTaps.h"
 #include "testkit/TempDir.h"
 
@@ -50,29 +49,12 @@ void GiveStars(GamePersistence& record, int world, int stars) {
 
 // A returning player's game on the map, on the data folder `dir`; `prepare`
 // changes the record (then saved) and the edition before the map is shown.
-struct GoalsGame {
-    using Prepare = GameLaunch::Prepare;
-    std::unique_ptr<GameLaunch> game;
-    GameCore* core = nullptr;
-    GameMapModel* map = nullptr;
-    bool ok = false;
+struct GoalsGame : MapLaunch {
+    using MapLaunch::MapLaunch;
 
-    GoalsGame(const fs::path& dir, const Prepare& prepare = {}) {
-        game = std::make_unique<GameLaunch>(dir, AMBERTILES_DATA_DIR);
-        if (!game->ReachMapAsReturningPlayer(prepare)) return;
-        core = &game->core();
-        map = dynamic_cast<GameMapModel*>(core->modelMap);
-        ok = map && map->isInitialized;
-    }
-
-    eng::Engine& engine() { return *game->engine; }
-    GamePersistence& record() { return *GamePersistence::current; }
     MapLock& gate() { return *map->mapLock; }
     SuperChest& chest() { return *map->superChest; }
     void Wait(float seconds) { engine().StepSeconds(seconds, kFrame); }
-    // The record as the preferences store holds it now.
-    GamePersistence Stored() { return StoredRecord(engine()); }
-    int Sounds(int index) { return SoundsPlayed(engine(), *core, index); }
     size_t SoundCount() { return engine().audio().played().size(); }
     std::string Message() { return map->goMessagePanel->messageText->text; }
     void CloseMessage() {

@@ -94,6 +94,13 @@ struct DailyGame : MapLaunch {
     }
 };
 
+// A record whose daily quest of `kind` runs towards `goal`, nothing done yet.
+inline void QuestRunning(GamePersistence& record, DailyQuestKind kind, int goal) {
+    record.dailyQuestType = static_cast<int>(kind);
+    record.dailyQuestGoal = goal;
+    record.dailyQuestProgress = 0;
+}
+
 // A record whose first `levels` levels are unlocked (the reward base is 8000 + 2000 x levels).
 inline void UnlockLevels(GamePersistence& record, int levels) {
     for (size_t i = 0; i < record.levels.size(); ++i) record.levels[i].locked = static_cast<int>(i) >= levels;

@@ -3,49 +3,24 @@
 #include <string>
 
 #include "classic/ClassicModeModel.h"
-#include "core/Amounts.h"
 #include "core/GameCore.h"
 #include "core/RewardedVideo.h"
-#include "engine/Engine.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 
 namespace {
 
 void Show(eng::GameObject* go, bool on) { go->SetActive(on); }
-void Show(eng::Component* c, bool on) { c->gameObject().SetActive(on); }
 
 }  // namespace
 
 std::vector<eng::Wire> ClassicModeLevelDetail::Wires() const {
-    return {{"model", model},
-            {"goTitle", goTitle},
-            {"levelImage", levelImage},
-            {"buttonSaveToGallery", buttonSaveToGallery},
-            {"textGallerySave", textGallerySave},
-            {"textInGallery", textInGallery},
-            {"buttonUnlockCoins", buttonUnlockCoins},
-            {"textUnlockCoins", textUnlockCoins},
-            {"buttonUnlockVideo", buttonUnlockVideo},
-            {"textUnlockVideo", textUnlockVideo},
-            {"textCostLarge", textCostLarge},
-            {"panelPurchase", panelPurchase},
-            {"panelPlay", panelPlay},
-            {"panelNoCoins", panelNoCoins},
-            {"characterImage", characterImage},
-            {"textPlayMode", textPlayMode}};
+    std::vector<eng::Wire> wires = SharedWires();
+    wires.insert(wires.end(), {{"model", model}, {"textPlayMode", textPlayMode}});
+    return wires;
 }
 
 GameCore& ClassicModeLevelDetail::Core() const { return *model->gameCore; }
-
-Level* ClassicModeLevelDetail::SavedLevel(int index) const {
-    GamePersistence* save = GamePersistence::current.get();
-    if (!save || index < 0 || index >= static_cast<int>(save->levels.size())) {
-        Core().LogError("warning", "Classic level detail: no saved level " + std::to_string(index));
-        return nullptr;
-    }
-    return &save->levels[static_cast<size_t>(index)];
-}
 
 void ClassicModeLevelDetail::InitLevelDetail(int index) {
     tapsAllowed = true;
@@ -57,9 +32,7 @@ void ClassicModeLevelDetail::InitLevelDetail(int index) {
 }
 
 void ClassicModeLevelDetail::UpdateLevelDetail() {
-    Show(panelPlay, false);
-    Show(panelNoCoins, false);
-    Show(panelPurchase, false);
+    ResetPanels();
     // Nothing to offer until the world's pictures are open.
     const std::vector<int>& packs = Core().bundleState;
     if (levelSet < 0 || levelSet >= static_cast<int>(packs.size()) ||
@@ -69,46 +42,18 @@ void ClassicModeLevelDetail::UpdateLevelDetail() {
     if (!level) return;
     const int coins = GamePersistence::current->totalCoins;
     if (level->locked)
-        FillPurchase(coins);
+        FillPurchase(coins, ClassicModeModel::UnlockPrice(levelIndex), ClassicModeModel::HalfPrice(levelIndex));
     else
         FillPlay(*level, coins);
 }
 
-void ClassicModeLevelDetail::FillPurchase(int coins) {
-    const int price = ClassicModeModel::UnlockPrice(levelIndex), half = ClassicModeModel::HalfPrice(levelIndex);
-    buttonUnlockCoins->interactable = false;
-    buttonUnlockVideo->interactable = false;
-    if (coins < half) {
-        Show(panelNoCoins, true);
-        textCostLarge->text = FormatAmount(price);
-        return;
-    }
-    Show(panelPurchase, true);
-    textUnlockCoins->text = FormatAmount(price);
-    textUnlockVideo->text = FormatAmount(half);
-    buttonUnlockCoins->interactable = coins >= price;
-    buttonUnlockVideo->interactable = coins >= half;
-}
-
 void ClassicModeLevelDetail::FillPlay(const Level& level, int coins) {
     Show(panelPlay, true);
-    eng::TexturePtr picture = Core().GetSceneTexture(levelIndex);
-    levelImage->sprite = picture ? eng::Sprite::Create(picture) : nullptr;
-    Show(levelImage, picture != nullptr);
+    FillPictureAndGallery(level, coins);
     std::string mode = ClassicModeModel::ModeLabel(model->currentMode);
     mode += "  ";
     mode += ClassicModeModel::SizeLabel(model->currentSize);
     textPlayMode->text = mode;
-
-    if (level.savedToGallery) {
-        Show(textInGallery, true);
-        Show(buttonSaveToGallery, false);
-    } else {
-        textGallerySave->text = FormatAmount(GameSettings::SAVE_TO_GALLERY_COST);
-        Show(buttonSaveToGallery, true);
-        buttonSaveToGallery->interactable = coins >= GameSettings::SAVE_TO_GALLERY_COST;
-        Show(textInGallery, false);
-    }
 }
 
 void ClassicModeLevelDetail::ClickPlay() {
@@ -124,32 +69,11 @@ void ClassicModeLevelDetail::ClickBackToGame() {
 }
 
 bool ClassicModeLevelDetail::Unlock(int index, int price) {
-    Level* level = SavedLevel(index);
-    if (!level) return false;
-    GamePersistence& save = *GamePersistence::current;
-    if (!level->locked || save.totalCoins < price) {
-        // Possible only when the balance or the level changed since the offer was made.
-        Core().LogError("warning", "Classic level detail: level " + std::to_string(index) + " is " +
-                                       (level->locked ? "not affordable" : "already unlocked") + "; nothing spent");
-        return false;
-    }
-    save.totalCoins -= price;
-    level->locked = false;
-    SaveLoad::Save(engine().prefs());
+    if (!SpendOnUnlock(index, price)) return false;
     model->UpdateCoinDisplay(true, false);
     if (index == levelIndex) UpdateLevelDetail();
     model->UpdateClassicLevelHolders();
-
-    // The unlock's progression event goes out once per level.
-    GamePersistence& now = *GamePersistence::current;
-    if (index < static_cast<int>(now.logLevelCompletion.size())) {
-        LevelCompletionLogItem& log = now.logLevelCompletion[static_cast<size_t>(index)];
-        if (!log.levelUnlocked) {
-            Core().LogProgression("complete", index, "LevelUnlock", 0);
-            log.levelUnlocked = true;
-            SaveLoad::Save(engine().prefs());
-        }
-    }
+    LogFirstUnlock(index);
     return true;
 }
 
@@ -168,17 +92,7 @@ void ClassicModeLevelDetail::ClickUnlockHalfPrice() {
 void ClassicModeLevelDetail::OnRewardGranted(int index) { Unlock(index, ClassicModeModel::HalfPrice(index)); }
 
 void ClassicModeLevelDetail::ClickSaveToGallery() {
-    Level* level = SavedLevel(levelIndex);
-    if (!level) return;
-    GamePersistence& save = *GamePersistence::current;
-    if (level->locked || level->savedToGallery || save.totalCoins < GameSettings::SAVE_TO_GALLERY_COST) {
-        Core().LogError("warning", "Classic level detail: level " + std::to_string(levelIndex) +
-                                       " cannot be saved to the gallery now");
-        return;
-    }
-    save.totalCoins -= GameSettings::SAVE_TO_GALLERY_COST;
-    level->savedToGallery = true;
-    SaveLoad::Save(engine().prefs());
+    if (!SpendOnGallery()) return;
     model->UpdateCoinDisplay(true, false);
     UpdateLevelDetail();
 }

@@ -11,42 +11,22 @@
 // A world whose pictures are not open shows the panel empty but for its
 // title, the mascot and the close button.
 
-#include "core/BasicCanvasFader.h"
-#include "engine/UI.h"
-#include "engine/Wiring.h"
+#include "core/LevelDetailPanel.h"
 
 class ClassicModeModel;
-class GameCore;
-class Level;
 
-class ClassicModeLevelDetail : public BasicCanvasFader, public eng::Wired {
+class ClassicModeLevelDetail : public LevelDetailPanel {
 public:
     const char* WiringName() const override { return "ClassicModeLevelDetail"; }
     std::vector<eng::Wire> Wires() const override;
 
-    // Wired by the scene.
+    // Wired by the scene, besides the shared parts.
     ClassicModeModel* model = nullptr;
-    eng::Text* goTitle = nullptr;
-    eng::Image* levelImage = nullptr;
-    eng::Button* buttonSaveToGallery = nullptr;
-    eng::Text* textGallerySave = nullptr;
-    eng::GameObject* textInGallery = nullptr;
-    eng::Button* buttonUnlockCoins = nullptr;
-    eng::Text* textUnlockCoins = nullptr;
-    eng::Button* buttonUnlockVideo = nullptr;
-    eng::Text* textUnlockVideo = nullptr;
-    eng::Text* textCostLarge = nullptr;
-    eng::GameObject* panelPurchase = nullptr;
-    eng::GameObject* panelPlay = nullptr;
-    eng::GameObject* panelNoCoins = nullptr;
-    eng::Image* characterImage = nullptr;
     // What the play button starts: the steps' mode and size ("FLIP  MEDIUM").
     eng::Text* textPlayMode = nullptr;
 
     // Run-time state.
-    int levelIndex = 0;  // the saved level shown: levels[levelIndex]
-    int levelSet = 0;    // its world
-    bool tapsAllowed = false;
+    int levelSet = 0;  // the world of the level shown
 
     void InitLevelDetail(int levelIndex);
     void UpdateLevelDetail();
@@ -58,12 +38,11 @@ public:
     // The half-price video's reward for the level on show when it was asked for.
     void OnRewardGranted(int levelIndex);
 
+protected:
+    GameCore& Core() const override;
+    const char* LogName() const override { return "Classic level detail"; }
+
 private:
-    GameCore& Core() const;
-    // The saved level by index, looked up afresh; null, with a warning, for
-    // an index the record does not hold.
-    Level* SavedLevel(int index) const;
-    void FillPurchase(int coins);
     void FillPlay(const Level& level, int coins);
     // Spends `price`, unlocks the level, refreshes the counter, the panel and
     // the grid, and logs the unlock's progression event once per level.

@@ -8,6 +8,7 @@
 #include "classic/ClassicModeLevelHolder.h"
 #include "classic/ClassicPanels.h"
 #include "content/BaseGameConfig.h"
+#include "core/Amounts.h"
 #include "core/GameCore.h"
 #include "core/TouchHandler.h"
 #include "engine/Debug.h"
@@ -289,10 +290,7 @@ void ClassicModeModel::UpdateCoinDisplay(bool playSound, bool coinsIncreased) {
 
 void ClassicModeModel::UpdateCoinsTimer() {
     if (currentCoins == targetCoins) return;
-    if (currentCoins < targetCoins)
-        currentCoins = targetCoins - currentCoins > coinJumpAmount ? currentCoins + coinJumpAmount : targetCoins;
-    else
-        currentCoins = currentCoins - targetCoins > coinJumpAmount ? currentCoins - coinJumpAmount : targetCoins;
+    currentCoins = CountTowards(currentCoins, targetCoins, coinJumpAmount);
     textCoins->text = GameCore::ConvertIntToPaddedString(currentCoins, kCoinDigits);
 }
 
@@ -434,13 +432,7 @@ void ClassicModeModel::DebugThing(int thing) {
 }
 
 void ClassicModeModel::UpdateDebugOverlay() {
-    const eng::Time& time = engine().time();
-    deltaTime += (time.deltaTime - deltaTime) * 0.1f;
-    if (time.time - lastUpdate >= 1 && deltaTime > 0) {
-        textFPS->text = std::to_string(static_cast<int>(std::ceil(1 / deltaTime)));
-        lastUpdate = time.time;
-    }
-    textGameState->text = std::to_string(gameCore->gameState);
+    debugReadout_.Update(engine().time(), *textFPS, *textGameState, gameCore->gameState);
 }
 
 // --- frame step and the world decor ------------------------------------------

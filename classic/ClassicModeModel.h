@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/GameSettings.h"
+#include "core/DebugReadout.h"
 #include "core/ScreenControllers.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -106,7 +107,6 @@ public:
     int targetCoins = 0, currentCoins = 0, coinJumpAmount = 1;
     float timeSinceCurrencyUpdate = 0;
     eng::Vec3 originalCoinPosition;
-    float deltaTime = 0, lastUpdate = 0;
 
     // IClassicController.
     void Initialize() override;
@@ -167,6 +167,7 @@ private:
     void RefreshLabels();
     void UpdateCoinsTimer();
     void UpdateDebugOverlay();
+    DebugReadout debugReadout_;
     // The panels that may be up over the screen go away (leaving for the gallery or the title).
     void FadeOutPanels();
     GamePersistence& Save() const;

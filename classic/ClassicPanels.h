@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/BasicCanvasFader.h"
+#include "core/ScreenPanels.h"
 #include "engine/UI.h"
 #include "engine/Wiring.h"
 
@@ -28,29 +29,12 @@ public:
     void SetSliders(float music, float effects);
 };
 
-class ClassicModeGeneralMessagePanel : public BasicCanvasFader, public eng::Wired {
+class ClassicModeGeneralMessagePanel : public MessagePanelOf<ClassicModeModel> {
 public:
     const char* WiringName() const override { return "ClassicModeGeneralMessagePanel"; }
-    std::vector<eng::Wire> Wires() const override;
-
-    ClassicModeModel* model = nullptr;
-    eng::Text* messageText = nullptr;
-    eng::Image* characterImage = nullptr;
-
-    void InitMessage(const std::string& message);
-    void ClickContinue();
 };
 
-class ClassicModeReviewRequestPanel : public BasicCanvasFader, public eng::Wired {
+class ClassicModeReviewRequestPanel : public ReviewRequestPanelOf<ClassicModeModel> {
 public:
     const char* WiringName() const override { return "ClassicModeReviewRequestPanel"; }
-    std::vector<eng::Wire> Wires() const override;
-
-    ClassicModeModel* model = nullptr;
-    eng::Image* characterImage = nullptr;
-
-    void Init();
-    void ClickYes();
-    // The panel's own close button: the panel closes and the refusal is recorded.
-    void ClickBackToGame();
 };

@@ -11,3 +11,9 @@ std::string FormatAmount(int amount) {
     }
     return out;
 }
+
+int CountTowards(int current, int target, int jump) {
+    if (current < target) return target - current > jump ? current + jump : target;
+    if (current > target) return current - target > jump ? current - jump : target;
+    return current;
+}

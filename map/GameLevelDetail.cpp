@@ -2,64 +2,38 @@
 
 #include <string>
 
-#include "core/Amounts.h"
 #include "core/GameCore.h"
 #include "core/RewardedVideo.h"
 #include "engine/Engine.h"
 #include "map/GameMapModel.h"
 #include "save/GamePersistence.h"
-#include "save/SaveLoad.h"
 
 namespace {
 
 void Show(eng::GameObject* go, bool on) { go->SetActive(on); }
-void Show(eng::Component* c, bool on) { c->gameObject().SetActive(on); }
 
 }  // namespace
 
 std::vector<eng::Wire> GameLevelDetail::Wires() const {
-    return {{"model", model},
-            {"goTitle", goTitle},
-            {"star1", star1},
-            {"star2", star2},
-            {"star3", star3},
-            {"levelImage", levelImage},
-            {"buttonPlaySwap", buttonPlaySwap},
-            {"buttonPlayFlip", buttonPlayFlip},
-            {"buttonPlayRotate", buttonPlayRotate},
-            {"buttonSaveToGallery", buttonSaveToGallery},
-            {"textGallerySave", textGallerySave},
-            {"textInGallery", textInGallery},
-            {"buttonBackToGame", buttonBackToGame},
-            {"buttonUnlockCoins", buttonUnlockCoins},
-            {"textUnlockCoins", textUnlockCoins},
-            {"buttonUnlockVideo", buttonUnlockVideo},
-            {"textUnlockVideo", textUnlockVideo},
-            {"textCostLarge", textCostLarge},
-            {"panelPurchase", panelPurchase},
-            {"panelPlay", panelPlay},
-            {"panelNoCoins", panelNoCoins},
-            {"panelChooseSize", panelChooseSize},
-            {"characterImage", characterImage}};
+    std::vector<eng::Wire> wires = SharedWires();
+    wires.insert(wires.end(), {{"model", model},
+                               {"star1", star1},
+                               {"star2", star2},
+                               {"star3", star3},
+                               {"buttonPlaySwap", buttonPlaySwap},
+                               {"buttonPlayFlip", buttonPlayFlip},
+                               {"buttonPlayRotate", buttonPlayRotate},
+                               {"buttonBackToGame", buttonBackToGame},
+                               {"panelChooseSize", panelChooseSize}});
+    return wires;
 }
 
 GameCore& GameLevelDetail::Core() const { return *model->gameCore; }
 
-Level* GameLevelDetail::SavedLevel(int index) const {
-    GamePersistence* save = GamePersistence::current.get();
-    if (!save || index < 0 || index >= static_cast<int>(save->levels.size())) {
-        Core().LogError("warning", "Level detail: no saved level " + std::to_string(index));
-        return nullptr;
-    }
-    return &save->levels[static_cast<size_t>(index)];
-}
-
 void GameLevelDetail::InitLevelDetail(int index) {
     levelIndex = index;
     tapsAllowed = false;
-    Show(panelPlay, false);
-    Show(panelNoCoins, false);
-    Show(panelPurchase, false);
+    ResetPanels();
     Show(panelChooseSize, false);
     Core().SetAnimatingCharacter(characterImage);
     goTitle->text = "LEVEL " + std::to_string(index + 1);
@@ -69,27 +43,11 @@ void GameLevelDetail::InitLevelDetail(int index) {
     if (level) {
         const int coins = GamePersistence::current->totalCoins;
         if (level->locked)
-            FillPurchase(coins);
+            FillPurchase(coins, UnlockPrice(index), HalfPrice(index));
         else
             FillPlay(*level, coins);
     }
     tapsAllowed = true;
-}
-
-void GameLevelDetail::FillPurchase(int coins) {
-    const int price = UnlockPrice(levelIndex), half = HalfPrice(levelIndex);
-    buttonUnlockCoins->interactable = false;
-    buttonUnlockVideo->interactable = false;
-    if (coins < half) {
-        Show(panelNoCoins, true);
-        textCostLarge->text = FormatAmount(price);
-        return;
-    }
-    Show(panelPurchase, true);
-    textUnlockCoins->text = FormatAmount(price);
-    textUnlockVideo->text = FormatAmount(half);
-    buttonUnlockCoins->interactable = coins >= price;
-    buttonUnlockVideo->interactable = coins >= half;
 }
 
 void GameLevelDetail::FillPlay(const Level& level, int coins) {
@@ -99,20 +57,7 @@ void GameLevelDetail::FillPlay(const Level& level, int coins) {
     const bool swapSolved = !level.masteries.empty() && level.masteries[0].completed;
     buttonPlayFlip->interactable = swapSolved;
     buttonPlayRotate->interactable = swapSolved;
-
-    eng::TexturePtr picture = Core().GetSceneTexture(levelIndex);
-    levelImage->sprite = picture ? eng::Sprite::Create(picture) : nullptr;
-    Show(levelImage, picture != nullptr);
-
-    if (level.savedToGallery) {
-        Show(textInGallery, true);
-        Show(buttonSaveToGallery, false);
-    } else {
-        textGallerySave->text = FormatAmount(GameSettings::SAVE_TO_GALLERY_COST);
-        Show(buttonSaveToGallery, true);
-        buttonSaveToGallery->interactable = coins >= GameSettings::SAVE_TO_GALLERY_COST;
-        Show(textInGallery, false);
-    }
+    FillPictureAndGallery(level, coins);
 }
 
 void GameLevelDetail::ClickPlay(int mastery) {
@@ -150,34 +95,12 @@ void GameLevelDetail::ClickBackToGame() {
 }
 
 void GameLevelDetail::Unlock(int index, int price, const char* itemId) {
-    Level* level = SavedLevel(index);
-    if (!level) return;
-    GamePersistence& save = *GamePersistence::current;
-    if (!level->locked || save.totalCoins < price) {
-        // Possible only when the balance or the level changed since the offer was made.
-        Core().LogError("warning", "Level detail: level " + std::to_string(index) + " is " +
-                                       (level->locked ? "not affordable" : "already unlocked") + "; nothing spent");
-        return;
-    }
-    save.totalCoins -= price;
-    level->locked = false;
-    SaveLoad::Save(engine().prefs());
-
+    if (!SpendOnUnlock(index, price)) return;
     model->UpdateCoinDisplay(true, false);
     if (index == levelIndex) InitLevelDetail(index);
     model->UpdateLevelHolders();
     Core().LogResource("sink", "continuity", itemId, price, "coins");
-
-    // The unlock's progression event goes out once per level.
-    GamePersistence& now = *GamePersistence::current;
-    if (index < static_cast<int>(now.logLevelCompletion.size())) {
-        LevelCompletionLogItem& log = now.logLevelCompletion[static_cast<size_t>(index)];
-        if (!log.levelUnlocked) {
-            Core().LogProgression("complete", index, "LevelUnlock", 0);
-            log.levelUnlocked = true;
-            SaveLoad::Save(engine().prefs());
-        }
-    }
+    LogFirstUnlock(index);
 }
 
 void GameLevelDetail::ClickUnlockCoins() { Unlock(levelIndex, UnlockPrice(levelIndex), "unlockLevel"); }
@@ -195,16 +118,7 @@ void GameLevelDetail::ClickUnlockHalfPrice() {
 void GameLevelDetail::OnRewardGranted(int index) { Unlock(index, HalfPrice(index), "unlockLevelHalf"); }
 
 void GameLevelDetail::ClickSaveToGallery() {
-    Level* level = SavedLevel(levelIndex);
-    if (!level) return;
-    GamePersistence& save = *GamePersistence::current;
-    if (level->locked || level->savedToGallery || save.totalCoins < GameSettings::SAVE_TO_GALLERY_COST) {
-        Core().LogError("warning", "Level detail: level " + std::to_string(levelIndex) + " cannot be saved to the gallery now");
-        return;
-    }
-    save.totalCoins -= GameSettings::SAVE_TO_GALLERY_COST;
-    level->savedToGallery = true;
-    SaveLoad::Save(engine().prefs());
+    if (!SpendOnGallery()) return;
     model->UpdateCoinDisplay(true, false);
     InitLevelDetail(levelIndex);
     Core().LogResource("sink", "purchase", "saveToGallery", GameSettings::SAVE_TO_GALLERY_COST, "coins");

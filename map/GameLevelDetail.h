@@ -9,16 +9,12 @@
 
 #include <cstdint>
 
-#include "core/BasicCanvasFader.h"
 #include "core/GameSettings.h"
-#include "engine/UI.h"
-#include "engine/Wiring.h"
+#include "core/LevelDetailPanel.h"
 
-class GameCore;
 class GameMapModel;
-class Level;
 
-class GameLevelDetail : public BasicCanvasFader, public eng::Wired {
+class GameLevelDetail : public LevelDetailPanel {
 public:
     const char* WiringName() const override { return "GameLevelDetail"; }
     std::vector<eng::Wire> Wires() const override;
@@ -28,34 +24,18 @@ public:
     }
     static int HalfPrice(int levelIndex) { return UnlockPrice(levelIndex) / 2; }
 
-    // Wired by the scene.
+    // Wired by the scene, besides the shared parts.
     GameMapModel* model = nullptr;
-    eng::Text* goTitle = nullptr;
     eng::GameObject* star1 = nullptr;
     eng::GameObject* star2 = nullptr;
     eng::GameObject* star3 = nullptr;
-    eng::Image* levelImage = nullptr;
     eng::Button* buttonPlaySwap = nullptr;
     eng::Button* buttonPlayFlip = nullptr;
     eng::Button* buttonPlayRotate = nullptr;
-    eng::Button* buttonSaveToGallery = nullptr;
-    eng::Text* textGallerySave = nullptr;
-    eng::GameObject* textInGallery = nullptr;
     eng::Button* buttonBackToGame = nullptr;
-    eng::Button* buttonUnlockCoins = nullptr;
-    eng::Text* textUnlockCoins = nullptr;
-    eng::Button* buttonUnlockVideo = nullptr;
-    eng::Text* textUnlockVideo = nullptr;
-    eng::Text* textCostLarge = nullptr;
-    eng::GameObject* panelPurchase = nullptr;
-    eng::GameObject* panelPlay = nullptr;
-    eng::GameObject* panelNoCoins = nullptr;
     eng::GameObject* panelChooseSize = nullptr;
-    eng::Image* characterImage = nullptr;
 
     // Run-time state.
-    int levelIndex = 0;  // the saved level shown: levels[levelIndex]
-    bool tapsAllowed = false;
     ModeType masterySelected = ModeType::Swap;
 
     void InitLevelDetail(int levelIndex);
@@ -72,12 +52,11 @@ public:
     // video button stays disabled until the panel is filled again.
     void OnRewardGranted(int levelIndex);
 
+protected:
+    GameCore& Core() const override;
+    const char* LogName() const override { return "Level detail"; }
+
 private:
-    GameCore& Core() const;
-    // The saved level by index, looked up afresh each time (the record can be
-    // replaced); null, with a warning, for an index the record does not hold.
-    Level* SavedLevel(int index) const;
-    void FillPurchase(int coins);
     void FillPlay(const Level& level, int coins);
     // Spends `price`, unlocks the level, refreshes the map and logs the sink
     // and (once per level) the unlock's progression event.

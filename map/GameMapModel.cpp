@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "content/BaseGameConfig.h"
+#include "core/Amounts.h"
 #include "core/GameCore.h"
 #include "core/TouchHandler.h"
 #include "engine/Debug.h"
@@ -357,12 +358,7 @@ void GameMapModel::UpdateStarDisplay(bool playSound) {
 
 void GameMapModel::UpdateCoinsTimer() {
     if (currentCoins == targetCoins) return;
-    if (currentCoins < targetCoins) {
-        currentCoins = targetCoins - currentCoins > coinJumpAmount ? currentCoins + coinJumpAmount : targetCoins;
-    } else {
-        currentCoins -= coinJumpAmount;
-        if (currentCoins < targetCoins || currentCoins < 0) currentCoins = targetCoins;
-    }
+    currentCoins = CountTowards(currentCoins, targetCoins, coinJumpAmount);
     textCoins->text = GameCore::ConvertIntToPaddedString(currentCoins, 10);
 }
 
@@ -526,13 +522,7 @@ void GameMapModel::Update() {
 }
 
 void GameMapModel::UpdateDebugOverlay() {
-    const eng::Time& time = engine().time();
-    deltaTime += (time.deltaTime - deltaTime) * 0.1f;
-    if (time.time - lastUpdate >= 1 && deltaTime > 0) {
-        textFPS->text = std::to_string(static_cast<int>(std::ceil(1 / deltaTime)));
-        lastUpdate = time.time;
-    }
-    textGameState->text = std::to_string(gameCore->gameState);
+    debugReadout_.Update(engine().time(), *textFPS, *textGameState, gameCore->gameState);
 }
 
 std::vector<eng::Wire> GameMapModel::Wires() const {

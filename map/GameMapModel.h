@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DebugReadout.h"
 #include "core/ScreenControllers.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
@@ -144,7 +145,6 @@ public:
     int targetStars = 0, currentStars = 0;
     float timeSinceCurrencyUpdate = 0;
     eng::Vec3 originalCoinPosition, originalStarPosition;
-    float deltaTime = 0, lastUpdate = 0;
     float nextTime = 0;  // engine time of the next once-a-second refresh
 
     // IMapController.
@@ -227,5 +227,6 @@ private:
     Level LevelForSlot(int slot, bool& warned) const;
     void CompleteNextLevel(int masteries, int coins, int stars);
     void UpdateDebugOverlay();
+    DebugReadout debugReadout_;
     std::vector<MapFeature*> features_;
 };

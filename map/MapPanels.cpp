@@ -38,30 +38,6 @@ void GameMapPausePanel::SlideFX(float v) { model->gameCore->SetFXVolume(v); }
 void GameMapPausePanel::SetSliderBG(float v) { sliderBG->SetValueWithoutNotify(v); }
 void GameMapPausePanel::SetSliderFX(float v) { sliderFX->SetValueWithoutNotify(v); }
 
-// --- the general message panel -----------------------------------------------
-
-std::vector<eng::Wire> GameGeneralMessagePanel::Wires() const {
-    return {{"model", model}, {"messageText", messageText}, {"characterImage", characterImage}};
-}
-void GameGeneralMessagePanel::InitMessage(const std::string& message) {
-    messageText->text = message;
-    model->gameCore->SetAnimatingCharacter(characterImage);
-}
-void GameGeneralMessagePanel::ClickContinue() { model->CloseMessagePanel(); }
-
-// --- the review request ------------------------------------------------------
-
-std::vector<eng::Wire> ReviewRequestPanel::Wires() const {
-    return {{"model", model}, {"characterImage", characterImage}};
-}
-void ReviewRequestPanel::Init() { model->gameCore->SetAnimatingCharacter(characterImage); }
-void ReviewRequestPanel::ClickYes() { model->ClickReview(); }
-void ReviewRequestPanel::ClickBackToGame() {
-    model->ClickCloseReviewRequestPanel();
-    GamePersistence::current->reviewRefused = true;
-    SaveLoad::Save(engine().prefs());
-}
-
 // --- the map's operations behind these panels ----------------------------------
 
 void GameMapModel::ShowMessage(const std::string& message) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/BasicCanvasFader.h"
+#include "core/ScreenPanels.h"
 #include "engine/UI.h"
 #include "engine/Wiring.h"
 
@@ -40,28 +41,12 @@ public:
     void SetSliderFX(float v);
 };
 
-class GameGeneralMessagePanel : public BasicCanvasFader, public eng::Wired {
+class GameGeneralMessagePanel : public MessagePanelOf<GameMapModel> {
 public:
     const char* WiringName() const override { return "GameGeneralMessagePanel"; }
-    std::vector<eng::Wire> Wires() const override;
-
-    GameMapModel* model = nullptr;
-    eng::Text* messageText = nullptr;
-    eng::Image* characterImage = nullptr;
-
-    void InitMessage(const std::string& message);
-    void ClickContinue();
 };
 
-class ReviewRequestPanel : public BasicCanvasFader, public eng::Wired {
+class ReviewRequestPanel : public ReviewRequestPanelOf<GameMapModel> {
 public:
     const char* WiringName() const override { return "ReviewRequestPanel"; }
-    std::vector<eng::Wire> Wires() const override;
-
-    GameMapModel* model = nullptr;
-    eng::Image* characterImage = nullptr;
-
-    void Init();
-    void ClickYes();
-    void ClickBackToGame();
 };

@@ -346,26 +346,11 @@ void BuildDebugPanel(eng::Scene& scene, eng::GameObject* canvas, ClassicModeMode
 
 ClassicModeLevelDetail* BuildDetail(eng::Scene& scene, eng::GameObject* canvas, ClassicModeModel* classic,
                                     const SceneArt& art) {
-    PanelParts parts;
-    auto* detail = MakePanel<ClassicModeLevelDetail>(
-        scene, {.name = "goClassicDetailPanel", .parent = canvas, .size = {960, 1640}, .title = "LEVEL",
-                .box = art.Sprite("ui/panel.png")},
-        &parts);
-    eng::GameObject* box = parts.box;
+    const auto frame =
+        LevelDetailFrame<ClassicModeLevelDetail>(scene, "goClassicDetailPanel", "buttonClassicDetailClose", canvas, art);
+    ClassicModeLevelDetail* detail = frame.detail;
+    eng::GameObject* box = frame.box;
     detail->model = classic;
-    detail->goTitle = parts.title;
-    parts.title->gameObject().name = "goTitle";
-    // The close button has the box's top right corner; the title ("LEVEL 100" at most) keeps clear of it.
-    parts.title->gameObject().parent()->GetComponent<eng::RectTransform>()->sizeDelta.x = 600;
-    detail->characterImage = Mascot(scene, box, {-330, -660}, 200, art);
-    MakeButton(scene, {.name = "buttonClassicDetailClose",
-                       .parent = box,
-                       .anchor = {1, 1},
-                       .position = {-100, -100},
-                       .size = {130, 130},
-                       .face = art.Sprite("ui/close.png"),
-                       .onClick = [detail] { detail->ClickBackToGame(); },
-                       .owner = detail});
 
     // Unlocked: the whole picture, the mode and size it plays in, the gallery offer.
     eng::GameObject* play = SubPanel(scene, "panelPlay", box);

@@ -15,26 +15,11 @@ using namespace widgets;
 namespace {
 
 GameLevelDetail* BuildLevelDetail(eng::Scene& scene, GameCore& core, GameMapModel& map, const SceneArt& art) {
-    PanelParts parts;
-    auto* detail = MakePanel<GameLevelDetail>(
-        scene, {.name = "goDetailPanel", .parent = core.goMapCanvas, .size = {960, 1640}, .title = "LEVEL",
-                .box = art.Sprite("ui/panel.png")},
-        &parts);
-    eng::GameObject* box = parts.box;
+    const auto frame = LevelDetailFrame<GameLevelDetail>(scene, "goDetailPanel", "buttonBackToGame", core.goMapCanvas, art);
+    GameLevelDetail* detail = frame.detail;
+    eng::GameObject* box = frame.box;
     detail->model = &map;
-    detail->goTitle = parts.title;
-    parts.title->gameObject().name = "goTitle";
-    // The close button has the box's top right corner; the title ("LEVEL 100" at most) keeps clear of it.
-    parts.title->gameObject().parent()->GetComponent<eng::RectTransform>()->sizeDelta.x = 600;
-    detail->characterImage = Mascot(scene, box, {-330, -660}, 200, art);
-    detail->buttonBackToGame = MakeButton(scene, {.name = "buttonBackToGame",
-                                                  .parent = box,
-                                                  .anchor = {1, 1},
-                                                  .position = {-100, -100},
-                                                  .size = {130, 130},
-                                                  .face = art.Sprite("ui/close.png"),
-                                                  .onClick = [detail] { detail->ClickBackToGame(); },
-                                                  .owner = detail});
+    detail->buttonBackToGame = frame.close;
 
     // Unlocked: the picture, its stars, the three modes and the gallery offer.
     eng::GameObject* play = SubPanel(scene, "panelPlay", box);

@@ -123,6 +123,38 @@ Panel* ReviewPanel(eng::Scene& scene, const std::string& name, const std::string
     return review;
 }
 
+// A level detail's frame on `canvas`: the panel with its title ("goTitle",
+// kept clear of the close button), the mascot, and the close button
+// (`closeName`) in the box's top right corner. Hands back the detail, its
+// box and the close button.
+template <class Detail> struct DetailFrame {
+    Detail* detail = nullptr;
+    eng::GameObject* box = nullptr;
+    eng::Button* close = nullptr;
+};
+template <class Detail>
+DetailFrame<Detail> LevelDetailFrame(eng::Scene& scene, const std::string& name, const std::string& closeName,
+                                     eng::GameObject* canvas, const SceneArt& art) {
+    PanelParts parts;
+    auto* detail = MakePanel<Detail>(
+        scene, {.name = name, .parent = canvas, .size = {960, 1640}, .title = "LEVEL", .box = art.Sprite("ui/panel.png")},
+        &parts);
+    detail->goTitle = parts.title;
+    parts.title->gameObject().name = "goTitle";
+    // The title ("LEVEL 100" at most) keeps clear of the close button.
+    parts.title->gameObject().parent()->GetComponent<eng::RectTransform>()->sizeDelta.x = 600;
+    detail->characterImage = Mascot(scene, parts.box, {-330, -660}, 200, art);
+    eng::Button* close = MakeButton(scene, {.name = closeName,
+                                            .parent = parts.box,
+                                            .anchor = {1, 1},
+                                            .position = {-100, -100},
+                                            .size = {130, 130},
+                                            .face = art.Sprite("ui/close.png"),
+                                            .onClick = [detail] { detail->ClickBackToGame(); },
+                                            .owner = detail});
+    return {detail, parts.box, close};
+}
+
 // A level detail's gallery offer at `at` in `parent`: the price button and,
 // in its place once bought, the note that the picture is in the gallery.
 template <class Detail>

@@ -17,19 +17,11 @@
 #include "engine/Debug.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
-#include "testkit/GameLaunch.h"
-#include "testkit/TempDir.h"
+#include "testkit/GameFixture.h"
 
-// A phone: the review button sends the player to the store there only.
-class PhoneDevice : public eng::HeadlessDevice {
-public:
-    using HeadlessDevice::HeadlessDevice;
-    std::string PlatformName() const override { return "Android"; }
-};
-
-class ClassicFixture : public ::testing::Test {
+class ClassicFixture : public GameFixture {
 protected:
-    explicit ClassicFixture(eng::Backends backends = {}) : game(dir.path, AMBERTILES_DATA_DIR, std::move(backends)) {}
+    explicit ClassicFixture(eng::Backends backends = {}) : GameFixture(std::move(backends)) {}
 
     void SetUp() override {
         ASSERT_TRUE(game.ReachMainScene());
@@ -43,9 +35,6 @@ protected:
         ASSERT_EQ(core().gameState, GameSettings::GAME_STATE_CLASSIC_MODE_STEP_1);
     }
 
-    GameCore& core() { return game.core(); }
-    GamePersistence& record() { return *GamePersistence::current; }
-    void Step() { game.engine->Step(1.0f / 60); }
     void Wait(float seconds) { game.engine->StepSeconds(seconds); }
     // A tap on an object on screen; the name must be the one of an object up now.
     void Tap(eng::GameObject* go) {
@@ -59,8 +48,6 @@ protected:
     void Tap(const std::string& name) { Tap(OnScreen(name)); }
     // The object of that name that is on screen (several screens name parts alike).
     eng::GameObject* OnScreen(const std::string& name) { return game.engine->scene().Find(name); }
-    bool Shown(const eng::GameObject* go) const { return go && go->activeInHierarchy(); }
-    bool Shown(const eng::Component* c) const { return c && c->gameObject().activeInHierarchy(); }
 
     // The scene step in a mode (and, for swap, a size), as the step buttons reach it.
     void ReachScenes(int mode, int size = 0) {
@@ -75,28 +62,6 @@ protected:
         Wait(0.6f);
     }
 
-    // The record as the preferences store holds it now.
-    GamePersistence Stored() {
-        GamePersistence stored;
-        auto text = game.engine->prefs().GetString(SaveLoad::kSaveKey);
-        EXPECT_TRUE(text.has_value());
-        if (text) {
-            EXPECT_TRUE(SaveLoad::FromText(*text, stored));
-        }
-        return stored;
-    }
-    int Sounds(int index) {
-        const std::string& clip = core().soundEffects[static_cast<size_t>(index)]->clip->name;
-        const auto& played = game.engine->audio().played();
-        return static_cast<int>(std::count_if(played.begin(), played.end(), [&](auto& p) { return p.clip == clip; }));
-    }
-    std::vector<std::string> OpenedUrls() {
-        return dynamic_cast<eng::HeadlessDevice&>(game.engine->device()).openedUrls;
-    }
-
-    // Removed after the game (and its preferences writer) has gone.
-    TempDir dir;
-    GameLaunch game;
     ClassicModeModel* classic = nullptr;
     ClassicModeLevelDetail* detail = nullptr;
 };

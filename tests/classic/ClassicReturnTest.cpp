@@ -165,7 +165,7 @@ protected:
     ClassicReturnOnAPhone() : ClassicReturn(Phone()) {}
     static eng::Backends Phone() {
         eng::Backends b;
-        b.device = std::make_unique<PhoneDevice>(AMBERTILES_DATA_DIR);
+        b.device = std::make_unique<AndroidDevice>(AMBERTILES_DATA_DIR);
         return b;
     }
 };

@@ -27,6 +27,7 @@
 #include "map/GameMapModel.h"
 #include "play/GamePickAChest.h"
 #include "save/SaveLoad.h"
+#include "testkit/GameFixture.h"
 #include "testkit/GameLaunch.h"
 #include "testkit/PreparedRecord.h"
 
@@ -75,10 +76,7 @@ protected:
     GamePersistence& Record() { return *GamePersistence::current; }
     GamePersistence Stored() {
         game->engine->prefs().FlushSync();
-        GamePersistence stored;
-        auto text = game->engine->prefs().GetString(SaveLoad::kSaveKey);
-        EXPECT_TRUE(text && SaveLoad::FromText(*text, stored));
-        return stored;
+        return StoredRecord(*game->engine);
     }
     int State() { return Core().gameState; }
     void Step() { game->engine->Step(1.0f / 60); }

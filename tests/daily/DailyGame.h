@@ -25,42 +25,35 @@
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 #include "testkit/GameLaunch.h"
+#include "testkit/MapLaunch.h"
+#include "testkit/WorldTaps.h"
 
-struct DailyGame {
+struct DailyGame : MapLaunch {
     static constexpr float kFrame = 1.0f / 60;
     using Prepare = std::function<void(GamePersistence&)>;
 
-    std::unique_ptr<GameLaunch> game;
-    GameCore* core = nullptr;
-    GameMapModel* map = nullptr;
     PrizeSpinnerButton* spinner = nullptr;
     GamePrizeSpinnerPanel* spinnerPanel = nullptr;
     GuessTheWordButton* guess = nullptr;
     GameGuessTheWord* guessPanel = nullptr;
     GameFindTheCharacter* found = nullptr;
-    bool ok = false;
 
-    explicit DailyGame(const std::filesystem::path& dir, const Prepare& prepare = {}) {
-        game = std::make_unique<GameLaunch>(dir, AMBERTILES_DATA_DIR);
-        const bool onTheMap = game->ReachMapAsReturningPlayer([&](GamePersistence& r, BaseGameConfig&) {
-            r.firstSession = false;
-            r.backToMapTutorialShown = true;
-            if (prepare) prepare(r);
-        });
-        if (!onTheMap) return;
-        core = &game->core();
-        map = dynamic_cast<GameMapModel*>(core->modelMap);
+    explicit DailyGame(const std::filesystem::path& dir, const Prepare& prepare = {})
+        : MapLaunch(dir, [&](GamePersistence& r, BaseGameConfig&) {
+              r.firstSession = false;
+              r.backToMapTutorialShown = true;
+              if (prepare) prepare(r);
+          }) {
+        if (!ok) return;
         auto& scene = engine().scene();
         spinner = scene.FindObjectOfType<PrizeSpinnerButton>(true);
         spinnerPanel = scene.FindObjectOfType<GamePrizeSpinnerPanel>(true);
         guess = scene.FindObjectOfType<GuessTheWordButton>(true);
         guessPanel = scene.FindObjectOfType<GameGuessTheWord>(true);
         found = scene.FindObjectOfType<GameFindTheCharacter>(true);
-        ok = map && map->isInitialized && spinner && spinnerPanel && guess && guessPanel && found;
+        ok = spinner && spinnerPanel && guess && guessPanel && found;
     }
 
-    eng::Engine& engine() { return *game->engine; }
-    GamePersistence& record() { return *GamePersistence::current; }
     int state() const { return game->core().gameState; }
     void Wait(float seconds) { engine().StepSeconds(seconds, kFrame); }
     void Step() { engine().Step(kFrame); }
@@ -81,34 +74,11 @@ struct DailyGame {
     }
     void PressBack() { game->PressBack(); }
 
-    GamePersistence Stored() {
-        GamePersistence stored;
-        auto text = engine().prefs().GetString(SaveLoad::kSaveKey);
-        EXPECT_TRUE(text && SaveLoad::FromText(*text, stored));
-        return stored;
-    }
-    int Sounds(int index) {
-        const std::string& clip = core->soundEffects.at(static_cast<size_t>(index))->clip->name;
-        const auto& played = engine().audio().played();
-        return static_cast<int>(std::count_if(played.begin(), played.end(), [&](auto& p) { return p.clip == clip; }));
-    }
     int Events(const std::string& name) { return game->EventCount(name); }
     eng::ScriptedAds& ads() { return *game->ads; }
 
     // A finger that rests on a world object and lifts, the map scrolled so that it is on screen.
-    void TapWorld(const eng::GameObject& go) {
-        const float y = go.transform().position().y - map->goMapHolder->transform().position().y;
-        map->goMapHolder->transform().SetPosition({0, std::clamp(-y, map->mapMinY, map->mapMaxY), 0});
-        Step();
-        auto at = eng::ScreenPointOf(engine(), go);
-        ASSERT_TRUE(at);
-        engine().input().MouseMove(*at);
-        engine().input().PointerDown(0, *at);
-        Step();
-        engine().input().PointerUp(0, *at);
-        Step();
-        Step();
-    }
+    void TapWorld(const eng::GameObject& go) { TapOnMap(engine(), *map, go, kFrame); }
 
     // The spinner's panel opened from the map's button, once its fade is done.
     void OpenSpinner() {
@@ -123,6 +93,13 @@ struct DailyGame {
         Wait(0.6f);
     }
 };
+
+// A record whose daily quest of `kind` runs towards `goal`, nothing done yet.
+inline void QuestRunning(GamePersistence& record, DailyQuestKind kind, int goal) {
+    record.dailyQuestType = static_cast<int>(kind);
+    record.dailyQuestGoal = goal;
+    record.dailyQuestProgress = 0;
+}
 
 // A record whose first `levels` levels are unlocked (the reward base is 8000 + 2000 x levels).
 inline void UnlockLevels(GamePersistence& record, int levels) {

@@ -47,15 +47,8 @@ constexpr const char* kToTheMap = "wait 8\ntap @goButtonPlay\nwait 3\ntap @world
 // A spin to its stop and the prize's card settled.
 constexpr const char* kSpinTime = "wait 9.5\n";
 
-class DailyGameScreens : public ::testing::TestWithParam<WindowSize> {
+class DailyGameScreens : public ScreensAtSize {
 protected:
-    void Open(const fs::path& folder) {
-        const WindowSize size = GetParam();
-        game = std::make_unique<GlesGame>(
-            GlesGame::Options{.width = size.width, .height = size.height, .dir = folder, .frameSeconds = 1.0f / 30});
-        if (!game->engine) GTEST_SKIP() << "no offscreen GLES here: " << game->error;
-        keep = ScreensToKeep();
-    }
     void Run(const std::string& script) { ASSERT_TRUE(game->Run(script)) << game->error; }
     // Each picture is the second of two frames drawn in a row: on the offscreen
     // renderer the first frame drawn after frames that were not can come out
@@ -90,9 +83,6 @@ protected:
         FAIL() << go.name << " could not be brought into view";
     }
     void PrintWhere() { std::printf("screens in %s\n", (keep.empty() ? game->dir : keep).c_str()); }
-
-    std::unique_ptr<GlesGame> game;
-    fs::path keep;
 };
 
 fs::path FolderWithSpinner(const std::function<void(GamePersistence&)>& more = {}) {

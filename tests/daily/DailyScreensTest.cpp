@@ -26,14 +26,11 @@ using S = GameSettings;
 constexpr int kToday = 20261223;
 constexpr int kYesterday = 20261222;
 
-class DailyScreens : public ::testing::TestWithParam<WindowSize> {
+class DailyScreens : public ScreensAtSize {
 protected:
     void Open(const std::function<void(GamePersistence&)>& edit) {
-        const fs::path folder = FolderWithReturningPlayer(edit);
-        game = std::make_unique<GlesGame>(GlesGame::Options{
-            .width = GetParam().width, .height = GetParam().height, .dir = folder, .frameSeconds = 1.0f / 30});
-        if (!game->engine) GTEST_SKIP() << "no offscreen GLES here: " << game->error;
-        keep = ScreensToKeep();
+        ScreensAtSize::Open(FolderWithReturningPlayer(edit));
+        if (IsSkipped()) return;
         std::printf("screens in %s\n", (keep.empty() ? game->dir : keep).c_str());
     }
     // Each picture is the second of two frames drawn in a row: on the
@@ -47,9 +44,6 @@ protected:
     }
     static constexpr const char* kFrameBefore = "screenshot frame-before.png\n";
     int State() const { return game->core()->gameState; }
-
-    std::unique_ptr<GlesGame> game;
-    fs::path keep;
 };
 
 TEST_P(DailyScreens, TheDailyChestFromTheTitleToItsCoins) {

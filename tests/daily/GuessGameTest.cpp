@@ -52,9 +52,7 @@ TEST(GuessTheWord, AWordWonLetterByLetterIsClaimedOnceForFiveTimesTheBase) {
     // A daily quest of solved words is running: the claim counts towards it.
     DailyGame g(dir.path, [](GamePersistence& r) {
         kDaisy(r);
-        r.dailyQuestType = static_cast<int>(DailyQuestKind::WordsGuessed);
-        r.dailyQuestGoal = 2;
-        r.dailyQuestProgress = 0;
+        QuestRunning(r, DailyQuestKind::WordsGuessed, 2);
     });
     ASSERT_TRUE(g.ok);
     GameGuessTheWord& panel = *g.guessPanel;

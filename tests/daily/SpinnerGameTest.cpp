@@ -55,9 +55,7 @@ TEST(PrizeSpinner, TheFirstSpinIsFreeItsPrizeBookedAsTheWheelStartsAndTheButtonW
     // A daily quest of spins is running: the spin counts towards it.
     DailyGame g(dir.path, [](GamePersistence& r) {
         SpinnerShown(r);
-        r.dailyQuestType = static_cast<int>(DailyQuestKind::SpinnerSpins);
-        r.dailyQuestGoal = 5;
-        r.dailyQuestProgress = 0;
+        QuestRunning(r, DailyQuestKind::SpinnerSpins, 5);
     });
     ASSERT_TRUE(g.ok);
     PrizeSpinnerButton& button = *g.spinner;

@@ -49,15 +49,8 @@ constexpr const char* kToTheTop = "drag 540 300 540 1700 0.4\nwait 1.5\ndrag 540
 // From the map's bottom edge, the chest (half-way up) brought to the middle of the screen.
 constexpr const char* kToTheChest = "drag 540 700 540 1200 1.5\nwait 2\n";
 
-class MapGoalScreens : public ::testing::TestWithParam<WindowSize> {
+class MapGoalScreens : public ScreensAtSize {
 protected:
-    void Open(const fs::path& folder) {
-        const WindowSize size = GetParam();
-        game = std::make_unique<GlesGame>(
-            GlesGame::Options{.width = size.width, .height = size.height, .dir = folder, .frameSeconds = 1.0f / 30});
-        if (!game->engine) GTEST_SKIP() << "no offscreen GLES here: " << game->error;
-        keep = ScreensToKeep();
-    }
     // The picture is the second of two frames drawn in a row: on the
     // offscreen renderer, the first frame drawn after frames that were not
     // can come out without the map's world sprites while a goal's sparkle
@@ -84,9 +77,6 @@ protected:
             EXPECT_LT(high.y, r.y) << what << " reaches under " << cover;
         }
     }
-
-    std::unique_ptr<GlesGame> game;
-    fs::path keep;
 };
 
 TEST_P(MapGoalScreens, TheGateReadyAtTheTopOfTheMapThenOpen) {

@@ -15,15 +15,6 @@ using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
 std::vector<fs::path> KeptAside(const fs::path& dir) {
     std::vector<fs::path> out;
     for (auto& e : fs::directory_iterator(dir))
@@ -88,8 +79,8 @@ TEST_F(Prefs, PreviousGoodFileIsKeptAsBackup) {
     p.FlushSync();
     p.SetString("v", "second");
     p.FlushSync();
-    EXPECT_NE(ReadFile(p.backupPath()).find("first"), std::string::npos);
-    EXPECT_NE(ReadFile(p.path()).find("second"), std::string::npos);
+    EXPECT_NE(ReadFileText(p.backupPath()).find("first"), std::string::npos);
+    EXPECT_NE(ReadFileText(p.path()).find("second"), std::string::npos);
     EXPECT_FALSE(fs::exists(fs::path(p.path().string() + ".tmp")));
 }
 
@@ -126,7 +117,7 @@ TEST_F(Prefs, UnreadableFileIsKeptAsideAndTheBackupUsed) {
             p.SetString("GameSave", "newer");
             p.FlushSync();  // backup: "good"
         }
-        WriteFile(File(), c.text);
+        WriteFileText(File(), c.text);
         LogCapture log;
         {
             FilePreferences p(dir, "Test");
@@ -135,18 +126,18 @@ TEST_F(Prefs, UnreadableFileIsKeptAsideAndTheBackupUsed) {
             EXPECT_TRUE(log.Contains("unreadable"));
             auto aside = KeptAside(dir);
             ASSERT_EQ(aside.size(), 1u);
-            EXPECT_EQ(ReadFile(aside[0]), c.text);
+            EXPECT_EQ(ReadFileText(aside[0]), c.text);
             p.FlushSync();
         }
         // The restored record is back under the file's name; the bad one stays aside.
         EXPECT_EQ(FilePreferences(dir, "Test").GetString("GameSave"), "good");
         ASSERT_EQ(KeptAside(dir).size(), 1u);
-        EXPECT_EQ(ReadFile(KeptAside(dir)[0]), c.text);
+        EXPECT_EQ(ReadFileText(KeptAside(dir)[0]), c.text);
     }
 }
 
 TEST_F(Prefs, UnreadableFileWithoutBackupStartsEmptyAndIsNotOverwritten) {
-    WriteFile(File(), "not json at all");
+    WriteFileText(File(), "not json at all");
     LogCapture log;
     {
         FilePreferences p(dir, "Test");
@@ -156,7 +147,7 @@ TEST_F(Prefs, UnreadableFileWithoutBackupStartsEmptyAndIsNotOverwritten) {
     EXPECT_TRUE(log.Contains("no backup"));
     auto aside = KeptAside(dir);
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadFile(aside[0]), "not json at all");
+    EXPECT_EQ(ReadFileText(aside[0]), "not json at all");
     EXPECT_EQ(FilePreferences(dir, "Test").GetString("GameSave"), "fresh");
 }
 

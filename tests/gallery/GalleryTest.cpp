@@ -30,6 +30,7 @@
 #include "map/GameMapModel.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
+#include "testkit/GameFixture.h"
 #include "testkit/GameLaunch.h"
 #include "testkit/TempDir.h"
 
@@ -66,9 +67,9 @@ eng::Backends ScreenOf(eng::Vec2 size) {
 
 // A returning player on the first world's map: levels 1 to 5 open, the
 // pictures of levels 1 and 2 bought, 12,000 coins, the gallery button shown.
-class Gallery : public ::testing::Test {
+class Gallery : public GameFixture {
 protected:
-    explicit Gallery(eng::Vec2 screen = {1080, 1920}) : game(dir.path, AMBERTILES_DATA_DIR, ScreenOf(screen)) {}
+    explicit Gallery(eng::Vec2 screen = {1080, 1920}) : GameFixture(ScreenOf(screen)) {}
 
     void SetUp() override {
         ASSERT_TRUE(game.ReachMainScene());
@@ -89,14 +90,9 @@ protected:
         Wait(0.6f);
     }
 
-    GameCore& core() { return game.core(); }
-    GamePersistence& record() { return *GamePersistence::current; }
-    void Step() { game.engine->Step(1.0f / 60); }
     void Wait(float seconds) {
         for (float t = 0; t < seconds; t += 1.0f / 60) Step();
     }
-    bool Shown(const eng::GameObject* go) const { return go && go->activeInHierarchy(); }
-    bool Shown(const eng::Component* c) const { return c && Shown(&c->gameObject()); }
 
     // A finger's tap on a button (or anything on a canvas), found by its object.
     void Tap(const eng::GameObject* go) {
@@ -145,21 +141,8 @@ protected:
         return names;
     }
     std::vector<std::string> OnlyRig(int scene) { return {"Live Camera (Scene " + std::to_string(scene) + ")"}; }
-    int Sounds(int index) {
-        const std::string& clip = core().soundEffects[static_cast<size_t>(index)]->clip->name;
-        const auto& played = game.engine->audio().played();
-        return static_cast<int>(std::count_if(played.begin(), played.end(), [&](auto& p) { return p.clip == clip; }));
-    }
-    GamePersistence Stored() {
-        GamePersistence stored;
-        auto text = game.engine->prefs().GetString(SaveLoad::kSaveKey);
-        EXPECT_TRUE(text && SaveLoad::FromText(*text, stored));
-        return stored;
-    }
     eng::Rect ScreenRectOf(const eng::GameObject* go) { return go->GetComponent<eng::RectTransform>()->ScreenRect(); }
 
-    TempDir dir;
-    GameLaunch game;
     GameMapModel* map = nullptr;
     GalleryModel* gallery = nullptr;
 };

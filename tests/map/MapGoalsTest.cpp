@@ -29,7 +29,8 @@
 #include "platform/Device.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
-#include "testkit/GameLaunch.h"
+#include "testkit/MapLaunch.h"
+#include "testkit/WorldTaps.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -48,38 +49,12 @@ void GiveStars(GamePersistence& record, int world, int stars) {
 
 // A returning player's game on the map, on the data folder `dir`; `prepare`
 // changes the record (then saved) and the edition before the map is shown.
-struct GoalsGame {
-    using Prepare = GameLaunch::Prepare;
-    std::unique_ptr<GameLaunch> game;
-    GameCore* core = nullptr;
-    GameMapModel* map = nullptr;
-    bool ok = false;
+struct GoalsGame : MapLaunch {
+    using MapLaunch::MapLaunch;
 
-    GoalsGame(const fs::path& dir, const Prepare& prepare = {}) {
-        game = std::make_unique<GameLaunch>(dir, AMBERTILES_DATA_DIR);
-        if (!game->ReachMapAsReturningPlayer(prepare)) return;
-        core = &game->core();
-        map = dynamic_cast<GameMapModel*>(core->modelMap);
-        ok = map && map->isInitialized;
-    }
-
-    eng::Engine& engine() { return *game->engine; }
-    GamePersistence& record() { return *GamePersistence::current; }
     MapLock& gate() { return *map->mapLock; }
     SuperChest& chest() { return *map->superChest; }
     void Wait(float seconds) { engine().StepSeconds(seconds, kFrame); }
-    // The record as the preferences store holds it now.
-    GamePersistence Stored() {
-        GamePersistence stored;
-        auto text = engine().prefs().GetString(SaveLoad::kSaveKey);
-        EXPECT_TRUE(text && SaveLoad::FromText(*text, stored));
-        return stored;
-    }
-    int Sounds(int index) {
-        const std::string& clip = core->soundEffects.at(static_cast<size_t>(index))->clip->name;
-        const auto& played = engine().audio().played();
-        return static_cast<int>(std::count_if(played.begin(), played.end(), [&](auto& p) { return p.clip == clip; }));
-    }
     size_t SoundCount() { return engine().audio().played().size(); }
     std::string Message() { return map->goMessagePanel->messageText->text; }
     void CloseMessage() {
@@ -87,19 +62,7 @@ struct GoalsGame {
         Wait(0.6f);
     }
     // A finger that rests on a world object and lifts, the map scrolled so that it is on screen.
-    void TapWorld(const eng::GameObject& go) {
-        const float y = go.transform().position().y - map->goMapHolder->transform().position().y;
-        map->goMapHolder->transform().SetPosition({0, std::clamp(-y, map->mapMinY, map->mapMaxY), 0});
-        engine().Step(kFrame);
-        auto at = eng::ScreenPointOf(engine(), go);
-        ASSERT_TRUE(at);
-        engine().input().MouseMove(*at);
-        engine().input().PointerDown(0, *at);
-        engine().Step(kFrame);
-        engine().input().PointerUp(0, *at);
-        engine().Step(kFrame);
-        engine().Step(kFrame);
-    }
+    void TapWorld(const eng::GameObject& go) { TapOnMap(engine(), *map, go, kFrame); }
 };
 
 bool Sparkling(const eng::ParticleSystem& p) { return p.isPlaying() && p.visible(); }

@@ -26,6 +26,8 @@
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 #include "testkit/GameLaunch.h"
+#include "testkit/MapLaunch.h"
+#include "testkit/WorldTaps.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -94,38 +96,19 @@ TEST(MapPositions, TheGeneratedTextPlacesEveryHolderTheGateAndTheChest) {
 
 // A returning player's game, on the map after the title's play button. `prepare`
 // changes the record and the edition before the map is first shown.
-struct MapGame {
-    using Prepare = GameLaunch::Prepare;
+// Its data folder comes first, so that it is removed after the game has gone.
+struct OwnFolder {
     TempDir dir;
-    std::unique_ptr<GameLaunch> game;
-    GameCore* core = nullptr;
-    GameMapModel* map = nullptr;
-    bool ok = false;
+};
+struct MapGame : OwnFolder, MapLaunch {
+    explicit MapGame(const Prepare& prepare = {}) : MapLaunch(dir.path, prepare) {}
 
-    explicit MapGame(const Prepare& prepare = {}) {
-        game = std::make_unique<GameLaunch>(dir.path, AMBERTILES_DATA_DIR);
-        if (!game->ReachMapAsReturningPlayer(prepare)) return;
-        core = &game->core();
-        map = dynamic_cast<GameMapModel*>(core->modelMap);
-        ok = map && map->isInitialized;
-    }
-
-    eng::Engine& engine() { return *game->engine; }
-    GamePersistence& record() { return *GamePersistence::current; }
     GameMapLevelHolder& Holder(int slot) { return *map->levelHolders.at(static_cast<size_t>(slot)); }
     void Frames(int n, float dt = kFrame) {
         for (int i = 0; i < n; ++i) engine().Step(dt);
     }
     // A finger that rests on a world object and lifts.
-    void TapWorld(const eng::GameObject& go) {
-        auto at = eng::ScreenPointOf(engine(), go);
-        ASSERT_TRUE(at);
-        engine().input().MouseMove(*at);
-        engine().input().PointerDown(0, *at);
-        Frames(1);
-        engine().input().PointerUp(0, *at);
-        Frames(2);
-    }
+    void TapWorld(const eng::GameObject& go) { TapWorldObject(engine(), go, kFrame); }
     // A finger dragged down the screen by `pixels` (the map follows it down).
     void DragDown(float pixels) {
         eng::Vec2 p{540, 1800};

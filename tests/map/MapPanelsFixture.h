@@ -19,19 +19,11 @@
 #include "map/MapPanels.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
-#include "testkit/GameLaunch.h"
-#include "testkit/TempDir.h"
+#include "testkit/GameFixture.h"
 
-// A phone: the review button sends the player to the store there only.
-class AndroidDevice : public eng::HeadlessDevice {
-public:
-    using HeadlessDevice::HeadlessDevice;
-    std::string PlatformName() const override { return "Android"; }
-};
-
-class MapPanelsFixture : public ::testing::Test {
+class MapPanelsFixture : public GameFixture {
 protected:
-    explicit MapPanelsFixture(eng::Backends backends = {}) : game(dir.path, AMBERTILES_DATA_DIR, std::move(backends)) {}
+    explicit MapPanelsFixture(eng::Backends backends = {}) : GameFixture(std::move(backends)) {}
 
     void SetUp() override {
         ASSERT_TRUE(game.ReachMainScene());
@@ -50,9 +42,6 @@ protected:
         Wait(0.6f);
     }
 
-    GameCore& core() { return game.core(); }
-    GamePersistence& record() { return *GamePersistence::current; }
-    void Step() { game.engine->Step(1.0f / 60); }
     void Wait(float seconds) {
         for (float t = 0; t < seconds; t += 1.0f / 60) Step();
     }
@@ -63,8 +52,7 @@ protected:
         game.Tap(name);
     }
     void PressBack() { game.PressBack(); }
-    bool Shown(const eng::GameObject* go) const { return go && go->activeInHierarchy(); }
-    bool Shown(const eng::Component* c) const { return c && c->gameObject().activeInHierarchy(); }
+    using GameFixture::Shown;
     bool Shown(const std::string& name) { return Shown(game.Find(name)); }
 
     // Opens the detail as a tapped holder does, once the fade has ended.
@@ -76,28 +64,6 @@ protected:
         Wait(0.6f);
     }
 
-    // The record as the preferences store holds it now.
-    GamePersistence Stored() {
-        GamePersistence stored;
-        auto text = game.engine->prefs().GetString(SaveLoad::kSaveKey);
-        EXPECT_TRUE(text.has_value());
-        if (text) {
-            EXPECT_TRUE(SaveLoad::FromText(*text, stored));
-        }
-        return stored;
-    }
-    int Sounds(int index) {
-        const std::string& clip = core().soundEffects[static_cast<size_t>(index)]->clip->name;
-        const auto& played = game.engine->audio().played();
-        return static_cast<int>(std::count_if(played.begin(), played.end(), [&](auto& p) { return p.clip == clip; }));
-    }
-    std::vector<std::string> OpenedUrls() {
-        return dynamic_cast<eng::HeadlessDevice&>(game.engine->device()).openedUrls;
-    }
-
-    // Removed after the game (and its preferences writer) has gone.
-    TempDir dir;
-    GameLaunch game;
     GameMapModel* map = nullptr;
     GameLevelDetail* detail = nullptr;
 };

@@ -15,15 +15,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
 // The files in dir whose names start with prefix, sorted by name.
 std::vector<std::string> Named(const fs::path& dir, const std::string& prefix) {
     std::vector<std::string> out;
@@ -54,9 +45,9 @@ TEST_F(Store, ADamagedFileStartsFromItsBackup) {
         const char* logged;
     };
     const Case cases[] = {
-        {"an empty object beside a backup with values", [](const fs::path& f) { WriteFile(f, "{}"); },
+        {"an empty object beside a backup with values", [](const fs::path& f) { WriteFileText(f, "{}"); },
          "it is empty, but its backup is not"},
-        {"an object with none of its backup's keys", [](const fs::path& f) { WriteFile(f, R"({"other": "x"})"); },
+        {"an object with none of its backup's keys", [](const fs::path& f) { WriteFileText(f, R"({"other": "x"})"); },
          "it has none of its backup's keys"},
         {"larger than a store can be",
          [](const fs::path& f) { fs::resize_file(f, eng::FilePreferences::kMaxFileBytes + 1); },
@@ -82,7 +73,7 @@ TEST_F(Store, ADamagedFileStartsFromItsBackup) {
 }
 
 TEST_F(Store, AnEmptyStoreWithoutABackupIsAFreshStore) {
-    WriteFile(File(), "{}");
+    WriteFileText(File(), "{}");
     eng::LogCapture log;
     eng::FilePreferences p(dir, "Test");
     EXPECT_FALSE(p.HasKey("GameSave"));
@@ -99,7 +90,7 @@ TEST_F(Store, KeptAsideCopiesAreFilesAndOnlyTheNewestStay) {
     auto kept = Named(dir, "prefs-Test.GameSave.unreadable-");
     ASSERT_EQ(kept.size(), eng::IPreferences::kKeptAsideCopies);
     std::vector<std::string> values;
-    for (const std::string& name : kept) values.push_back(ReadFile(dir / name));
+    for (const std::string& name : kept) values.push_back(ReadFileText(dir / name));
     std::sort(values.begin(), values.end());
     EXPECT_EQ(values, (std::vector<std::string>{"bad 3", "bad 4", "bad 5", "bad 6", "bad 7"}));
     EXPECT_FALSE(p.HasKey(names.back()));
@@ -107,12 +98,12 @@ TEST_F(Store, KeptAsideCopiesAreFilesAndOnlyTheNewestStay) {
     // A key is only a part of the name: it cannot lead out of the folder.
     std::string odd = p.KeepAside("../../x/GameSave", "odd");
     EXPECT_EQ(odd.find('/'), std::string::npos);
-    EXPECT_EQ(ReadFile(dir / odd), "odd");
+    EXPECT_EQ(ReadFileText(dir / odd), "odd");
 }
 
 TEST_F(Store, UnreadableFilesKeptAsideAreBoundedToo) {
     for (int i = 0; i < 8; ++i) {
-        WriteFile(File(), "torn " + std::to_string(i));
+        WriteFileText(File(), "torn " + std::to_string(i));
         eng::LogCapture quiet;
         eng::FilePreferences p(dir, "Test");
     }
@@ -122,7 +113,7 @@ TEST_F(Store, UnreadableFilesKeptAsideAreBoundedToo) {
 // An earlier version kept unreadable records inside the store, where every
 // flush carried them again.
 TEST_F(Store, KeysKeptAsideInsideTheStoreMoveToTheirOwnFiles) {
-    WriteFile(File(), R"({"GameSave": "good", "GameSave.unreadable-20261201-101010": "old bad record",
+    WriteFileText(File(), R"({"GameSave": "good", "GameSave.unreadable-20261201-101010": "old bad record",
                           "GameSave.unreadable-20261202-101010-2": "another"})");
     {
         eng::LogCapture log;
@@ -131,10 +122,10 @@ TEST_F(Store, KeysKeptAsideInsideTheStoreMoveToTheirOwnFiles) {
         EXPECT_FALSE(p.HasKey("GameSave.unreadable-20261201-101010"));
         EXPECT_EQ(log.Count("out of the store into prefs-Test.GameSave.unreadable-"), 2);
     }
-    const std::string file = ReadFile(File());
+    const std::string file = ReadFileText(File());
     EXPECT_EQ(file.find("unreadable"), std::string::npos) << file;
     std::vector<std::string> values;
-    for (const std::string& name : Named(dir, "prefs-Test.GameSave.unreadable-")) values.push_back(ReadFile(dir / name));
+    for (const std::string& name : Named(dir, "prefs-Test.GameSave.unreadable-")) values.push_back(ReadFileText(dir / name));
     std::sort(values.begin(), values.end());
     EXPECT_EQ(values, (std::vector<std::string>{"another", "old bad record"}));
 }

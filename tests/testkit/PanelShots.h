@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,24 @@ inline std::filesystem::path ScreensToKeep() {
     std::filesystem::create_directories(dir);
     return dir;
 }
+
+// A screens test at each window size of its parameter: Open runs the game
+// on `folder` at that size, 30 frames a second, under the offscreen GLES
+// renderer (the test is skipped where there is none); `keep` is where a
+// person asked to see the pictures.
+class ScreensAtSize : public ::testing::TestWithParam<WindowSize> {
+protected:
+    void Open(const std::filesystem::path& folder) {
+        const WindowSize size = GetParam();
+        game = std::make_unique<GlesGame>(
+            GlesGame::Options{.width = size.width, .height = size.height, .dir = folder, .frameSeconds = 1.0f / 30});
+        if (!game->engine) GTEST_SKIP() << "no offscreen GLES here: " << game->error;
+        keep = ScreensToKeep();
+    }
+
+    std::unique_ptr<GlesGame> game;
+    std::filesystem::path keep;
+};
 
 // The frame just drawn put every label inside its box.
 inline void ExpectLabelsFit(GlesGame& game, const std::string& what) {

@@ -10,11 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -26,27 +21,11 @@
 #include "engine/Engine.h"
 #include "store/Analytics.h"
 #include "testkit/LocalHttpServer.h"
+#include "testkit/SilentServer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A listening socket nobody accepts from: connections open and hear nothing.
-struct BlackHole {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    int port = 0;
-    BlackHole() {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 1024);
-        socklen_t n = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-        port = ntohs(a.sin_port);
-    }
-    ~BlackHole() { ::close(fd); }
-};
 
 struct Owner : eng::Component {};
 
@@ -54,9 +33,9 @@ enum Sink { kSilent = 0, kSlow = 1, kFailing = 2 };
 
 void BM_TenThousandPostbacks(benchmark::State& state) {
     const auto sink = static_cast<Sink>(state.range(0));
-    BlackHole silent;
+    SilentServer silent;
     LocalHttpServer server;
-    std::string root = "http://127.0.0.1:" + std::to_string(silent.port);
+    std::string root = silent.Url();
     if (sink != kSilent) {
         root = server.Url("");
         // Every postback address answers the same way.

@@ -13,11 +13,6 @@
 // frames over 33 ms; and the saves, postbacks (sent, dropped) and downloads
 // (finished, failed) that the run did.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,6 +28,7 @@
 #include "save/SaveLoad.h"
 #include "store/Analytics.h"
 #include "testkit/LocalHttpServer.h"
+#include "testkit/SilentServer.h"
 #include "testkit/NetworkWait.h"
 #include "testkit/PuzzleHarness.h"
 #include "testkit/TempDir.h"
@@ -40,23 +36,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A listening socket nobody accepts from: connections open and hear nothing.
-struct BlackHole {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    int port = 0;
-    BlackHole() {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 1024);
-        socklen_t n = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-        port = ntohs(a.sin_port);
-    }
-    ~BlackHole() { ::close(fd); }
-};
 
 struct Owner : eng::Component {};
 
@@ -70,7 +49,7 @@ int main(int argc, char** argv) {
     }
     eng::Debug::SetSink([](std::string_view) {});  // the run logs every postback; the figures are what count
     TempDir dir;
-    BlackHole silent;
+    SilentServer silent;
     LocalHttpServer server;
     // A world's set pack, every answer cut at a quarter of it: each download resumes three times.
     const std::string pack = BuiltPack("glimmerdellset2");
@@ -87,7 +66,7 @@ int main(int argc, char** argv) {
     Owner* owner = engine.scene().CreateObject("Owner")->AddComponent<Owner>();
     Analytics::Context context;
     context.web = &engine.web();
-    context.postbackRoot = "http://127.0.0.1:" + std::to_string(silent.port);
+    context.postbackRoot = silent.Url();
     context.packageName = [] { return std::string("com.ambertiles.glimmerdell"); };
     context.advertisingId = [] { return std::optional<std::string>("ad-soak"); };
     Analytics analytics(context);

@@ -3,11 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
@@ -20,6 +15,7 @@
 #include "store/Analytics.h"
 #include "store/LocalNotificationHandler.h"
 #include "testkit/LocalHttpServer.h"
+#include "testkit/SilentServer.h"
 
 namespace {
 
@@ -234,31 +230,8 @@ TEST_F(Postbacks, AbandonedRoutineAbortsItsRequest) {
     EXPECT_FALSE(log.Contains("LogError"));
 }
 
-// A server that takes connections and never answers: a listening socket
-// nobody accepts from (the kernel completes the handshakes).
-class BlackHole {
-public:
-    BlackHole() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 128);
-        socklen_t n = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
-        port_ = ntohs(a.sin_port);
-    }
-    ~BlackHole() { ::close(fd_); }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
 TEST_F(Postbacks, ASilentServerHoldsAFewAtOnceTimesThemOutAndDropsPastTheWaitingLine) {
-    BlackHole silent;
+    SilentServer silent;
     Analytics analytics = Make(silent.Url(), "ad-123", {.inFlight = 4, .waiting = 10, .timeoutSeconds = 0.3});
     eng::LogCapture log;
     for (int i = 0; i < 100; ++i) owner->StartCoroutine(analytics.SendEvent("e" + std::to_string(i)));

@@ -61,6 +61,7 @@ std::string Usage() {
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --headless            no window, no sound device\n"
            "  --script FILE         scripted input and screenshots\n"
+           "  --screenshots DIR     where a script's screenshots go (default: the data folder's screenshots/)\n"
            "  --frames N            stop after N frames\n"
            "  --log FILE            write the debug log to FILE\n"
            "  --demo NAME           start in a named demonstration\n"
@@ -115,7 +116,7 @@ eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
         }
         static const char* const kWithValue[] = {"--data-dir", "--content-root", "--postback-root", "--window",
                                                  "--script",   "--frames",       "--log",           "--demo",
-                                                 "--clock",    "--seed",         "--purchases"};
+                                                 "--clock",    "--seed",         "--purchases",     "--screenshots"};
         bool known = false;
         for (const char* k : kWithValue) known = known || flag == k;
         if (!known) return eng::Error("unknown option '" + args[i] + "'");
@@ -149,6 +150,9 @@ eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
         } else if (flag == "--frames") {
             if (!ParseInt(value, 1, 100'000'000, n)) return bad("'" + value + "' is not a whole number of frames (1 or more)");
             s.frames = static_cast<int>(n);
+        } else if (flag == "--screenshots") {
+            if (value.empty()) return bad("needs a folder");
+            s.screenshotDir = value;
         } else if (flag == "--log") {
             if (value.empty()) return bad("needs a file");
             s.logFile = value;

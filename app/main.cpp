@@ -123,8 +123,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "ambertiles: %s\n", parsed.error().c_str());
             return 2;
         }
-        // Screenshots land in the current folder, under the names the script gives.
-        script.emplace(std::move(*parsed), std::filesystem::current_path());
+        // Screenshots land in the data folder (or the folder given), under the
+        // names the script gives: never in the folder the game was started from.
+        script.emplace(std::move(*parsed),
+                       settings.screenshotDir.empty() ? settings.dataDir / "screenshots" : settings.screenshotDir);
     }
     if (!settings.demo.empty() && settings.demo != "render" && settings.demo != "layouts" &&
         settings.demo != "gallery-preview" && settings.demo != "scroll") {

@@ -20,6 +20,7 @@ struct AppSettings {
     int windowHeight = 960;
     bool headless = false;
     std::filesystem::path script;       // scripted input and screenshots
+    std::filesystem::path screenshotDir;  // empty: the data folder's screenshots/
     int frames = 0;                     // 0: run until the game quits
     std::filesystem::path logFile;      // empty: standard error
     std::string demo;                   // a named demonstration to start in

@@ -35,7 +35,8 @@ TEST(CommandLine, EveryFlagIsRead) {
     auto r = Parse({"--data-dir", "/tmp/d", "--content-root=https://cdn.example/ambertiles-zips/",
                     "--postback-root", "http://127.0.0.1:8080", "--window", "720x1280", "--headless",
                     "--frames", "120", "--log", "/tmp/log.txt", "--demo", "world-2", "--clock",
-                    "2024-02-29T23:59:58", "--seed", "18446744073709551615", "--purchases", "decline"});
+                    "2024-02-29T23:59:58", "--seed", "18446744073709551615", "--purchases", "decline",
+                    "--screenshots", "/tmp/shots"});
     ASSERT_TRUE(r) << r.error();
     const AppSettings& s = r->settings;
     EXPECT_EQ(s.dataDir, "/tmp/d");
@@ -52,6 +53,7 @@ TEST(CommandLine, EveryFlagIsRead) {
     EXPECT_EQ(s.clock->second, 58);
     EXPECT_EQ(s.seed, 18446744073709551615ull);
     EXPECT_EQ(s.purchases, "decline");
+    EXPECT_EQ(s.screenshotDir, "/tmp/shots");
 }
 
 TEST(CommandLine, EnvironmentFillsInAndFlagsWin) {

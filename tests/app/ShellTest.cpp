@@ -83,6 +83,23 @@ TEST(Shell, AScriptThatIsNoReadableFileStopsWithExitTwo) {
 
 // A data folder that cannot be written does not stop the game: it runs,
 // and says at once that nothing it saves is kept.
+TEST(Shell, AScriptsScreenshotsGoToTheDataFolderUnlessAFolderIsGiven) {
+    TempDir dir;
+    const fs::path script = dir.path / "shot.txt";
+    std::ofstream(script) << "wait 0.2\nscreenshot shell-shot.png\nquit\n";
+    const fs::path data = dir.path / "data", chosen = dir.path / "chosen";
+    GameRun byDefault = RunGame({"--headless", "--data-dir", data.string(), "--script", script.string()});
+    ASSERT_EQ(byDefault.status, 0) << byDefault.err;
+    if (byDefault.err.find("draws no pixels") != std::string::npos) GTEST_SKIP() << "no offscreen GLES here";
+    EXPECT_TRUE(fs::exists(data / "screenshots" / "shell-shot.png"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "shell-shot.png")) << "nothing is left where the game was started";
+
+    GameRun given = RunGame({"--headless", "--data-dir", data.string(), "--script", script.string(), "--screenshots",
+                             chosen.string()});
+    ASSERT_EQ(given.status, 0) << given.err;
+    EXPECT_TRUE(fs::exists(chosen / "shell-shot.png"));
+}
+
 TEST(Shell, ADataFolderThatCannotBeWrittenIsReportedAndTheGameRuns) {
     TempDir dir;
     // A folder that exists but takes no new files, for root too.

@@ -35,7 +35,7 @@ struct GalleryPreview : ::testing::Test {
     static void SetUpTestSuite() {
         dir = eng::MakeTempDataDir();
         status = RunGame(dir, {"--headless", "--demo", "gallery-preview", "--script", GALLERY_SCRIPT, "--log",
-                               (dir / "game.log").string(), "--data-dir", (dir / "data").string()});
+                               (dir / "game.log").string(), "--data-dir", (dir / "data").string(), "--screenshots", dir.string()});
     }
     static void TearDownTestSuite() { fs::remove_all(dir); }
     eng::TexturePtr Shot(const std::string& name) {

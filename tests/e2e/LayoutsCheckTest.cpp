@@ -33,7 +33,7 @@ struct LayoutsCheck : ::testing::Test {
         dir = eng::MakeTempDataDir();
         status = e2e::RunGame(AMBERTILES_PATH, dir,
                               {"--headless", "--demo", "layouts", "--script", LAYOUTS_SCRIPT, "--log",
-                               (dir / "game.log").string(), "--data-dir", (dir / "data").string()});
+                               (dir / "game.log").string(), "--data-dir", (dir / "data").string(), "--screenshots", dir.string()});
     }
     static Shot Load(int k) {
         char name[32];

@@ -28,7 +28,7 @@ struct RenderCheck : ::testing::Test {
     static void SetUpTestSuite() {
         dir = MakeTempDataDir();
         status = RunGame(dir, {"--headless", "--demo", "render", "--script", RENDER_SCRIPT, "--log",
-                               (dir / "game.log").string(), "--data-dir", (dir / "data").string()});
+                               (dir / "game.log").string(), "--data-dir", (dir / "data").string(), "--screenshots", dir.string()});
     }
     Shot Load(const std::string& name) {
         auto loaded = LoadImageFile(dir / name);

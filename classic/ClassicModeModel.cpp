@@ -369,7 +369,7 @@ void ClassicModeModel::ClickReview() {
     goReviewRequestPanel->FadePanel(false);
     // Only the phone build has a store page to send the player to.
     if (engine().device().PlatformName() == "Android")
-        OpenEditionPage(*gameCore, gameCore->gameConfig->StorePageUrl(), "store page");
+        gameCore->OpenEditionPage(gameCore->gameConfig->StorePageUrl(), "store page");
     Save().secondReviewAsked = true;
     SaveLoad::Save(engine().prefs());
     gameCore->gameState = StepState();
@@ -383,7 +383,7 @@ void ClassicModeModel::ClickCloseReviewRequestPanel() {
 
 void ClassicModeModel::ClickLike() {
     gameCore->PlaySound(GameCore::SOUND_TAP1);
-    OpenEditionPage(*gameCore, gameCore->gameConfig->SOCIAL_PAGE_URL, "social page");
+    gameCore->OpenEditionPage(gameCore->gameConfig->SOCIAL_PAGE_URL, "social page");
 }
 
 void ClassicModeModel::ShowMessage(const std::string& message) {

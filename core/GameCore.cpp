@@ -684,6 +684,15 @@ void GameCore::LogBusinessEvent(const std::string& currency, int amount, const s
     analytics_->LogBusinessEvent(currency, amount, itemType, itemId, cartType, receipt, signature);
 }
 void GameCore::LogError(const std::string& severity, const std::string& text) { Analytics::LogError(severity, text); }
+void GameCore::OpenEditionPage(const std::string& url, const char* what) {
+    if (!BaseGameConfig::IsSafePageUrl(url)) {
+        LogError("warning", std::string("Not opening the ") + what + ": the edition gives no safe https address (\"" + url +
+                                "\")");
+        return;
+    }
+    engine().device().OpenURL(url);
+}
+
 void GameCore::SendInfluenceMobileEvent(const std::string& tracking_event) { StartCoroutine(SendEvent(tracking_event)); }
 eng::Routine GameCore::SendEvent(std::string tracking_event) { return analytics_->SendEvent(std::move(tracking_event)); }
 std::string GameCore::ConvertIntToPaddedString(int count, int countPadZeros) {

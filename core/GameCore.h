@@ -246,6 +246,10 @@ public:
     void LogBusinessEvent(const std::string& currency, int amount, const std::string& itemType, const std::string& itemId,
                           const std::string& cartType, const std::string& receipt, const std::string& signature);
     void LogError(const std::string& severity, const std::string& text);
+    // Hands an address of the edition (its store page, its social page) to
+    // the device's browser; an address that is not a plain https one is
+    // refused with a warning naming `what`.
+    void OpenEditionPage(const std::string& url, const char* what);
     void SendInfluenceMobileEvent(const std::string& tracking_event);
     eng::Routine SendEvent(std::string tracking_event);
     static std::string ConvertIntToPaddedString(int count, int countPadZeros);

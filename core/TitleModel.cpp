@@ -40,6 +40,12 @@ void TitleModel::Reset() {
         if (auto* image = goTitle->GetComponent<eng::Image>()) image->sprite = config->titleGraphic;
 
     ShowChestIndicator();
+    goSaveWarning->SetActive(!engine().dataWritable());
+}
+
+void TitleModel::ClickFacebook() {
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    gameCore->OpenEditionPage(gameCore->gameConfig->SOCIAL_PAGE_URL, "social page");
 }
 
 void TitleModel::ShowChestIndicator() {
@@ -98,5 +104,6 @@ std::vector<eng::Wire> TitleModel::Wires() const {
             {"goChestPanel", goChestPanel},
             {"goChestAvailable", goChestAvailable},
             {"goChestUnavailable", goChestUnavailable},
-            {"goUnavailableTextDetails", goUnavailableTextDetails}};
+            {"goUnavailableTextDetails", goUnavailableTextDetails},
+            {"goSaveWarning", goSaveWarning}};
 }

@@ -8,7 +8,8 @@
 // The indicator follows the saved record and the device's clock: set by
 // Reset and refreshed once a second while the title is up, so it turns to
 // "ready" at local midnight and its countdown never shows a time already
-// past. Tapped while a chest waits, it takes the player to it.
+// past. Tapped while a chest waits, it takes the player to it. When the data
+// folder takes no files, a message says that progress will not be kept.
 
 #include <string>
 
@@ -34,6 +35,8 @@ public:
     eng::GameObject* goChestAvailable = nullptr;
     eng::GameObject* goChestUnavailable = nullptr;
     eng::Text* goUnavailableTextDetails = nullptr;
+    // The message that progress cannot be kept, shown while the data folder takes no files.
+    eng::GameObject* goSaveWarning = nullptr;
 
     // Once, at the end of start-up.
     void Initialize();
@@ -42,8 +45,8 @@ public:
     void ClickPlay();
     // The indicator, while today's chest waits.
     void ClickDailyChest();
-    // The social login button has no function.
-    void ClickFacebook() {}
+    // The social button opens the edition's social page, as the map's like button does.
+    void ClickFacebook();
 
     // "Available in: H:MM" for the time left until the next local midnight.
     static std::string CountdownText(int hour, int minute, int second);

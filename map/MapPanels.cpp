@@ -10,15 +10,6 @@
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 
-void OpenEditionPage(GameCore& core, const std::string& url, const char* what) {
-    if (!BaseGameConfig::IsSafePageUrl(url)) {
-        core.LogError("warning", std::string("Not opening the ") + what + ": the edition gives no safe https address (\"" +
-                                     url + "\")");
-        return;
-    }
-    core.engine().device().OpenURL(url);
-}
-
 namespace {
 
 void FadeOutIfActive(BasicCanvasFader* panel) {
@@ -114,7 +105,7 @@ void GameMapModel::ClickReview() {
     goReviewRequestPanel->FadePanel(false);
     // Only the phone build has a store page to send the player to.
     if (engine().device().PlatformName() == "Android") {
-        OpenEditionPage(*gameCore, gameCore->gameConfig->StorePageUrl(), "store page");
+        gameCore->OpenEditionPage(gameCore->gameConfig->StorePageUrl(), "store page");
     }
     gameActive = true;
     gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
@@ -127,7 +118,7 @@ void GameMapModel::ClickReview() {
 
 void GameMapModel::ClickLike() {
     gameCore->PlaySound(GameCore::SOUND_TAP1);
-    OpenEditionPage(*gameCore, gameCore->gameConfig->SOCIAL_PAGE_URL, "social page");
+    gameCore->OpenEditionPage(gameCore->gameConfig->SOCIAL_PAGE_URL, "social page");
 }
 
 void GameMapModel::ClickGallery() {

@@ -19,11 +19,6 @@
 class GameCore;
 class GameMapModel;
 
-// Hands an address of the edition (its store page, its social page) to the
-// device's browser; an address that is not a plain https one is refused with
-// a warning naming `what`.
-void OpenEditionPage(GameCore& core, const std::string& url, const char* what);
-
 class GameMapPausePanel : public BasicCanvasFader, public eng::Wired {
 public:
     const char* WiringName() const override { return "GameMapPausePanel"; }

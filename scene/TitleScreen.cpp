@@ -81,6 +81,19 @@ TitleModel* BuildTitleScreen(eng::Scene& scene, GameCore& core, eng::GameObject&
                        .onClick = [&core] { core.ClickMoreGames(); },
                        .owner = &core,
                        .fontSize = 46});
+    // Shown only when the data folder takes no files (a read-only or full
+    // disk): the game plays on, and the player knows nothing will be kept.
+    eng::GameObject* warning = Rect(scene, "goSaveWarning", &canvas, {0.5f, 0.5f}, {0, -205}, {1000, 120});
+    auto* warningBack = warning->AddComponent<eng::Image>();
+    warningBack->color = eng::Color::Hex(0x3A1E10, 0.85f);
+    warningBack->raycastTarget = false;
+    eng::Text* warningText = Label(scene, "textSaveWarning", Rect(scene, "textSaveWarningRow", warning, {0.5f, 0.5f},
+                                                                  {0, 0}, {940, 100}),
+                                   "Your progress cannot be saved: this device's storage is full or read-only.", 40,
+                                   kCream, "Body");
+    warningText->bestFit = true;
+    warning->SetActive(false);
+    title->goSaveWarning = warning;
     title->goButtonPlay = &play->gameObject();
     title->goButtonClassicMode = &classic->gameObject();
     title->goButtonFacebookLogin = &social->gameObject();

@@ -8,6 +8,8 @@
 #include "play/PuzzleLogic.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
+#include "content/BaseGameConfig.h"
+#include "headless/Headless.h"
 #include "testkit/GameLaunch.h"
 
 namespace {
@@ -110,6 +112,39 @@ TEST(Launch, FirstLaunchGoesStraightIntoLevelZeroAndTheSecondOpensTheMap) {
     }
     EXPECT_EQ(initEvents, 1) << "FirstPlayFunnel:Init is sent once across both launches";
     std::filesystem::remove_all(dataDir);
+}
+
+// The title's own buttons and messages: the social button opens the
+// edition's page, and a data folder that takes no files (here one in /proc,
+// which no one may write) brings up the message that progress cannot be
+// kept, while the game plays on into its first level.
+TEST(Launch, TheTitleSaysWhenProgressCannotBeKeptAndItsSocialButtonOpensThePage) {
+    struct Case {
+        const char* what;
+        std::filesystem::path dataDir;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"a folder that takes files", eng::MakeTempDataDir(), false},
+        {"a folder that takes none", "/proc/self", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameLaunch game(c.dataDir, AMBERTILES_DATA_DIR);
+        ASSERT_TRUE(game.ReachMainScene());
+        ASSERT_TRUE(game.engine->StepUntil([&] { return game.TitleInteractive(); }, 1.0f / 60, 600));
+        EXPECT_EQ(game.engine->dataWritable(), !c.warned);
+        EXPECT_EQ(game.Find("goSaveWarning")->activeInHierarchy(), c.warned);
+
+        auto& device = dynamic_cast<eng::HeadlessDevice&>(game.engine->device());
+        game.Tap("goButtonFacebookLogin");
+        EXPECT_EQ(device.openedUrls, std::vector<std::string>{game.core().gameConfig->SOCIAL_PAGE_URL});
+
+        // Playable either way: Play opens the first level.
+        game.Tap("goButtonPlay");
+        game.engine->StepSeconds(1);
+        EXPECT_EQ(game.core().gameState, GameSettings::GAME_STATE_PLAYING_TUTORIAL);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "desktop/DesktopDevice.h"
 #include "engine/Engine.h"
 #include "desktop/FilePreferences.h"
+#include "desktop/WebClient.h"
 #include "desktop/HouseAds.h"
 #include "engine/SceneLoader.h"
 #include "engine/Script.h"
@@ -61,6 +62,8 @@ eng::Result<eng::Backends> MakeBackends(const AppSettings& settings) {
     if (!made) return made;
     eng::Backends b = std::move(*made);
     b.prefs = std::make_unique<eng::FilePreferences>(settings.dataDir, AMBERTILES_EDITION_NAME);
+    // World packs and postbacks go over the network, in a window and headless alike.
+    b.web = eng::MakeWebClient();
     b.device = std::make_unique<eng::DesktopDevice>(settings.dataDir, settings.resourceDir, settings.clock);
     auto ads = std::make_unique<eng::HouseAds>(settings.dataDir);
     ads->purchaseMode = *eng::HouseAds::PurchaseModeNamed(settings.purchases);  // checked by the command line

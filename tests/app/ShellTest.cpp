@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +19,8 @@
 
 #include "desktop/FilePreferences.h"
 #include "save/SaveLoad.h"
+#include "testkit/LocalHttpServer.h"
+#include "testkit/NetworkWait.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -98,6 +101,39 @@ TEST(Shell, AScriptsScreenshotsGoToTheDataFolderUnlessAFolderIsGiven) {
                              chosen.string()});
     ASSERT_EQ(given.status, 0) << given.err;
     EXPECT_TRUE(fs::exists(chosen / "shell-shot.png"));
+}
+
+// The executable itself downloads a world: a returning player with world 2
+// open taps Play and world 2's tab, and the packs come from a loopback server
+// given as the content root.
+TEST(Shell, TheGameDownloadsAWorldFromItsContentRoot) {
+    TempDir dir;
+    LocalHttpServer server;
+    // The packs are named by the edition in lower case ("glimmerdellset2").
+    std::string edition = AMBERTILES_EDITION_NAME;
+    for (char& ch : edition) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const std::string name : {edition + "set2", edition + "icons2"})
+        server.Serve("/ambertiles-zips/" + name, BuiltPack(name));
+    {
+        auto record = SaveLoad::NewRecord(5);
+        record->firstPlayClicked = true;
+        record->firstSession = false;
+        record->mapsUnlocked[1] = true;
+        eng::FilePreferences prefs(dir.path, AMBERTILES_EDITION_NAME);
+        prefs.SetString(SaveLoad::kSaveKey, SaveLoad::ToText(*record));
+    }
+    const fs::path script = dir.path / "world2.txt", log = dir.path / "game.log";
+    std::ofstream(script) << "wait 8\ntap @goButtonPlay\nwait 2\ntap @worldTab2\nwait 20\nquit\n";
+    GameRun r = RunGame({"--headless", "--data-dir", dir.path.string(), "--script", script.string(), "--log",
+                         log.string(), "--content-root", server.Url("/ambertiles-zips/"), "--clock",
+                         "2026-12-24T12:00:00"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(log);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find("World NOT Cached: 1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Unable to download"), std::string::npos) << text;
+    EXPECT_EQ(server.Hits("/ambertiles-zips/" + edition + "set2"), 1);
+    EXPECT_NE(text.find("UpdateCurrentMap: 0 -> 1"), std::string::npos) << "world 2's map is on show";
 }
 
 TEST(Shell, ADataFolderThatCannotBeWrittenIsReportedAndTheGameRuns) {

@@ -60,9 +60,7 @@ TEST(WorldPacks, ADownloadShowsItsBarThenSwitchesToTheWorldAndACachedVisitNeedsN
     EXPECT_FALSE(game.core().goWorldChooserCanvas->activeSelf());
 
     // Back to the first world, then world 2 again: from the cache, no panel, no request.
-    game.ChooserOverMap();
-    game.TapTab(0);
-    ASSERT_TRUE(game.SettleLoad());
+    ASSERT_TRUE(game.OpenWorld(0));
     EXPECT_EQ(game.core().currentMap, 0);
     EXPECT_TRUE(WorldsGame::HoldsScene(game.core().currentSetBundle, 0));
     const int hits = game.Hits(server, 1);
@@ -197,9 +195,7 @@ TEST(WorldPacks, AfterTheCacheIsEmptiedTheNextVisitDownloadsBothPacksAgain) {
     ASSERT_TRUE(game.started());
     LocalHttpServer server;
     game.ServeWorlds(server);
-    game.ChooserOverMap();
-    game.TapTab(1);
-    ASSERT_TRUE(game.SettleLoad());
+    ASSERT_TRUE(game.OpenWorld(1));
     ASSERT_EQ(game.core().currentMap, 1);
     const int hits = game.Hits(server, 1);
 
@@ -227,12 +223,8 @@ TEST(WorldPacks, WithoutAContentServerOnlyCachedWorldsOpen) {
     {
         LocalHttpServer server;
         game.ServeWorlds(server);
-        game.ChooserOverMap();
-        game.TapTab(1);
-        ASSERT_TRUE(game.SettleLoad());
-        game.ChooserOverMap();
-        game.TapTab(0);
-        ASSERT_TRUE(game.SettleLoad());
+        ASSERT_TRUE(game.OpenWorld(1));
+        ASSERT_TRUE(game.OpenWorld(0));
     }
     game.core().ASSET_BUNDLE_ROOT.clear();
     game.ChooserOverMap();

@@ -81,6 +81,12 @@ public:
         engine->StepSeconds(0.6f);
     }
     GameWorldTab& Tab(int world) { return *chooser->tabs().at(static_cast<size_t>(world)); }
+    // The chooser over the map, the world's tab, and frames until the world is open or has failed.
+    bool OpenWorld(int world) {
+        ChooserOverMap();
+        TapTab(world);
+        return SettleLoad();
+    }
     // Whether the cache holds the world's set pack at its version under the content root.
     bool SetCached(int world) {
         return engine->packs().IsCached(core().ASSET_BUNDLE_ROOT + SetName(world),

@@ -3,14 +3,45 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/Preferences.h"
 #include "platform/Web.h"
 
 namespace eng {
+
+namespace {
+// The temp folders this process made, removed at its normal exit.
+struct TempFolders {
+    std::mutex mutex;
+    std::vector<std::filesystem::path> made;
+    const pid_t owner = getpid();
+
+    static TempFolders& Get() {
+        // Never destroyed: the exit handler below runs after static destructors may have.
+        static TempFolders* folders = [] {
+            auto* f = new TempFolders;
+            std::atexit([] { Get().RemoveAll(); });
+            return f;
+        }();
+        return *folders;
+    }
+    void RemoveAll() {
+        if (getpid() != owner || std::getenv("AMBERTILES_KEEP_TEMP")) return;
+        std::lock_guard lock(mutex);
+        for (const auto& dir : made) {
+            std::error_code ec;  // a folder a test removed itself is no failure
+            std::filesystem::remove_all(dir, ec);
+        }
+        made.clear();
+    }
+};
+}  // namespace
 
 std::filesystem::path MakeTempDataDir() {
     static std::atomic<int> counter{0};
@@ -19,6 +50,9 @@ std::filesystem::path MakeTempDataDir() {
                ("ambertiles-" + std::to_string(getpid()) + "-" + std::to_string(stamp) + "-" +
                 std::to_string(counter++));
     std::filesystem::create_directories(dir);
+    TempFolders& folders = TempFolders::Get();
+    std::lock_guard lock(folders.mutex);
+    folders.made.push_back(dir);
     return dir;
 }
 

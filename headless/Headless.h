@@ -19,7 +19,10 @@
 
 namespace eng {
 
-// A fresh folder under the system's temp folder.
+// A fresh folder under the system's temp folder. The process that made it
+// removes it, with everything in it, when it exits normally (a forked child
+// leaves its parent's folders alone); with AMBERTILES_KEEP_TEMP set in the
+// environment they are kept, to look at after a run.
 std::filesystem::path MakeTempDataDir();
 
 // Fills every empty slot of `backends` with its headless back end.

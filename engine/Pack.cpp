@@ -22,6 +22,7 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "engine/Debug.h"
 #include "platform/DurableFile.h"
@@ -208,17 +209,53 @@ public:
         return tex;
     }
 
+    // The archive is inflated on this thread, one entry after another (libzip
+    // reads an archive on one thread); the pictures decode side by side on a
+    // few threads, as many at once as keep their pixels within one largest
+    // picture's worth, so that a set pack of twenty pictures is not twenty
+    // decodes end to end. The first failure in archive order is reported.
     Result<void> ReadThrough() const override {
         auto fail = [&](std::string msg) { return Error("pack " + name_ + ": " + std::move(msg)); };
         if (!zip_) return fail("the pack is closed");
+        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+        const uint64_t pixelBudget = static_cast<uint64_t>(limits_.maxImageSide) * limits_.maxImageSide;
+        struct Decode {
+            const Entry* entry;
+            std::vector<uint8_t> bytes;
+            Result<void> result = {};
+            void Run(int maxSide) {
+                if (Result<TexturePtr> decoded = DecodeImage(bytes, maxSide); !decoded) result = Error(decoded.error());
+                bytes = {};
+            }
+        };
+        std::vector<Decode> batch;
+        uint64_t batchPixels = 0;
+        auto decodeBatch = [&]() -> Result<void> {
+            std::vector<std::thread> helpers;
+            for (size_t i = 1; i < batch.size(); ++i)
+                helpers.emplace_back([&, i] { batch[i].Run(limits_.maxImageSide); });
+            if (!batch.empty()) batch[0].Run(limits_.maxImageSide);
+            for (auto& t : helpers) t.join();
+            for (const Decode& d : batch)
+                if (!d.result) return fail("entry \"" + d.entry->name + "\": " + d.result.error());
+            batch.clear();
+            batchPixels = 0;
+            return {};
+        };
         for (const Entry& e : entries_) {
             Result<std::vector<uint8_t>> bytes = ReadEntry(e);
-            if (!bytes) return fail(bytes.error());
+            if (!bytes) {
+                if (Result<void> decoded = decodeBatch(); !decoded) return decoded;
+                return fail(bytes.error());
+            }
             if (!e.picture) continue;
-            if (Result<TexturePtr> decoded = DecodeImage(*bytes, limits_.maxImageSide); !decoded)
-                return fail("entry \"" + e.name + "\": " + decoded.error());
+            const uint64_t pixels = static_cast<uint64_t>(e.width) * static_cast<uint64_t>(e.height);
+            if (!batch.empty() && (batch.size() == threads || batchPixels + pixels > pixelBudget))
+                if (Result<void> decoded = decodeBatch(); !decoded) return decoded;
+            batch.push_back({&e, std::move(*bytes)});
+            batchPixels += pixels;
         }
-        return {};
+        return decodeBatch();
     }
 
     void Close() override {
@@ -459,6 +496,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Written bytes are handed to the disk in steps of this size as they arrive.
+constexpr uint64_t kWritebackStep = 4u << 20;
+
 std::string SecondsText(double seconds) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g s", seconds);
@@ -534,6 +574,13 @@ public:
         }
         sha_.Update(bytes.data(), bytes.size());
         written_ += bytes.size();
+        // Start the disk on what is written so far, so that the sync at the
+        // end finds little left to write.
+        if (written_ - writebackFrom_ >= kWritebackStep) {
+            ::sync_file_range(fd_, static_cast<off_t>(writebackFrom_), static_cast<off_t>(written_ - writebackFrom_),
+                              SYNC_FILE_RANGE_WRITE);
+            writebackFrom_ = written_;
+        }
         return {};
     }
 
@@ -546,18 +593,43 @@ public:
             DiscardLocked();
             return Error("download of " + url_ + " does not match version " + version_ + " (its hash is " + got + ")");
         }
-        CloseFile();
         // The bytes are the version asked for; the pack must also read
         // through, or the cache would keep a pack that fails only when a
-        // picture of it is loaded.
-        if (Result<void> whole = CheckPackFile(temp_, limits_); !whole) {
+        // picture of it is loaded. The file goes to the disk meanwhile: for a
+        // large pack the two take about as long as each other.
+        int syncError = 0;
+        std::thread syncer([this, &syncError] {
+            if (::fsync(fd_) != 0) syncError = errno;
+        });
+        Result<void> whole = CheckPackFile(temp_, limits_);
+        syncer.join();
+        if (!whole) {
             DiscardLocked();
             return Error("download of " + url_ + " is a damaged pack: " + whole.error());
         }
+        if (syncError != 0) {
+            DiscardLocked();
+            return Error("cannot store the pack in the cache: cannot write " + temp_.string() + ": " +
+                         std::strerror(syncError));
+        }
+        CloseFile();
+        // Synced already: the rename and the folder's sync are what is left.
         if (Result<void> stored = ReplaceFileDurably(temp_, target_); !stored)
             return Error("cannot store the pack in the cache: " + stored.error());
         committed_ = true;
+        // Opened here as well, so that the frame that sees the download done
+        // only hands the pack over.
+        opened_.emplace(OpenPackFile(target_, limits_));
         return {};
+    }
+
+    // The pack opened once it was stored (Succeed's first waiter takes it).
+    Result<ContentPackPtr> TakeOpened() {
+        std::lock_guard lock(mutex_);
+        if (!opened_) return OpenPackFile(target_, limits_);
+        Result<ContentPackPtr> pack = std::move(*opened_);
+        opened_.reset();
+        return pack;
     }
 
     // Main thread: shuts every attempt out, closes and removes the temporary.
@@ -589,6 +661,7 @@ private:
             return Error("cannot restart " + temp_.string() + ": " + std::strerror(errno));
         sha_.Reset();
         written_ = 0;
+        writebackFrom_ = 0;
         total_ = -1;
         return {};
     }
@@ -611,9 +684,11 @@ private:
     int fd_ = -1;
     Sha256 sha_;
     std::atomic<uint64_t> written_{0};
+    uint64_t writebackFrom_ = 0;  // bytes before this are on their way to the disk
     std::atomic<int64_t> total_{-1};
     bool rangeMismatch_ = false;
     bool committed_ = false;
+    std::optional<Result<ContentPackPtr>> opened_;
 };
 
 // One attempt's way into its download.
@@ -845,7 +920,8 @@ void PackStore::Fail(Pending& p, const std::string& error) {
 void PackStore::Succeed(Pending& p) {
     const std::filesystem::path& target = p.download->target();
     for (auto& f : p.waiters) {
-        Result<ContentPackPtr> pack = OpenPackFile(target, limits);
+        // The transfer opened one; later waiters of the same transfer (rare) get their own.
+        Result<ContentPackPtr> pack = f == p.waiters.front() ? p.download->TakeOpened() : OpenPackFile(target, limits);
         if (!pack) {
             // The bytes are what was asked for but the pack is refused: keeping
             // it would only make the next fetch fail the same way from the cache.

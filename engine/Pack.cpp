@@ -18,7 +18,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -157,6 +159,88 @@ Result<std::pair<int, int>> ScanPictureHeader(EntryStream& in, uint64_t cap) {
     return Error("not a PNG or JPEG picture");
 }
 
+// Decodes pictures on a few threads to see that each decodes, keeping the
+// pixels being decoded at once within one largest picture's worth (and at
+// least one picture), so that reading a pack through never holds more than
+// reading it one picture at a time would. The threads start with the first
+// picture; Finish waits for every one and names the first that failed, in the
+// order they were added.
+class PictureChecks {
+public:
+    explicit PictureChecks(int maxSide)
+        : maxSide_(maxSide), budget_(static_cast<uint64_t>(maxSide) * static_cast<uint64_t>(maxSide)) {}
+    ~PictureChecks() { (void)Finish(); }
+    PictureChecks(const PictureChecks&) = delete;
+    PictureChecks& operator=(const PictureChecks&) = delete;
+
+    // Waits while the pictures in hand hold too many pixels to take this one too.
+    void Add(std::string name, std::vector<uint8_t> bytes, uint64_t pixels) {
+        std::unique_lock lock(mutex_);
+        if (threads_.empty()) {
+            const unsigned cores = std::thread::hardware_concurrency();
+            // One core is left to the frame loop.
+            const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 8u);
+            for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+        }
+        changed_.wait(lock, [&] { return inHand_ == 0 || inHand_ + pixels <= budget_; });
+        inHand_ += pixels;
+        jobs_.push_back({added_++, std::move(name), std::move(bytes), pixels});
+        changed_.notify_all();
+    }
+
+    Result<void> Finish() {
+        {
+            std::lock_guard lock(mutex_);
+            finishing_ = true;
+            changed_.notify_all();
+        }
+        for (auto& t : threads_) t.join();
+        threads_.clear();
+        if (firstFailure_ == SIZE_MAX) return {};
+        return Error(failure_);
+    }
+
+private:
+    struct Job {
+        size_t order;
+        std::string name;
+        std::vector<uint8_t> bytes;
+        uint64_t pixels;
+    };
+
+    void Work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return !jobs_.empty() || finishing_; });
+            if (jobs_.empty()) return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            Result<TexturePtr> decoded = DecodeImage(job.bytes, maxSide_);
+            job.bytes = {};
+            lock.lock();
+            if (!decoded && job.order < firstFailure_) {
+                firstFailure_ = job.order;
+                failure_ = "entry \"" + job.name + "\": " + decoded.error();
+            }
+            inHand_ -= job.pixels;
+            changed_.notify_all();
+        }
+    }
+
+    const int maxSide_;
+    const uint64_t budget_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> jobs_;
+    std::vector<std::thread> threads_;
+    uint64_t inHand_ = 0;  // pixels of the pictures queued or being decoded
+    size_t added_ = 0;
+    bool finishing_ = false;
+    size_t firstFailure_ = SIZE_MAX;
+    std::string failure_;
+};
+
 struct Entry {
     std::string name, stem;
     zip_uint64_t index = 0;
@@ -210,52 +294,24 @@ public:
     }
 
     // The archive is inflated on this thread, one entry after another (libzip
-    // reads an archive on one thread); the pictures decode side by side on a
-    // few threads, as many at once as keep their pixels within one largest
-    // picture's worth, so that a set pack of twenty pictures is not twenty
-    // decodes end to end. The first failure in archive order is reported.
+    // reads an archive on one thread), while its pictures decode on a few
+    // others (PictureChecks), so that a set pack of twenty pictures is not
+    // twenty decodes end to end. The first failure in archive order is reported.
     Result<void> ReadThrough() const override {
         auto fail = [&](std::string msg) { return Error("pack " + name_ + ": " + std::move(msg)); };
         if (!zip_) return fail("the pack is closed");
-        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-        const uint64_t pixelBudget = static_cast<uint64_t>(limits_.maxImageSide) * limits_.maxImageSide;
-        struct Decode {
-            const Entry* entry;
-            std::vector<uint8_t> bytes;
-            Result<void> result = {};
-            void Run(int maxSide) {
-                if (Result<TexturePtr> decoded = DecodeImage(bytes, maxSide); !decoded) result = Error(decoded.error());
-                bytes = {};
-            }
-        };
-        std::vector<Decode> batch;
-        uint64_t batchPixels = 0;
-        auto decodeBatch = [&]() -> Result<void> {
-            std::vector<std::thread> helpers;
-            for (size_t i = 1; i < batch.size(); ++i)
-                helpers.emplace_back([&, i] { batch[i].Run(limits_.maxImageSide); });
-            if (!batch.empty()) batch[0].Run(limits_.maxImageSide);
-            for (auto& t : helpers) t.join();
-            for (const Decode& d : batch)
-                if (!d.result) return fail("entry \"" + d.entry->name + "\": " + d.result.error());
-            batch.clear();
-            batchPixels = 0;
-            return {};
-        };
+        PictureChecks pictures(limits_.maxImageSide);
         for (const Entry& e : entries_) {
             Result<std::vector<uint8_t>> bytes = ReadEntry(e);
             if (!bytes) {
-                if (Result<void> decoded = decodeBatch(); !decoded) return decoded;
+                if (Result<void> decoded = pictures.Finish(); !decoded) return fail(decoded.error());
                 return fail(bytes.error());
             }
-            if (!e.picture) continue;
-            const uint64_t pixels = static_cast<uint64_t>(e.width) * static_cast<uint64_t>(e.height);
-            if (!batch.empty() && (batch.size() == threads || batchPixels + pixels > pixelBudget))
-                if (Result<void> decoded = decodeBatch(); !decoded) return decoded;
-            batch.push_back({&e, std::move(*bytes)});
-            batchPixels += pixels;
+            if (e.picture)
+                pictures.Add(e.name, std::move(*bytes), static_cast<uint64_t>(e.width) * static_cast<uint64_t>(e.height));
         }
-        return decodeBatch();
+        if (Result<void> decoded = pictures.Finish(); !decoded) return fail(decoded.error());
+        return {};
     }
 
     void Close() override {

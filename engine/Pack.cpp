@@ -541,13 +541,15 @@ Result<void> WritePackFile(const std::filesystem::path& out, std::vector<PackEnt
 // ---------------------------------------------------------------------------
 // PackStore
 //
-// A download streams into "<cache name>.part" beside its final name, hashing
-// as the bytes arrive (on the web client's transfer thread, through the
-// PackDownload sink). Only a complete body whose hash matches the asked
-// version is fsynced and renamed to its final name, so a final name always
-// holds a verified pack, whenever the game is killed. A temporary is
-// replaced by the next download of the same pack and removed when a store
-// starts and by ClearCache.
+// A download streams into "<cache name>.part" beside its final name on the
+// web client's transfer thread (through the PackDownload sink), while a
+// thread of its own reads back and hashes what is written and starts the
+// disk on it. Only a complete body whose hash matches the asked version is
+// read through, fsynced (the two side by side) and renamed to its final name,
+// so a final name always holds a verified pack, whenever the game is killed;
+// the pack is then opened there too, and the frame that sees the download
+// done only hands it over. A temporary is replaced by the next download of
+// the same pack and removed when a store starts and by ClearCache.
 //
 // A failed attempt is classified once the web client reports it done: a cut,
 // refused or silent transfer is retried after a growing wait (Poll compares
@@ -588,7 +590,7 @@ public:
         }
     }
 
-    // The SHA-256 (hex) of the file's first `size` bytes, as read back.
+    // The SHA-256 (hex) of the file up to the last size it was said to have, as read back.
     Result<std::string> Finish() {
         Stop(false);
         if (readError_ != 0) return Error(std::string("cannot read it back: ") + std::strerror(readError_));

@@ -138,21 +138,30 @@ void BM_DownloadAgainstCurl(benchmark::State& state) {
         auto start = Clock::now();
         auto fetch = store.Fetch(url, version);
         bool allIn = false;
-        while (!fetch->isDone) {
+        if (fetch->isDone) {
+            state.SkipWithError("the pack came from the cache");
+            return;
+        }
+        for (;;) {
             if (!allIn && fetch->bytesReceived == body.size()) {
                 allIn = true;
                 lastByteRates.push_back(megabytes / Seconds(Clock::now() - start));
             }
             auto frameStart = Clock::now();
             game.engine->RunFrame();
-            double took = Seconds(Clock::now() - frameStart);
+            auto frameEnd = Clock::now();
+            double took = Seconds(frameEnd - frameStart);
             frameSum += took;
             frameWorst = std::max(frameWorst, took);
             ++frames;
+            if (fetch->isDone) {
+                // Seen open by the frame that just ran, not after its wait.
+                storeRates.push_back(megabytes / Seconds(frameEnd - start));
+                break;
+            }
             if (paced && took < 1.0 / 60)
                 std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - took));
         }
-        storeRates.push_back(megabytes / Seconds(Clock::now() - start));
         if (!fetch->pack) {
             state.SkipWithError(("the download failed: " + fetch->error).c_str());
             return;

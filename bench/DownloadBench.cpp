@@ -1,21 +1,32 @@
 // Pack download throughput against the curl command-line tool, side by side
-// in one run: a loopback server (the tests' LocalHttpServer) serves a 2 MB
-// and a 50 MB pack; the whole game runs headless on its map, one engine frame
-// after another, while its PackStore downloads the pack (fresh cache every
-// time); then curl fetches the same address from the same server. Printed:
-// MB/s of both and their ratio (curl writing to /dev/null, as the goal is
-// set; curl writing a file is printed beside it), the store's rate up to its
-// last byte written (before the fsync, rename and open), and the wall time of
-// the frames that ran during the download (mean and worst).
+// in one run: a loopback server (the tests' LocalHttpServer) serves a pack;
+// the whole game runs headless on its map, one engine frame after another,
+// while its PackStore downloads the pack (fresh cache every time) until the
+// game sees it open; then curl fetches the same address from the same
+// server twice: into /dev/null (the figure the goal is set against) and into
+// a file beside the cache followed by an fsync of that file (like for like:
+// the store also writes its file and syncs it before it keeps it).
+//
+// The packs: a world's set pack as the game ships it (about 2 MB, twenty
+// pictures, each decoded when the pack is read through), and 2 MB and 50 MB
+// of incompressible entries (no pictures: the transfer, hash, inflate and
+// sync alone). Printed per case: the medians over the runs of the store's
+// and curl's MB/s and their ratios, the store's rate up to its last byte
+// written, and the wall time of the frames that ran during the downloads
+// (mean and worst) beside the 16.7 ms of a 60 Hz frame.
 //
 // The frames run back to back ("free"), as the headless back end does, or
 // paced to 60 Hz ("paced") as a window with vsync would; paced frames see a
 // finished download only at the next frame, which costs a 2 MB pack most of
-// its speed whatever the transfer does.
+// its speed whatever the transfer does: throughput is quoted from the free
+// cases, the frame goal from both.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -58,23 +69,47 @@ std::string PackOf(int mb, const std::filesystem::path& dir) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// curl's own figure for one fetch into out, in bytes per second.
-double CurlSpeed(const std::string& url, const std::string& out = "/dev/null") {
-    std::string cmd = "curl -s -o '" + out + "' -w '%{speed_download}' '" + url + "'";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return 0;
-    char buf[64] = {};
-    size_t n = std::fread(buf, 1, sizeof buf - 1, p);
-    ::pclose(p);
-    buf[n] = 0;
-    return std::atof(buf);
+// The world set pack the build made for the content server.
+std::string WorldSetPack() {
+    std::ifstream in(std::filesystem::path(AMBERTILES_ZIPS_DIR) / "glimmerdellset2", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Seconds for curl to fetch url into out, by its own clock (connection to
+// last byte, without starting the process); negative when it fails.
+double CurlSeconds(const std::string& url, const std::string& out) {
+    std::string cmd = "curl -sf -o '" + out + "' -w '%{time_total}' '" + url + "'";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[64] = {};
+    size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+    int status = ::pclose(p);
+    buf[n] = 0;
+    return status == 0 ? std::atof(buf) : -1;
+}
+
+double Fsync(const std::filesystem::path& file) {
+    auto start = Clock::now();
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    ::fsync(fd);
+    ::close(fd);
+    return Seconds(Clock::now() - start);
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// range(0): the pack (0: the world set pack; otherwise megabytes of blobs);
+// range(1): 1 for frames paced to 60 Hz.
 void BM_DownloadAgainstCurl(benchmark::State& state) {
     const int mb = static_cast<int>(state.range(0));
     const bool paced = state.range(1) != 0;
     TempDir dir;
-    std::string body = PackOf(mb, dir.path);
+    std::string body = mb == 0 ? WorldSetPack() : PackOf(mb, dir.path);
     if (body.empty()) {
         state.SkipWithError("cannot build the pack");
         return;
@@ -92,57 +127,84 @@ void BM_DownloadAgainstCurl(benchmark::State& state) {
         return;
     }
     eng::PackStore& store = game.engine->packs();
+    const std::filesystem::path curlFile = store.cacheDir() / "curl.out";
 
-    double lastByteSeconds = 0, storeSeconds = 0, curlRate = 0, curlFileRate = 0, frameSum = 0, frameWorst = 0;
-    int frames = 0, runs = 0;
+    const double megabytes = static_cast<double>(body.size()) / (1 << 20);
+    std::vector<double> storeRates, lastByteRates, curlRates, curlFileRates;
+    double frameSum = 0, frameWorst = 0;
+    int frames = 0;
     for (auto _ : state) {
         store.ClearCache();
         auto start = Clock::now();
         auto fetch = store.Fetch(url, version);
         bool allIn = false;
-        while (!fetch->isDone) {
+        if (fetch->isDone) {
+            state.SkipWithError("the pack came from the cache");
+            return;
+        }
+        for (;;) {
             if (!allIn && fetch->bytesReceived == body.size()) {
                 allIn = true;
-                lastByteSeconds += Seconds(Clock::now() - start);
+                lastByteRates.push_back(megabytes / Seconds(Clock::now() - start));
             }
             auto frameStart = Clock::now();
             game.engine->RunFrame();
-            double took = Seconds(Clock::now() - frameStart);
+            auto frameEnd = Clock::now();
+            double took = Seconds(frameEnd - frameStart);
             frameSum += took;
             frameWorst = std::max(frameWorst, took);
             ++frames;
+            if (fetch->isDone) {
+                // Seen open by the frame that just ran, not after its wait.
+                storeRates.push_back(megabytes / Seconds(frameEnd - start));
+                break;
+            }
             if (paced && took < 1.0 / 60)
                 std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - took));
         }
-        storeSeconds += Seconds(Clock::now() - start);
         if (!fetch->pack) {
             state.SkipWithError(("the download failed: " + fetch->error).c_str());
             return;
         }
         fetch->pack->Close();
-        curlRate += CurlSpeed(url);
-        // The same into a file beside the cache: what writing the bytes costs curl.
-        curlFileRate += CurlSpeed(url, (dir.path / "curl.out").string());
-        ++runs;
+        double toNull = CurlSeconds(url, "/dev/null");
+        std::filesystem::remove(curlFile);
+        double toFile = CurlSeconds(url, curlFile.string());
+        if (toNull <= 0 || toFile <= 0) {
+            state.SkipWithError("curl failed");
+            return;
+        }
+        curlRates.push_back(megabytes / toNull);
+        curlFileRates.push_back(megabytes / (toFile + Fsync(curlFile)));
+        std::filesystem::remove(curlFile);
     }
-    const double mib = 1 << 20;
-    double storeRate = static_cast<double>(body.size()) * runs / storeSeconds / mib;
-    double curl = curlRate / runs / mib;
+    const double storeRate = Median(storeRates), curl = Median(curlRates), curlSynced = Median(curlFileRates);
+    const double worstMs = frameWorst * 1000, ratio = storeRate / curl, ratioFile = storeRate / curlSynced;
     state.counters["store_MBps"] = storeRate;
     state.counters["curl_MBps"] = curl;
-    state.counters["curl_to_file_MBps"] = curlFileRate / runs / mib;
-    if (lastByteSeconds > 0)  // paced frames may see a small pack only once it is done
-        state.counters["last_byte_MBps"] = static_cast<double>(body.size()) * runs / lastByteSeconds / mib;
-    state.counters["ratio"] = curl > 0 ? storeRate / curl : 0;
+    state.counters["curl_file_fsync_MBps"] = curlSynced;
+    state.counters["ratio"] = ratio;
+    state.counters["ratio_file_fsync"] = ratioFile;
+    if (!lastByteRates.empty())  // paced frames may see a small pack only once it is done
+        state.counters["last_byte_MBps"] = Median(lastByteRates);
     state.counters["frame_mean_ms"] = frames ? frameSum / frames * 1000 : 0;
-    state.counters["frame_worst_ms"] = frameWorst * 1000;
-    state.counters["frames"] = static_cast<double>(frames) / runs;
-    state.SetLabel(paced ? "paced 60 Hz" : "free frames");
+    state.counters["frame_worst_ms"] = worstMs;
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(storeRates.size());
+    std::string what = mb == 0 ? "world set pack" : std::to_string(mb) + " MB of blobs";
+    char label[64];
+    std::snprintf(label, sizeof label, "%s (%.1f MB), %s", what.c_str(), megabytes, paced ? "paced 60 Hz" : "free frames");
+    state.SetLabel(label);
+    std::printf("%s: store %.0f MB/s; curl to /dev/null %.0f MB/s, ratio %.2f (goal 0.9: %s); "
+                "curl to a file and fsync %.0f MB/s, ratio %.2f; worst frame %.2f ms (goal 16.7 ms: %s)\n",
+                label, storeRate, curl, ratio, ratio >= 0.9 ? "met" : "missed", curlSynced, ratioFile, worstMs,
+                worstMs <= 16.7 ? "met" : "missed");
 }
 BENCHMARK(BM_DownloadAgainstCurl)
     ->ArgNames({"MB", "paced"})
+    ->Args({0, 0})
     ->Args({2, 0})
     ->Args({50, 0})
+    ->Args({0, 1})
     ->Args({2, 1})
     ->Args({50, 1})
     ->Iterations(5)

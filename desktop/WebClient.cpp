@@ -104,6 +104,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
             t.stopError = "response larger than " + std::to_string(t.get.maxBytes) + " bytes";
             return 0;  // announced size over the cap: stop before reading it
         }
+        // A body gathered in memory gets its announced size at once rather
+        // than growing by doubling (and copying) as it comes in.
+        if (!t.get.sink && length > 0) t.body.reserve(static_cast<size_t>(length));
         if (t.get.sink) {
             WebBodyStart start{code, length, ParseContentRange(t.contentRange)};
             if (Result<void> begun = t.get.sink->Begin(start); !begun) {

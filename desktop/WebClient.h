@@ -1,6 +1,7 @@
 #pragma once
-// The real web client: every transfer on one libcurl multi handle, advanced
-// once per frame by Poll without waiting.
+// The real web client: every transfer on one libcurl multi handle, run by a
+// thread of its own that sleeps on the sockets; Poll, once per frame, hands
+// over progress and finished transfers without waiting.
 
 #include <memory>
 

@@ -18,10 +18,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "engine/Debug.h"
 #include "platform/DurableFile.h"
@@ -48,7 +51,6 @@ public:
     Sha256(const Sha256&) = delete;
     Sha256& operator=(const Sha256&) = delete;
     void Update(const void* data, size_t n) { EVP_DigestUpdate(ctx_, data, n); }
-    void Reset() { EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr); }
     std::string HexDigest() {
         unsigned char md[EVP_MAX_MD_SIZE];
         unsigned int len = 0;
@@ -164,10 +166,117 @@ struct Entry {
     int width = 0, height = 0;
 };
 
+// Inflates an entry, refusing one that inflates past its declared size.
+Result<std::vector<uint8_t>> ReadEntry(zip_t* zip, const Entry& e) {
+    EntryStream in(zip, e.index);
+    if (!in.ok()) return Error("entry \"" + e.name + "\" cannot be opened");
+    std::vector<uint8_t> out(static_cast<size_t>(e.size));
+    size_t got = 0;
+    while (got < out.size()) {
+        zip_int64_t r = in.Read(out.data() + got, out.size() - got);
+        if (r < 0) return Error("entry \"" + e.name + "\" is damaged: " + in.error());
+        if (r == 0) break;
+        got += static_cast<size_t>(r);
+    }
+    // Reading on at the end is where the stream checks its CRC.
+    uint8_t extra;
+    const zip_int64_t more = got == out.size() ? in.Read(&extra, 1) : 0;
+    if (more < 0) return Error("entry \"" + e.name + "\" is damaged: " + in.error());
+    if (got != out.size() || more != 0)
+        return Error("entry \"" + e.name + "\" does not inflate to its declared size");
+    return out;
+}
+
+// Reads a pack's entries through on a few threads, each on an archive of its
+// own (libzip reads an archive on one thread at a time): the calling thread on
+// the pack's own, each helper on the file opened again. Each entry is
+// inflated to its declared size with its CRC checked, and each picture is
+// decoded. Entries are taken in archive order, as many at once as keep their
+// bytes and pixels within what one largest entry and one largest picture
+// take, so that reading a pack through never holds much more than reading it
+// one entry at a time would. The first failure in archive order is reported.
+class ReadThroughJob {
+public:
+    ReadThroughJob(const std::vector<Entry>& entries, const PackLimits& limits)
+        : entries_(entries), limits_(limits),
+          budget_(limits.maxEntryBytes + 4 * static_cast<uint64_t>(limits.maxImageSide) * limits.maxImageSide) {}
+
+    // openAnother gives a helper its archive (null: that helper does nothing).
+    Result<void> Run(zip_t* own, const std::function<zip_t*()>& openAnother) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        // One core is left to the frame loop.
+        const size_t threads = std::min<size_t>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 8u), entries_.size());
+        std::vector<std::thread> helpers;
+        for (size_t i = 1; i < threads; ++i)
+            helpers.emplace_back([&] {
+                if (zip_t* zip = openAnother()) {
+                    Work(zip);
+                    zip_discard(zip);
+                }
+            });
+        Work(own);
+        for (auto& t : helpers) t.join();
+        if (firstFailure_ == SIZE_MAX) return {};
+        return Error(failure_);
+    }
+
+private:
+    uint64_t Cost(const Entry& e) const {
+        return e.size + (e.picture ? 4 * static_cast<uint64_t>(e.width) * static_cast<uint64_t>(e.height) : 0);
+    }
+
+    // The entry's failure, or nothing.
+    std::string Check(zip_t* zip, const Entry& e) const {
+        Result<std::vector<uint8_t>> bytes = ReadEntry(zip, e);
+        if (!bytes) return bytes.error();
+        if (!e.picture) return {};
+        if (Result<TexturePtr> decoded = DecodeImage(*bytes, limits_.maxImageSide); !decoded)
+            return "entry \"" + e.name + "\": " + decoded.error();
+        return {};
+    }
+
+    void Work(zip_t* zip) {
+        std::unique_lock lock(mutex_);
+        // Nothing after a failure is taken: what comes before it still may fail first.
+        while (next_ < entries_.size() && next_ < firstFailure_) {
+            const size_t order = next_;
+            const uint64_t cost = Cost(entries_[order]);
+            if (inHand_ > 0 && inHand_ + cost > budget_) {
+                changed_.wait(lock);
+                continue;
+            }
+            ++next_;
+            inHand_ += cost;
+            lock.unlock();
+            std::string failure = Check(zip, entries_[order]);
+            lock.lock();
+            inHand_ -= cost;
+            if (!failure.empty() && order < firstFailure_) {
+                firstFailure_ = order;
+                failure_ = std::move(failure);
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const std::vector<Entry>& entries_;
+    const PackLimits limits_;
+    const uint64_t budget_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t next_ = 0;       // the next entry to take
+    uint64_t inHand_ = 0;   // bytes (and decoded pixels) of the entries being read
+    size_t firstFailure_ = SIZE_MAX;
+    std::string failure_;
+};
+
 class ZipPack : public ContentPack {
 public:
-    ZipPack(std::string name, zip_t* zip, std::vector<Entry> entries, PackLimits limits)
-        : name_(std::move(name)), zip_(zip), entries_(std::move(entries)), limits_(limits) {}
+    // file: the archive's file, whose device and inode were read as it was opened.
+    ZipPack(std::string name, zip_t* zip, std::vector<Entry> entries, PackLimits limits, std::filesystem::path file,
+            struct stat fileId)
+        : name_(std::move(name)), zip_(zip), entries_(std::move(entries)), limits_(limits), file_(std::move(file)),
+          fileId_(fileId) {}
     ~ZipPack() override { Close(); }
 
     const std::string& name() const override { return name_; }
@@ -200,7 +309,7 @@ public:
         const Entry* e = Find(assetName);
         if (!e) return fail("no asset named \"" + assetName + "\"");
         if (!e->picture) return fail("entry \"" + e->name + "\" is not a picture");
-        Result<std::vector<uint8_t>> bytes = ReadEntry(*e);
+        Result<std::vector<uint8_t>> bytes = ReadEntry(zip_, *e);
         if (!bytes) return fail(bytes.error());
         Result<TexturePtr> tex = DecodeImage(*bytes, limits_.maxImageSide);
         if (!tex) return fail("entry \"" + e->name + "\": " + tex.error());
@@ -211,13 +320,8 @@ public:
     Result<void> ReadThrough() const override {
         auto fail = [&](std::string msg) { return Error("pack " + name_ + ": " + std::move(msg)); };
         if (!zip_) return fail("the pack is closed");
-        for (const Entry& e : entries_) {
-            Result<std::vector<uint8_t>> bytes = ReadEntry(e);
-            if (!bytes) return fail(bytes.error());
-            if (!e.picture) continue;
-            if (Result<TexturePtr> decoded = DecodeImage(*bytes, limits_.maxImageSide); !decoded)
-                return fail("entry \"" + e.name + "\": " + decoded.error());
-        }
+        ReadThroughJob job(entries_, limits_);
+        if (Result<void> read = job.Run(zip_, [this] { return OpenAgain(); }); !read) return fail(read.error());
         return {};
     }
 
@@ -226,28 +330,23 @@ public:
         zip_ = nullptr;
     }
 
-    // Inflates an entry, refusing one that inflates past its declared size.
-    Result<std::vector<uint8_t>> ReadEntry(const Entry& e) const {
-        EntryStream in(zip_, e.index);
-        if (!in.ok()) return Error("entry \"" + e.name + "\" cannot be opened");
-        std::vector<uint8_t> out(static_cast<size_t>(e.size));
-        size_t got = 0;
-        while (got < out.size()) {
-            zip_int64_t r = in.Read(out.data() + got, out.size() - got);
-            if (r < 0) return Error("entry \"" + e.name + "\" is damaged: " + in.error());
-            if (r == 0) break;
-            got += static_cast<size_t>(r);
+private:
+    // The same file as a second archive, for another thread; null if the
+    // name no longer holds that file (it was replaced) or it cannot be read.
+    zip_t* OpenAgain() const {
+        int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || st.st_dev != fileId_.st_dev || st.st_ino != fileId_.st_ino) {
+            ::close(fd);
+            return nullptr;
         }
-        // Reading on at the end is where the stream checks its CRC.
-        uint8_t extra;
-        const zip_int64_t more = got == out.size() ? in.Read(&extra, 1) : 0;
-        if (more < 0) return Error("entry \"" + e.name + "\" is damaged: " + in.error());
-        if (got != out.size() || more != 0)
-            return Error("entry \"" + e.name + "\" does not inflate to its declared size");
-        return out;
+        int zerr = 0;
+        zip_t* zip = zip_fdopen(fd, 0, &zerr);  // owns fd from here on
+        if (!zip) ::close(fd);
+        return zip;
     }
 
-private:
     const Entry* Find(const std::string& name) const {
         for (auto& e : entries_)
             if (e.name == name) return &e;
@@ -260,6 +359,8 @@ private:
     zip_t* zip_;
     std::vector<Entry> entries_;
     PackLimits limits_;
+    std::filesystem::path file_;
+    struct stat fileId_;
 };
 
 constexpr uint64_t kHeaderScanCap = 1u << 20;
@@ -311,6 +412,8 @@ Result<ContentPackPtr> OpenPackFile(const std::filesystem::path& file, PackLimit
     auto fail = [&](std::string msg) { return Error("pack " + packName + ": " + std::move(msg)); };
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return fail("no such file: " + file.string());
+    struct stat fileId;
+    if (::stat(file.c_str(), &fileId) != 0) return fail("no such file: " + file.string());
 
     int zerr = 0;
     zip_t* zip = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
@@ -383,7 +486,7 @@ Result<ContentPackPtr> OpenPackFile(const std::filesystem::path& file, PackLimit
         }
         entries.push_back(std::move(e));
     }
-    return ContentPackPtr(std::make_shared<ZipPack>(packName, zip, std::move(entries), limits));
+    return ContentPackPtr(std::make_shared<ZipPack>(packName, zip, std::move(entries), limits, file, fileId));
 }
 
 Result<void> CheckPackFile(const std::filesystem::path& file, PackLimits limits) {
@@ -438,13 +541,15 @@ Result<void> WritePackFile(const std::filesystem::path& out, std::vector<PackEnt
 // ---------------------------------------------------------------------------
 // PackStore
 //
-// A download streams into "<cache name>.part" beside its final name, hashing
-// as the bytes arrive (on the web client's transfer thread, through the
-// PackDownload sink). Only a complete body whose hash matches the asked
-// version is fsynced and renamed to its final name, so a final name always
-// holds a verified pack, whenever the game is killed. A temporary is
-// replaced by the next download of the same pack and removed when a store
-// starts and by ClearCache.
+// A download streams into "<cache name>.part" beside its final name on the
+// web client's transfer thread (through the PackDownload sink), while a
+// thread of its own reads back and hashes what is written and starts the
+// disk on it. Only a complete body whose hash matches the asked version is
+// read through, fsynced (the two side by side) and renamed to its final name,
+// so a final name always holds a verified pack, whenever the game is killed;
+// the pack is then opened there too, and the frame that sees the download
+// done only hands it over. A temporary is replaced by the next download of
+// the same pack and removed when a store starts and by ClearCache.
 //
 // A failed attempt is classified once the web client reports it done: a cut,
 // refused or silent transfer is retried after a growing wait (Poll compares
@@ -459,13 +564,100 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Written bytes are handed to the disk in steps of this size as they arrive.
+constexpr uint64_t kWritebackStep = 4u << 20;
+
+// Follows a file as it is written: reads back each new byte and hashes it,
+// and hands what it has read to the disk in steps (so that the sync at the
+// end finds little left to write), on a thread of its own, so that the
+// thread that writes the file only receives and writes. The writer says how
+// far the file has grown after each write; Finish waits for the hash to
+// catch up with the last size and gives it.
+class FileFollower {
+public:
+    explicit FileFollower(int fd) : fd_(fd), thread_([this] { Run(); }) {}
+    ~FileFollower() { Stop(true); }
+    FileFollower(const FileFollower&) = delete;
+    FileFollower& operator=(const FileFollower&) = delete;
+
+    void Grew(uint64_t size) {
+        size_ = size;
+        // A follower that waits does so under the lock: taking it before the
+        // wake-up means the wake-up cannot fall between its check and its wait.
+        if (waiting_) {
+            std::lock_guard lock(mutex_);
+            wake_.notify_one();
+        }
+    }
+
+    // The SHA-256 (hex) of the file up to the last size it was said to have, as read back.
+    Result<std::string> Finish() {
+        Stop(false);
+        if (readError_ != 0) return Error(std::string("cannot read it back: ") + std::strerror(readError_));
+        return sha_.HexDigest();
+    }
+
+private:
+    // abandon: stops after the piece in hand; otherwise after the last byte.
+    void Stop(bool abandon) {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            (abandon ? abandoned_ : finishing_) = true;
+            wake_.notify_one();
+        }
+        thread_.join();
+    }
+
+    void Run() {
+        std::vector<uint8_t> piece(1u << 20);
+        uint64_t hashed = 0, handedToDisk = 0;
+        for (;;) {
+            if (abandoned_) return;
+            const uint64_t size = size_;
+            if (hashed >= size) {
+                std::unique_lock lock(mutex_);
+                waiting_ = true;
+                wake_.wait(lock, [&] { return size_ > hashed || finishing_ || abandoned_; });
+                waiting_ = false;
+                if (abandoned_ || (finishing_ && size_ <= hashed)) return;
+                continue;
+            }
+            const size_t want = static_cast<size_t>(std::min<uint64_t>(piece.size(), size - hashed));
+            const ssize_t got = ::pread(fd_, piece.data(), want, static_cast<off_t>(hashed));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                readError_ = got < 0 ? errno : EIO;
+                return;
+            }
+            sha_.Update(piece.data(), static_cast<size_t>(got));
+            hashed += static_cast<uint64_t>(got);
+            if (hashed - handedToDisk >= kWritebackStep) {
+                ::sync_file_range(fd_, static_cast<off_t>(handedToDisk), static_cast<off_t>(hashed - handedToDisk),
+                                  SYNC_FILE_RANGE_WRITE);
+                handedToDisk = hashed;
+            }
+        }
+    }
+
+    const int fd_;
+    Sha256 sha_;  // the follower's thread only, until Finish has joined it
+    int readError_ = 0;
+    std::atomic<uint64_t> size_{0};
+    std::atomic<bool> waiting_{false}, finishing_{false}, abandoned_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;  // last: it starts once everything above is made
+};
+
 std::string SecondsText(double seconds) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g s", seconds);
     return buf;
 }
 
-// The temporary file of a pack download and its running hash. Each attempt
+// The temporary file of a pack download and its running hash (a follower
+// reads back and hashes what is written, see FileFollower). Each attempt
 // writes through its own AttemptSink on the web client's transfer thread; the
 // store moves on to the next attempt (or gives up) on the main thread. A lock
 // and the attempt's number keep the two apart: a transfer the store has left
@@ -482,6 +674,7 @@ public:
     Result<void> Open() {
         fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd_ < 0) return Error("cannot create " + temp_.string() + ": " + std::strerror(errno));
+        follower_ = std::make_unique<FileFollower>(fd_);
         return {};
     }
 
@@ -521,6 +714,7 @@ public:
         std::lock_guard lock(mutex_);
         if (attempt != attempt_) return Superseded();
         if (written_ + bytes.size() > limits_.maxPackBytes) return TooLarge();
+        if (!follower_) return NotRestarted();
         const uint8_t* p = bytes.data();
         size_t left = bytes.size();
         while (left > 0) {
@@ -532,8 +726,8 @@ public:
             p += n;
             left -= static_cast<size_t>(n);
         }
-        sha_.Update(bytes.data(), bytes.size());
         written_ += bytes.size();
+        follower_->Grew(written_);
         return {};
     }
 
@@ -541,23 +735,55 @@ public:
     Result<void> End(int attempt) {
         std::lock_guard lock(mutex_);
         if (attempt != attempt_) return Superseded();
-        std::string got = sha_.HexDigest().substr(0, 32);
+        if (!follower_) return NotRestarted();
+        Result<std::string> hash = follower_->Finish();
+        follower_.reset();
+        if (!hash) {
+            DiscardLocked();
+            return Error("cannot store the pack in the cache: " + temp_.string() + ": " + hash.error());
+        }
+        const std::string got = hash->substr(0, 32);
         if (got != version_) {
             DiscardLocked();
             return Error("download of " + url_ + " does not match version " + version_ + " (its hash is " + got + ")");
         }
-        CloseFile();
         // The bytes are the version asked for; the pack must also read
         // through, or the cache would keep a pack that fails only when a
-        // picture of it is loaded.
-        if (Result<void> whole = CheckPackFile(temp_, limits_); !whole) {
+        // picture of it is loaded. The file goes to the disk meanwhile: for a
+        // large pack the two take about as long as each other.
+        int syncError = 0;
+        std::thread syncer([this, &syncError] {
+            if (::fsync(fd_) != 0) syncError = errno;
+        });
+        Result<void> whole = CheckPackFile(temp_, limits_);
+        syncer.join();
+        if (!whole) {
             DiscardLocked();
             return Error("download of " + url_ + " is a damaged pack: " + whole.error());
         }
+        if (syncError != 0) {
+            DiscardLocked();
+            return Error("cannot store the pack in the cache: cannot write " + temp_.string() + ": " +
+                         std::strerror(syncError));
+        }
+        CloseFile();
+        // Synced already: the rename and the folder's sync are what is left.
         if (Result<void> stored = ReplaceFileDurably(temp_, target_); !stored)
             return Error("cannot store the pack in the cache: " + stored.error());
         committed_ = true;
+        // Opened here as well, so that the frame that sees the download done
+        // only hands the pack over.
+        opened_.emplace(OpenPackFile(target_, limits_));
         return {};
+    }
+
+    // The pack opened once it was stored (Succeed's first waiter takes it).
+    Result<ContentPackPtr> TakeOpened() {
+        std::lock_guard lock(mutex_);
+        if (!opened_) return OpenPackFile(target_, limits_);
+        Result<ContentPackPtr> pack = std::move(*opened_);
+        opened_.reset();
+        return pack;
     }
 
     // Main thread: shuts every attempt out, closes and removes the temporary.
@@ -584,10 +810,13 @@ private:
         return Error("pack " + url_ + " is larger than the limit of " + std::to_string(limits_.maxPackBytes) + " bytes");
     }
     static Error Superseded() { return Error("superseded by a later attempt"); }
+    // After a restart that could not empty the file, nothing more is written to it.
+    Error NotRestarted() const { return Error("cannot write " + temp_.string() + ": it could not be restarted"); }
     Result<void> RestartFromZero() {
+        follower_.reset();  // stopped before the bytes it reads go
         if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
             return Error("cannot restart " + temp_.string() + ": " + std::strerror(errno));
-        sha_.Reset();
+        follower_ = std::make_unique<FileFollower>(fd_);
         written_ = 0;
         total_ = -1;
         return {};
@@ -599,6 +828,7 @@ private:
         std::filesystem::remove(temp_, ec);
     }
     void CloseFile() {
+        follower_.reset();
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
     }
@@ -609,11 +839,12 @@ private:
     std::mutex mutex_;
     int attempt_ = 0;
     int fd_ = -1;
-    Sha256 sha_;
+    std::unique_ptr<FileFollower> follower_;  // while the file is open
     std::atomic<uint64_t> written_{0};
     std::atomic<int64_t> total_{-1};
     bool rangeMismatch_ = false;
     bool committed_ = false;
+    std::optional<Result<ContentPackPtr>> opened_;
 };
 
 // One attempt's way into its download.
@@ -845,7 +1076,8 @@ void PackStore::Fail(Pending& p, const std::string& error) {
 void PackStore::Succeed(Pending& p) {
     const std::filesystem::path& target = p.download->target();
     for (auto& f : p.waiters) {
-        Result<ContentPackPtr> pack = OpenPackFile(target, limits);
+        // The transfer opened one; later waiters of the same transfer (rare) get their own.
+        Result<ContentPackPtr> pack = f == p.waiters.front() ? p.download->TakeOpened() : OpenPackFile(target, limits);
         if (!pack) {
             // The bytes are what was asked for but the pack is refused: keeping
             // it would only make the next fetch fail the same way from the cache.

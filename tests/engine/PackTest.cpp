@@ -185,6 +185,41 @@ TEST_F(PackTest, HostilePacksAreRefusedWithAClearError) {
     EXPECT_NE(absent.error().find("no such file"), std::string::npos) << absent.error();
 }
 
+// A read-through takes a pack's entries on several threads; whichever thread
+// meets a damaged picture first, the error names the first in archive order.
+TEST_F(PackTest, ReadingThroughNamesTheFirstDamagedEntryInArchiveOrder) {
+    auto undecodable = [] {
+        auto bytes = JpegHeaderOnly(64, 64);
+        bytes.resize(4096, 0x55);
+        return bytes;
+    };
+    struct Case {
+        std::vector<int> damaged;
+        const char* named;  // null: the pack reads through
+    } cases[] = {{{}, nullptr}, {{11}, "set/11.jpg"}, {{3, 11}, "set/03.jpg"}, {{0, 1, 2}, "set/00.jpg"}};
+    for (auto& c : cases) {
+        std::vector<RawEntry> entries;
+        for (int i = 0; i < 12; ++i) {
+            bool bad = std::find(c.damaged.begin(), c.damaged.end(), i) != c.damaged.end();
+            entries.push_back({"set/" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".jpg",
+                               bad ? undecodable() : Jpeg(48, 32, static_cast<uint8_t>(i))});
+        }
+        auto file = made / "twelve";
+        ASSERT_TRUE(RawZip(file, entries));
+        for (int round = 0; round < 10; ++round) {
+            auto read = CheckPackFile(file);
+            if (!c.named) {
+                EXPECT_TRUE(read) << read.error();
+                continue;
+            }
+            ASSERT_FALSE(read);
+            EXPECT_NE(read.error().find("entry \"" + std::string(c.named) + "\": image does not decode"),
+                      std::string::npos)
+                << read.error();
+        }
+    }
+}
+
 TEST_F(PackTest, TotalInflatedSizeIsLimited) {
     auto file = made / "big";
     ASSERT_TRUE(RawZip(file, {{"a.bin", std::vector<uint8_t>(400)}, {"b.bin", std::vector<uint8_t>(400)},

@@ -117,6 +117,7 @@ TEST_P(PictureShape, TheDiscIsRoundOnTheBoardAndInTheWholePicture) {
         ASSERT_EQ(shot.h(), w.height);
         Disc d = FindDisc(shot);
         ASSERT_GT(d.pixels, 1000) << what;
+        std::printf("disc on the %s at %dx%d: %.0f x %.0f pixels\n", what, w.width, w.height, d.width(), d.height());
         EXPECT_NEAR(d.width() / d.height(), 1.0f, 0.02f) << what << ": " << d.width() << " x " << d.height();
         // The picture's height covers the board's 90 % of the screen: the
         // disc's diameter is 0.4 of the picture's width, 0.3 of its height.

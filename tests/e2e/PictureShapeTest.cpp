@@ -10,11 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
+#include <SDL2/SDL.h>
+
 #include "engine/GameArea.h"
 #include "engine/Render.h"
+#include "engine/Script.h"
 #include "engine/Texture.h"
 #include "play/PuzzleLogic.h"
 #include "testkit/GameProcess.h"
@@ -149,3 +153,49 @@ INSTANTIATE_TEST_SUITE_P(Windows, PictureShape, ::testing::Values(Window{540, 96
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+namespace {
+
+// A left click at a window point (SDL's points, origin top left) through
+// SDL's own event queue, as a player's mouse makes it: pressed on one
+// frame, released on the next.
+bool ClickWindow(GlesGame& game, eng::Vec2 at) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        if (SDL_PushEvent(&e) != 1) return false;
+        if (!game.Run("wait 0.05\n")) return false;
+    }
+    return game.Run("wait 0.5\n");
+}
+
+}  // namespace
+
+// In a wide window a mouse click lands where the player sees it: on the
+// Play button drawn in the middle of the window it starts the shuffle; the
+// same click at the button's place in the game's own pixels, which is on the
+// backdrop, does nothing.
+TEST(PictureShapeInAWideWindow, AClickOnTheButtonShownReachesIt) {
+    constexpr int kW = 1280, kH = 720;
+    GlesGame game({.width = kW, .height = kH, .dir = FolderWithReturningPlayer(), .frameSeconds = 1.0f / 20});
+    if (!game.engine) GTEST_SKIP() << "no offscreen GLES here: " << game.error;
+    ASSERT_TRUE(OpenLevel(game, nullptr)) << game.error;
+    PuzzleLogic* logic = game.logic();
+    ASSERT_TRUE(logic->canClickPlay);
+
+    auto point = eng::ScreenPointOf(*game.engine, *game.Find("buttonPlay"));
+    ASSERT_TRUE(point);
+    const eng::Rect area = eng::GameAreaIn({kW, kH});
+    ASSERT_GT(area.x, point->x);  // the game's own x of the button is on the left backdrop
+
+    ASSERT_TRUE(ClickWindow(game, {point->x, kH - point->y})) << game.error;
+    EXPECT_TRUE(logic->canClickPlay) << "a click on the backdrop reached the game";
+
+    ASSERT_TRUE(ClickWindow(game, {area.x + point->x, kH - point->y})) << game.error;
+    EXPECT_FALSE(logic->canClickPlay) << "the click on the Play button shown did not start the shuffle";
+}

@@ -32,8 +32,8 @@ public:
     void Render(const DrawList& list) override;
     int DrawCalls() const override { return drawCalls_; }
     Vec2 WindowSize() const override { return window_; }
-    // The window's size; the game's screen is its part in GameAreaIn.
-    void SetScreenSize(Vec2 s) { window_ = s; }
+    // The game's screen is its part of the window (GameAreaIn).
+    void SetWindowSize(Vec2 s) { window_ = s; }
     // What the last frame would have drawn. Its pointers are that frame's:
     // read it before the objects it names are destroyed.
     const DrawList& lastList() const { return last_; }

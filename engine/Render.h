@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/GameArea.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/Texture.h"
@@ -158,8 +159,14 @@ public:
     virtual void Render(const DrawList& list) = 0;
     // The draw calls of the last frame.
     virtual int DrawCalls() const = 0;
-    // Size of the screen (window drawable) in pixels.
-    virtual Vec2 ScreenSize() const = 0;
+    // Size of the window's drawable in pixels.
+    virtual Vec2 WindowSize() const = 0;
+    // Size of the game's screen in pixels: the part of the window the game
+    // is drawn in (GameArea.h). Cameras, canvases and touches use this.
+    Vec2 ScreenSize() const {
+        const Rect area = GameAreaIn(WindowSize());
+        return {area.width, area.height};
+    }
     // Writes the last presented frame as PNG; false where there are no pixels.
     virtual bool Screenshot(const std::string& path) { return false; }
     // Names of the labels whose drawn text ran past their box in the last

@@ -62,18 +62,20 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2&
     faces.reserve(faceVerts);
 
     auto world = [&](Vec2 p, float z) { return Vec3{(p.x - cx) * W, (p.y - cy) * H, z}; };
+    const eng::Rect& crop = pictureRect;
+    auto texel = [&](Vec2 p) { return Vec2{crop.x + p.x * crop.width, crop.y + p.y * crop.height}; };
 
     int m = 0;
     for (const Triangle& t : triangles) {
         for (Vec2 p : {t.p0, t.p1, t.p2}) {
             vertices.push_back(world(p, zf - half));
-            uv.push_back(p);
+            uv.push_back(texel(p));
         }
         faces.insert(faces.end(), {m, m + 1, m + 2});
         if (includeBackfaces) {
             for (Vec2 p : {t.p0, t.p1, t.p2}) {
                 vertices.push_back(world(p, zf + half));
-                uv.push_back(p);
+                uv.push_back(texel(p));
             }
             faces.insert(faces.end(), {m + 5, m + 4, m + 3});
             m += 6;
@@ -104,7 +106,7 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2&
         auto append = [&] {
             for (Vec3 v : strip) {
                 vertices.push_back(world(v.xy(), v.z));
-                uv.push_back(v.xy());
+                uv.push_back(texel(v.xy()));
             }
         };
         Bridge(boundary, inner, zf + bevelSize - half, zf - half, static_cast<int>(vertices.size()), strip, bevels);

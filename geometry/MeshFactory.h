@@ -36,6 +36,10 @@ public:
     float bevelSize = 0.05f;   // bevel width and depth, world units; set per piece
     bool includeBackfaces = true;
     bool includeBevel = true;  // set per piece
+    // The part of the texture (normalised) that picture space shows: the
+    // whole texture, or the crop that lets a picture of another shape cover
+    // the board undistorted (PictureCrop.h).
+    eng::Rect pictureRect{0, 0, 1, 1};
 
 private:
     // A strip of quads between two closed loops of equal length.

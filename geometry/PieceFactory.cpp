@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "geometry/PictureCrop.h"
+
 void PieceFactory::Initialize(std::shared_ptr<IShapeFactory> shapes, float pieceDepth, float imageWidth,
                               float imageHeight, std::vector<eng::MaterialPtr> materials, eng::Transform* root) {
     shapeFactory = std::move(shapes);
@@ -10,6 +12,14 @@ void PieceFactory::Initialize(std::shared_ptr<IShapeFactory> shapes, float piece
     meshFactory = std::make_unique<MeshFactory>();
     meshFactory->depth = pieceDepth;
     meshFactory->SetMeshScale(imageWidth, imageHeight);
+    // The picture covers the board at its own shape, centred: pieces in
+    // their homes, the reference pieces and the whole picture after the
+    // last match all show the same undistorted crop.
+    if (!sharedMaterials.empty() && sharedMaterials[0])
+        if (eng::TextureBasePtr picture = sharedMaterials[0]->mainTexture())
+            meshFactory->pictureRect =
+                CoverCrop({static_cast<float>(picture->width()), static_cast<float>(picture->height())},
+                          {imageWidth, imageHeight});
 }
 
 eng::GameObject* PieceFactory::CreatePieceObject(int pieceId, float localZ) {

@@ -30,18 +30,19 @@ void FillHeadless(Backends& backends, const EngineDesc& desc);
 
 class HeadlessRenderer : public IRenderer {
 public:
-    explicit HeadlessRenderer(Vec2 screen = {1080, 1920}) : screen_(screen) {}
+    explicit HeadlessRenderer(Vec2 window = {1080, 1920}) : window_(window) {}
     // Keeps the list, and the draw calls the GLES back end would issue for it.
     void Render(const DrawList& list) override;
     int DrawCalls() const override { return drawCalls_; }
-    Vec2 ScreenSize() const override { return screen_; }
-    void SetScreenSize(Vec2 s) { screen_ = s; }
+    Vec2 WindowSize() const override { return window_; }
+    // The game's screen is its part of the window (GameAreaIn).
+    void SetWindowSize(Vec2 s) { window_ = s; }
     // What the last frame would have drawn. Its pointers are that frame's:
     // read it before the objects it names are destroyed.
     const DrawList& lastList() const { return last_; }
 
 private:
-    Vec2 screen_;
+    Vec2 window_;
     DrawList last_;
     int drawCalls_ = 0;
 };

@@ -219,6 +219,10 @@ GlRenderer::~GlRenderer() {
         glDeleteRenderbuffers(1, &screenColor_);
         glDeleteRenderbuffers(1, &screenDepth_);
     }
+    if (windowFbo_) {
+        glDeleteFramebuffers(1, &windowFbo_);
+        glDeleteRenderbuffers(1, &windowColor_);
+    }
 }
 
 void GlRenderer::CreatePrograms() {
@@ -426,9 +430,52 @@ void GlRenderer::EnsureScreenTarget(int w, int h) {
         Debug::Log("render: the screen frame is not a complete target");
 }
 
+void GlRenderer::EnsureWindowTarget(int w, int h) {
+    if (windowFbo_ && w == windowW_ && h == windowH_) return;
+    if (!windowFbo_) {
+        glGenFramebuffers(1, &windowFbo_);
+        glGenRenderbuffers(1, &windowColor_);
+    }
+    windowW_ = w;
+    windowH_ = h;
+    glBindRenderbuffer(GL_RENDERBUFFER, windowColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, windowFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, windowColor_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Debug::Log("render: the window frame is not a complete target");
+}
+
 // ---------- the frame ----------
 
-Vec2 GlRenderer::ScreenSize() const { return window_->DrawableSize(); }
+Vec2 GlRenderer::WindowSize() const { return window_->DrawableSize(); }
+
+void GlRenderer::Present(int gameW, int gameH) {
+    const Vec2 window = WindowSize();
+    const Rect area = GameAreaIn(window);
+    shownFbo_ = screenFbo_;
+    shownW_ = gameW;
+    shownH_ = gameH;
+    if (area.width < window.x) {
+        const int ww = static_cast<int>(window.x), wh = static_cast<int>(window.y);
+        const int ax = static_cast<int>(area.x), ay = static_cast<int>(area.y);
+        EnsureWindowTarget(ww, wh);
+        glBindFramebuffer(GL_FRAMEBUFFER, windowFbo_);
+        glViewport(0, 0, ww, wh);
+        glClearColor(kGameBackdrop.r, kGameBackdrop.g, kGameBackdrop.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
+        glBlitFramebuffer(0, 0, gameW, gameH, ax, ay, ax + gameW, ay + gameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        shownFbo_ = windowFbo_;
+        shownW_ = ww;
+        shownH_ = wh;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, shownW_, shownH_, 0, 0, shownW_, shownH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    window_->Present();
+}
 
 void GlRenderer::Render(const DrawList& list) {
     stats_ = {};
@@ -457,28 +504,25 @@ void GlRenderer::Render(const DrawList& list) {
     for (const CanvasPass& canvas : list.canvases) DrawCanvas(canvas);
     text_->EndFrame();
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    window_->Present();
+    Present(w, h);
     haveFrame_ = true;
 }
 
 bool GlRenderer::Screenshot(const std::string& path) {
     if (!haveFrame_) return false;
-    std::vector<uint8_t> rgba(static_cast<size_t>(screenW_) * static_cast<size_t>(screenH_) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
+    // The whole window as it was presented, the backdrop beside the game included.
+    std::vector<uint8_t> rgba(static_cast<size_t>(shownW_) * static_cast<size_t>(shownH_) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, screenW_, screenH_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, shownW_, shownH_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL's rows start at the bottom; PNG's at the top. The frame is opaque.
     std::vector<uint8_t> top(rgba.size());
-    const size_t row = static_cast<size_t>(screenW_) * 4;
-    for (int y = 0; y < screenH_; ++y)
-        std::copy_n(&rgba[static_cast<size_t>(screenH_ - 1 - y) * row], row, &top[static_cast<size_t>(y) * row]);
+    const size_t row = static_cast<size_t>(shownW_) * 4;
+    for (int y = 0; y < shownH_; ++y)
+        std::copy_n(&rgba[static_cast<size_t>(shownH_ - 1 - y) * row], row, &top[static_cast<size_t>(y) * row]);
     for (size_t i = 3; i < top.size(); i += 4) top[i] = 255;
-    return WritePngTopDown(screenW_, screenH_, top, path);
+    return WritePngTopDown(shownW_, shownH_, top, path);
 }
 
 void GlRenderer::DrawCamera(const CameraPass& pass, const std::vector<DebugLine>& lines) {

@@ -26,7 +26,7 @@ public:
     void Render(const DrawList& list) override;
     int DrawCalls() const override { return stats_.drawCalls; }
     std::vector<std::string> TextOverflows() const override { return stats_.textOverflows; }
-    Vec2 ScreenSize() const override;
+    Vec2 WindowSize() const override;
     bool Screenshot(const std::string& path) override;
 
     // The one directional light of "Shaders/Diffuse": the direction light
@@ -75,6 +75,10 @@ private:
     GpuTexture* RenderTargetFor(const RenderTexturePtr& rt);
     void ApplySampler(GpuTexture& g, const TextureBase& t);
     void EnsureScreenTarget(int w, int h);
+    void EnsureWindowTarget(int w, int h);
+    // Puts the game's frame in its area of the window, the backdrop beside
+    // it (GameArea.h), and presents; the frame shown stays for screenshots.
+    void Present(int gameW, int gameH);
     void CollectGarbage();
 
     void DrawCamera(const CameraPass& pass, const std::vector<DebugLine>& lines);
@@ -113,6 +117,12 @@ private:
     Mat4 batchViewProj_;
     GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     int screenW_ = 0, screenH_ = 0;
+    // The whole window, composed only when the game stands in part of it.
+    GLuint windowFbo_ = 0, windowColor_ = 0;
+    int windowW_ = 0, windowH_ = 0;
+    // The frame last presented: the screen's, or the window's.
+    GLuint shownFbo_ = 0;
+    int shownW_ = 0, shownH_ = 0;
     bool haveFrame_ = false;
     int frame_ = 0;
     FrameStats stats_;

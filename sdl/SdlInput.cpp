@@ -1,13 +1,17 @@
 #include "sdl/SdlInput.h"
 
+#include "engine/GameArea.h"
 #include "sdl/SdlWindow.h"
 
 namespace eng {
 namespace {
 
+// A window point (SDL's points, origin top left) in the game's screen
+// pixels (origin bottom left), through the drawable's pixels: the game may
+// stand in the middle of a wide window (GameArea.h).
 Vec2 WindowToScreen(float x, float y, Vec2 window, Vec2 drawable) {
     float sx = window.x > 0 ? drawable.x / window.x : 1, sy = window.y > 0 ? drawable.y / window.y : 1;
-    return {x * sx, drawable.y - y * sy};
+    return WindowToGame({x * sx, drawable.y - y * sy}, drawable);
 }
 
 bool KeyOf(SDL_Keycode k, KeyCode& out) {
@@ -71,7 +75,7 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, Input& input, Vec2 window
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         // Normalised 0..1 over the window, origin top left.
-        Vec2 p{e.tfinger.x * drawable.x, (1 - e.tfinger.y) * drawable.y};
+        Vec2 p = WindowToGame({e.tfinger.x * drawable.x, (1 - e.tfinger.y) * drawable.y}, drawable);
         int id = FingerId(e.tfinger.fingerId);
         if (e.type == SDL_FINGERDOWN) input.PointerDown(id, p);
         else if (e.type == SDL_FINGERMOTION) input.PointerMove(id, p);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/UI.h"
+#include "geometry/PictureCrop.h"
 #include "save/GamePersistence.h"
 #include "testkit/GlesGame.h"
 
@@ -32,14 +33,17 @@ constexpr Band kAboveTheCards{0.45f, 0.45f};
 
 // Share of sample points of the picture area that show the scene picture
 // (each channel within 40 of it). Pieces cover the full width and the lower
-// 90% of the screen.
+// 90% of the screen, the picture cropped to cover them at its own shape; u
+// and v run over the board.
 double PictureMatch(const eng::Texture& shot, const eng::Texture& picture, Band band = {}) {
+    const eng::Rect crop = CoverCrop({static_cast<float>(picture.width()), static_cast<float>(picture.height())},
+                                     {static_cast<float>(shot.width()), 0.9f * static_cast<float>(shot.height())});
     int hits = 0, samples = 0;
     for (int j = 0; j < 24; ++j)
         for (int i = 0; i < 16; ++i) {
             float u = 0.08f + 0.84f * (i + 0.5f) / 16;
             float v = band.from + band.height * (j + 0.5f) / 24;
-            eng::Color want = picture.GetPixelBilinear(u, v);
+            eng::Color want = picture.GetPixelBilinear(crop.x + u * crop.width, crop.y + v * crop.height);
             eng::Pixel got = shot.GetPixel(static_cast<int>(u * shot.width()),
                                            static_cast<int>(v * 0.9f * shot.height()));
             auto near = [](float a, uint8_t b) { return std::abs(a * 255 - b) <= 40; };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/GameArea.h"
 #include "sdl/SdlInput.h"
 
 using namespace eng;
@@ -180,4 +181,69 @@ TEST(InputQueue, TwoTapsWithinOneFrameAreTwoWholeTouches) {
                                                                {TouchPhase::Began, {50, 50}},
                                                                {TouchPhase::Ended, {50, 50}}};
     EXPECT_EQ(seen, expected);
+}
+
+// A 1280 x 720 window shows the game at 9:16 in its middle: 405 pixels wide
+// from x = 437. Clicks and fingers land in the game's own pixels, so a click
+// on the game's left edge is x = 0 and one on the backdrop is outside it.
+TEST(SdlEventsInAWideWindow, TouchesLandInTheGamesArea) {
+    constexpr Vec2 wide{1280, 720};
+    const Rect area = GameAreaIn(wide);
+    EXPECT_EQ(area, (Rect{437, 0, 405, 720}));
+
+    struct Case {
+        int x, y;
+        Vec2 expected;
+    } cases[] = {
+        {437, 720, {0, 0}},        // the game's bottom-left corner
+        {640, 360, {203, 360}},    // the window's centre is the game's centre
+        {841, 0, {404, 720}},      // its top-right pixel
+        {100, 360, {-337, 360}},   // on the backdrop, left of the game
+        {1200, 360, {763, 360}},   // on the backdrop, right of it
+    };
+    for (const Case& c : cases) {
+        Input input;
+        SdlEventTranslator translator;
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = c.x;
+        e.button.y = c.y;
+        translator.Translate(e, input, wide, wide);
+        input.BeginFrame(0.1f);
+        ASSERT_EQ(input.touchCount(), 1);
+        EXPECT_EQ(input.GetTouch(0).position, c.expected) << c.x << "," << c.y;
+    }
+
+    // A finger at the window's centre, and a high-density drawable of twice the pixels.
+    Input input;
+    SdlEventTranslator translator;
+    SDL_Event f;
+    std::memset(&f, 0, sizeof f);
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.5f;
+    translator.Translate(f, input, wide, wide * 2.0f);
+    input.BeginFrame(0.1f);
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).position, (Vec2{1280 - 875, 720}));  // game area 810 wide from x = 875
+}
+
+// Windows as narrow as the game or narrower are all game; wider ones centre
+// a 9:16 game of their full height.
+TEST(GameArea, IsTheWindowUpToNineBySixteenThenCentred) {
+    struct Case {
+        Vec2 window;
+        Rect area;
+    } cases[] = {
+        {{540, 960}, {0, 0, 540, 960}},
+        {{1080, 1920}, {0, 0, 1080, 1920}},
+        {{540, 1200}, {0, 0, 540, 1200}},  // taller than a phone: all game
+        {{720, 960}, {90, 0, 540, 960}},
+        {{1280, 720}, {437, 0, 405, 720}},
+        {{0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GameAreaIn(c.window), c.area) << c.window.x << "x" << c.window.y;
+    EXPECT_EQ(WindowToGame({437, 10}, {1280, 720}), (Vec2{0, 10}));
 }

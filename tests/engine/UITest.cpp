@@ -121,7 +121,7 @@ TEST(CanvasScale, TheWholeReferenceStaysVisible) {
     const Case cases[] = {
         {{1080, 1920}, 1, {1080, 1920}},
         {{540, 960}, 0.5f, {1080, 1920}},
-        {{1920, 1920}, 1, {1920, 1920}},       // wider: the canvas grows sideways
+        {{1920, 1920}, 1, {1080, 1920}},       // wider: the game stands at 9:16 in its middle (GameArea.h)
         {{540, 1200}, 0.5f, {1080, 2400}},     // taller: it grows upwards
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 
 #include "GeometryChecks.h"
 #include "geometry/MeshFactory.h"
+#include "geometry/PictureCrop.h"
 #include "geometry/PieceFactory.h"
 #include "geometry/SquareShapeFactory.h"
 #include "engine/Debug.h"
@@ -249,4 +250,59 @@ TEST(PieceFactory, OneObjectPerPieceAtItsHome) {
     EXPECT_NEAR(pieces[7]->transform().localPosition.z, 7 * -0.0001f, 1e-9);
     // The ninth mesh of this factory.
     EXPECT_NEAR(pieces[8]->GetComponent<eng::MeshRenderer>()->mesh->vertices[0].z, -0.2f - 9 * 0.00001f, 1e-6);
+}
+
+// A picture covers a board of another shape at its own shape: one picture
+// pixel spans as much of the board across as up, the crop is centred, and
+// nothing outside the picture is shown.
+TEST(CoverCrop, KeepsThePicturesShapeCentredInsideThePicture) {
+    struct Case {
+        Vec2 picture, board;
+        eng::Rect crop;
+    } cases[] = {
+        {{768, 1024}, {540, 864}, {1.0f / 12, 0, 5.0f / 6, 1}},  // a phone's board: the sides cut
+        {{768, 1024}, {3, 4}, {0, 0, 1, 1}},                     // the picture's own shape
+        {{768, 1024}, {10, 5}, {0, 0.3125f, 1, 0.375f}},         // a wide board: top and bottom cut
+        {{0, 1024}, {10, 5}, {0, 0, 1, 1}},                      // no picture yet: left as it is
+        {{768, 1024}, {10, 0}, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const eng::Rect r = CoverCrop(c.picture, c.board);
+        EXPECT_NEAR(r.x, c.crop.x, 1e-6);
+        EXPECT_NEAR(r.y, c.crop.y, 1e-6);
+        EXPECT_NEAR(r.width, c.crop.width, 1e-6);
+        EXPECT_NEAR(r.height, c.crop.height, 1e-6);
+        if (c.picture.x > 0 && c.board.y > 0)
+            EXPECT_NEAR(r.width * c.picture.x / c.board.x, r.height * c.picture.y / c.board.y, 1e-4);
+    }
+}
+
+// Given a picture, the factory's pieces show the crop that covers the
+// board: every face and bevel point's UV is the crop's part of its place on
+// the board, for pieces and for the borderless ones built the same way.
+TEST(PieceFactory, PiecesShowThePictureCroppedToTheBoard) {
+    eng::Engine engine;
+    eng::GameObject* root = engine.scene().CreateObject("goPuzzle");
+    auto picture = std::make_shared<eng::Texture>(768, 1024);
+    auto face = std::make_shared<eng::Material>("Shaders/Unlit");
+    face->SetTexture("_MainTex", picture);
+    auto side = std::make_shared<eng::Material>("Shaders/Diffuse");
+    RecordingPieceFactory factory;
+    factory.Initialize(std::make_shared<SquareShapeFactory>(3), 0.4f, kW, kH, {face, side, side}, &root->transform());
+    const eng::Rect crop = CoverCrop({768, 1024}, {kW, kH});
+    EXPECT_EQ(factory.meshFactory->pictureRect, crop);
+
+    for (eng::GameObject* p : factory.CreatePieces()) {
+        auto* r = p->GetComponent<eng::MeshRenderer>();
+        const eng::Mesh& mesh = *r->mesh;
+        // Sub-mesh 1 (the side wall) has UVs of its own; the rest map the picture.
+        std::vector<bool> side(mesh.vertices.size(), false);
+        for (int i : mesh.GetTriangles(1)) side[static_cast<size_t>(i)] = true;
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            if (side[i]) continue;
+            const Vec3 local = p->transform().localPosition + Vec3{mesh.vertices[i].x, mesh.vertices[i].y, 0};
+            EXPECT_NEAR(mesh.uv[i].x, crop.x + local.x / kW * crop.width, 1e-4) << p->name << " " << i;
+            EXPECT_NEAR(mesh.uv[i].y, crop.y + local.y / kH * crop.height, 1e-4) << p->name << " " << i;
+        }
+    }
 }

@@ -42,7 +42,7 @@ public:
         if (drawNext) inner_->Render(list);
     }
     int DrawCalls() const override { return inner_->DrawCalls(); }
-    eng::Vec2 ScreenSize() const override { return inner_->ScreenSize(); }
+    eng::Vec2 WindowSize() const override { return inner_->WindowSize(); }
     bool Screenshot(const std::string& path) override { return inner_->Screenshot(path); }
     std::vector<std::string> TextOverflows() const override { return inner_->TextOverflows(); }
 

@@ -167,15 +167,17 @@ TEST(Sound, LevelZeroIsHeardAtEveryTapMatchAndWinAndSilentBetween) {
         std::printf("  %7.3f s  %-11s %6.1f dBFS\n", a / double(rate), h.clip.c_str(), db);
         EXPECT_GT(db, -45) << h.clip << " at " << a / double(rate) << " s is not heard";
     }
-    // Silent wherever nothing plays: the stretches between one sound's end
-    // (and a twentieth of a second for the mixer's buffer) and the next's start.
+    // Silent wherever nothing plays: from the device's start to the first
+    // sound, between one sound's end (and a twentieth of a second for the
+    // mixer's buffer) and the next's start, and after the last.
     std::vector<std::pair<int64_t, int64_t>> busy;
     for (const Heard& h : heard)
         busy.push_back({offset + h.from, offset + h.to + std::lround((h.length + 0.05f) * rate)});
     std::sort(busy.begin(), busy.end());
     int quiet = 0;
     double quietSeconds = 0;
-    int64_t end = busy.empty() ? 0 : busy.front().first;
+    busy.push_back({rec.frames(), rec.frames()});
+    int64_t end = 0;
     for (const auto& [a, b] : busy) {
         if (a - end >= rate / 5) {
             const double db = rec.Loudness(end, a);

@@ -3,10 +3,10 @@
 // unit (on a canvas, `riseCanvasUnits`) while it fades out over one second,
 // then destroys its object. Texts that come faster than one per half second
 // wait their turn, each 0.5 s after the previous one, so no two come up
-// together. A text that appears
-// while an older one of its parent is still rising pushes that one up, just
-// clear of itself, so the lines stack (newest lowest) and never cover each
-// other; all rise at one speed, so the gaps hold until each fades.
+// together. A text that appears while an older one of its parent is still
+// rising pushes that one up, just clear of itself, so the lines stack (newest
+// lowest) and never cover each other; all rise at one speed, so the gaps hold
+// until each fades.
 
 #include <string>
 #include <vector>

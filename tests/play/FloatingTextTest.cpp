@@ -1,6 +1,6 @@
-// The bonus texts over the puzzle: the stacking rule on its own, then the
-// texts of a burst of bonuses on the puzzle screen, which never cover each
-// other and stay under where the win banner stands.
+// The bonus texts over the puzzle: the stacking rule on its own, the turns
+// texts wait, then the texts of a burst of bonuses on the puzzle screen,
+// which never cover each other and stay under where the win banner stands.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,53 @@ TEST(FloatingTextStack, OlderTextsStandAtLeastALineAboveTheNextNewer) {
         {{-30, -20}, {-30, 130}},
     };
     for (const auto& c : cases) EXPECT_EQ(GameTextObject::StackedBottoms(c.bottoms, 160), c.stacked);
+}
+
+// When each text comes up, in seconds after the first request.
+std::vector<float> ShownAfter(const std::vector<float>& requests) {
+    eng::Engine engine{eng::EngineDesc{.randomSeed = 1}};
+    engine.StepSeconds(1);  // a quiet second
+    float lastTextSent = 0;
+    const float start = engine.time().time;
+    std::vector<GameTextObject*> texts;
+    std::vector<float> shown;
+    for (int frame = 0; frame < 400; ++frame) {
+        const float t = engine.time().time - start;
+        while (texts.size() < requests.size() && requests[texts.size()] <= t + 1e-4f) {
+            eng::GameObject* go = engine.scene().CreateObject("text");
+            auto* fader = go->AddComponent<GameTextObject>();
+            fader->actionText = go->AddComponent<eng::Text>();
+            fader->ShowMessageAndFade(lastTextSent, "5 in a row!");
+            texts.push_back(fader);
+            shown.push_back(-1);
+        }
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (shown[i] < 0 && texts[i]->fading()) shown[i] = t;
+        engine.Step(0.01f);
+    }
+    return shown;
+}
+
+// The spacing clock alone would let a text through half a second after a
+// waiting text's turn, which is when that text comes up: the two would show
+// together. It waits its own turn instead.
+TEST(FloatingTextQueue, NoTwoTextsComeUpWithinHalfASecond) {
+    const struct {
+        std::vector<float> requests;
+        std::vector<float> shown;
+    } cases[] = {
+        {{0, 0, 0}, {0, 1.0f, 1.5f}},        // one burst: the first at once, then its queue
+        {{0, 0.3f, 1.0f}, {0, 1.0f, 1.5f}},  // the third as the second comes up
+        {{0, 0.3f, 1.2f}, {0, 1.0f, 1.5f}},  // ... and just after it
+        {{0, 0.3f, 1.6f}, {0, 1.0f, 1.6f}},  // half a second after it: at once
+        {{0, 0.6f}, {0, 0.6f}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<float> shown = ShownAfter(c.requests);
+        ASSERT_EQ(shown.size(), c.shown.size());
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_NEAR(shown[i], c.shown[i], 0.011f) << "text " << i << " of the case requested from " << c.requests.back();
+    }
 }
 
 class BonusTexts : public PuzzleFixture {};

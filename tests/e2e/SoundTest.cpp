@@ -8,7 +8,7 @@
 // settings, as the player's slider leaves it, so only the effects are heard.
 //
 // The figures (loudness at each sound, loudness of each quiet stretch) are
-// printed; the run takes about as long as it plays, some 50 seconds.
+// printed; the run takes as long as it plays, some 42 seconds.
 
 #include <gtest/gtest.h>
 
@@ -211,4 +211,10 @@ TEST(Sound, LevelZeroIsHeardAtEveryTapMatchAndWinAndSilentBetween) {
     };
     for (const auto& e : expected) EXPECT_EQ(perClip[e.clip], e.times) << e.clip << ": " << e.events;
     EXPECT_GE(perClip["treasure3"], 3) << "the quick-match and streak bonuses, and the chest's prize";
+
+    // Some 7 MB of samples: kept only to look into a failure.
+    if (HasFailure())
+        std::printf("the mixed output is in %s\n", file.c_str());
+    else
+        fs::remove(file);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -80,7 +81,7 @@ TEST_P(LevelEndScreens, WinBannerOverTheLastBonusTexts) {
     } shots[] = {{0.55f, "win-banner-entering"}, {1.1f, "win-banner"}, {1.65f, "win-banner-texts"}};
     size_t next = 0;
     int mostTexts = 0;
-    bool bannerSeen = false;
+    float narrowest = bannerRect.width;
     for (float t = 0; t < 3.2f; t += game.frameSeconds) {
         if (next < std::size(shots) && t >= shots[next].at) {
             ASSERT_FALSE(ShootScreen(game, GetParam(), "", shots[next].name, keep).empty());
@@ -97,9 +98,9 @@ TEST_P(LevelEndScreens, WinBannerOverTheLastBonusTexts) {
             if (text->fading()) texts.push_back(text->GetComponent<eng::RectTransform>()->CanvasRect());
         mostTexts = std::max(mostTexts, static_cast<int>(texts.size()));
         const bool bannerUp = banner->activeInHierarchy();
-        bannerSeen |= bannerUp;
-        // The banner springs in past its size and back: its widest reach.
+        // The banner springs in past its size and back: its reach now.
         const eng::Rect reach = banner->GetComponent<eng::RectTransform>()->CanvasRect();
+        if (bannerUp) narrowest = std::min(narrowest, reach.width);
         for (size_t i = 0; i < texts.size(); ++i) {
             if (bannerUp) {
                 EXPECT_FALSE(Overlap(texts[i], reach)) << "a bonus text under the banner at " << t << " s: text " << texts[i].y << "+"
@@ -109,7 +110,7 @@ TEST_P(LevelEndScreens, WinBannerOverTheLastBonusTexts) {
                 EXPECT_FALSE(Overlap(texts[i], texts[j])) << "two bonus texts on each other at " << t << " s";
         }
     }
-    EXPECT_TRUE(bannerSeen);
+    EXPECT_LT(narrowest, 0.6f * bannerRect.width) << "the banner came up small and sprang to its size";
     EXPECT_GE(mostTexts, 2) << "the last swap's texts stood on screen together";
     EXPECT_TRUE(game.Shows("buttonContinue"));
     std::printf("screens in %s\n", (keep.empty() ? game.dir : keep).c_str());

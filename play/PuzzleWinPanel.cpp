@@ -180,3 +180,13 @@ std::vector<eng::Wire> PuzzleWinPanel::Wires() const {
             {"goButtonDouble", goButtonDouble},
             {"goButtonBackToMenu", goButtonBackToMenu}};
 }
+
+void WinBannerEntrance::OnEnable() {
+    transform().localScale = {startScale, startScale, 1};
+    tween_ = engine().tweens().Scale(&gameObject(), {1, 1, 1}, {.duration = seconds, .ease = eng::Ease::OutBack});
+}
+
+void WinBannerEntrance::OnDisable() {
+    engine().tweens().Cancel(tween_);
+    transform().localScale = {1, 1, 1};
+}

@@ -13,10 +13,27 @@
 #include <vector>
 
 #include "core/BasicCanvasFader.h"
+#include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/Wiring.h"
 
 class PuzzleLogic;
+
+// The congratulation banner's entrance: each time the banner comes up it
+// springs from a small size to its own, overshooting a little, while the
+// level's end sequence fades it in. Taken down early, it is left at its size.
+class WinBannerEntrance : public eng::Cloneable<WinBannerEntrance> {
+public:
+    float startScale = 0.3f;
+    float seconds = 0.5f;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    eng::TweenId tween_;
+};
 
 class PuzzleWinPanel : public BasicCanvasFader, public eng::Wired {
 public:

@@ -34,6 +34,9 @@ using widgets::kAmber;
 using widgets::kPanelButton;
 
 const eng::Color kPanel = eng::Color::Hex(0x3B2A1E, 0.85f);
+// Heights on the game canvas, from its middle: the bonus texts start at the
+// middle and, stacked two high, stay below 300; the win banner stands clear above.
+constexpr float kBannerY = 470;
 
 // Gold glints drifting out from under the selected piece.
 eng::ParticleDesc SparkleDesc() {
@@ -397,11 +400,18 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
     play->gameObject().SetActive(false);
     logic->buttonPlay = &play->gameObject();
 
-    eng::GameObject* banner = Rect(scene, "goCongratsPanel", canvas, {0.5f, 0.5f}, {0, 200}, {900, 260});
-    auto* bannerImage = banner->AddComponent<eng::Image>();
-    bannerImage->color = eng::Color::Hex(0xD9534F);
+    // The win banner: the ribbon over the picture's upper half, above where
+    // the bonus texts rise, so the last match's texts stay readable under it.
+    // Its words sit on the band, inside the gold trim.
+    eng::Image* bannerImage = widgets::Picture(scene, "goCongratsPanel", canvas, {0.5f, 0.5f}, {0, kBannerY},
+                                               {960, 288}, art.Sprite("ui/win_ribbon.png"));
     bannerImage->raycastTarget = false;
-    Label(scene, "CongratsLabel", banner, "WELL DONE!", 120, kCream);
+    eng::GameObject* banner = &bannerImage->gameObject();
+    eng::Text* words = Label(scene, "CongratsLabel", Rect(scene, "CongratsBand", banner, {0.5f, 0.5f}, {0, -10}, {660, 130}),
+                             "WELL DONE!", 104, kCream);
+    words->bestFit = true;
+    words->outlineColor = eng::Color::Hex(0x5A1410);
+    banner->AddComponent<WinBannerEntrance>();
     banner->SetActive(false);
     logic->goCongratsPanel = bannerImage;
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,9 @@ struct GlesGame {
         // Engine time a frame steps; a test that checks where the game ends
         // up rather than how smoothly it moves takes longer frames.
         float frameSeconds = 1.0f / 60;
+        // The SDL mixer on whatever driver SDL_AUDIODRIVER names, not the
+        // recording silent device: a test that listens to what plays.
+        bool sound = false;
     };
 
     // Level 0's walkthrough from its first page, a moment after the title's
@@ -111,11 +115,13 @@ wait 4
     std::string error;
     float frameSeconds = 1.0f / 60;
     ShotFramesOnly* drawing_ = nullptr;  // the engine's renderer
+    // Called before each frame a script steps (a test's pacing, say).
+    std::function<void()> beforeFrame;
 
     GlesGame() : GlesGame(Options{}) {}
     explicit GlesGame(Options o) : frameSeconds(o.frameSeconds) {
         dir = o.dir.empty() ? eng::MakeTempDataDir() : o.dir;
-        auto made = OffscreenBackends(o.width, o.height);
+        auto made = OffscreenBackends(o.width, o.height, o.sound);
         if (!made) {
             error = made.error();
             return;
@@ -124,7 +130,7 @@ wait 4
         auto drawing = std::make_unique<ShotFramesOnly>(std::move(b.renderer));
         drawing_ = drawing.get();
         b.renderer = std::move(drawing);
-        b.audio = std::make_unique<eng::HeadlessAudio>();  // records every sound played
+        if (!o.sound) b.audio = std::make_unique<eng::HeadlessAudio>();  // records every sound played
         b.prefs = std::make_unique<eng::FilePreferences>(dataDir(), "Glimmerdell");
         b.web = eng::MakeWebClient();  // the shell's client: world packs come from a test's loopback server
         if (o.ads == Ads::House) {
@@ -149,13 +155,13 @@ wait 4
 
     std::filesystem::path dataDir() const { return dir / "data"; }
 
-    // The offscreen window's back ends, silent: what a game drawn for a test runs on.
-    static eng::Result<eng::Backends> OffscreenBackends(int width, int height) {
+    // The offscreen window's back ends, silent unless `sound`: what a game drawn for a test runs on.
+    static eng::Result<eng::Backends> OffscreenBackends(int width, int height, bool sound = false) {
         eng::SdlOptions sdl;
         sdl.headless = true;
         sdl.width = width;
         sdl.height = height;
-        sdl.audio = false;
+        sdl.audio = sound;
         return eng::MakeSdlBackends(sdl);
     }
 
@@ -168,6 +174,7 @@ wait 4
         }
         eng::ScriptPlayer player(std::move(*script), dir);
         for (int frame = 0; !player.finished() && frame * frameSeconds < 600; ++frame) {
+            if (beforeFrame) beforeFrame();
             player.BeforeFrame(*engine);
             drawing_->drawNext = player.ShotPending();
             engine->scenes().WaitForAssets();

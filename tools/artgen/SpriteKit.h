@@ -90,5 +90,7 @@ void AppendSpinnerSprites(SpriteList& out);
 // "key_big", "key_big_empty", "video_sign".
 inline constexpr int kDailyRayFrames = 10;
 void AppendDailySprites(SpriteList& out);
+// The win moment's banner: "win_ribbon".
+void AppendWinSprites(SpriteList& out);
 
 }  // namespace art

@@ -275,6 +275,7 @@ std::vector<std::pair<std::string, Image>> PaintUiSprites() {
     AppendGallerySprites(out);
     AppendSpinnerSprites(out);
     AppendDailySprites(out);
+    AppendWinSprites(out);
     const char* particles[] = {"particle_sparkle", "particle_leaf", "particle_snow", "particle_bubble", "particle_glow", "particle_dust"};
     for (int i = 0; i < 6; ++i) out.emplace_back(particles[i], Particle(i));
     return out;

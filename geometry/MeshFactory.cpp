@@ -31,10 +31,10 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2&
     zFightCorrection -= 0.00001f;
     const float zf = zFightCorrection;
 
-    std::vector<Vec3> contour;
-    contour.reserve(inner.size());
-    for (Vec2 p : inner) contour.push_back({p.x, p.y, 0});
-    eng::Tessellation tess = eng::TessellateContour(contour);
+    contour_.clear();
+    for (Vec2 p : inner) contour_.push_back({p.x, p.y, 0});
+    eng::TessellateContour(contour_, tessellation_);
+    const eng::Tessellation& tess = tessellation_;
 
     std::vector<Triangle> triangles;
     triangles.reserve(static_cast<size_t>(tess.elementCount));

@@ -14,6 +14,7 @@
 
 #include "geometry/IShapeFactory.h"
 #include "engine/Mesh.h"
+#include "engine/Tessellator.h"
 
 class MeshFactory {
 public:
@@ -49,4 +50,7 @@ private:
     float zFightCorrection = 0;
     float imageWidth = 0;
     float imageHeight = 0;
+    // The tessellator's input and output, kept from one piece to the next.
+    std::vector<eng::Vec3> contour_;
+    eng::Tessellation tessellation_;
 };

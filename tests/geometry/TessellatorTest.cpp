@@ -19,7 +19,8 @@ struct Filled {
 Filled Fill(const Boundary& contour) {
     std::vector<Vec3> pts;
     for (Vec2 p : contour) pts.push_back({p, 0});
-    eng::Tessellation t = eng::TessellateContour(pts);
+    eng::Tessellation t;
+    eng::TessellateContour(pts, t);
     Filled f;
     EXPECT_EQ(t.elements.size(), static_cast<size_t>(3 * t.elementCount));
     for (int k = 0; k < t.elementCount; ++k) {
@@ -72,7 +73,8 @@ TEST(Tessellator, CrossingsBecomeNewVertices) {
     const Boundary bowTie{{0, 0}, {0, 1}, {1, 0}, {1, 1}};
     std::vector<Vec3> pts;
     for (Vec2 p : bowTie) pts.push_back({p, 0});
-    eng::Tessellation t = eng::TessellateContour(pts);
+    eng::Tessellation t;
+    eng::TessellateContour(pts, t);
     ASSERT_EQ(t.vertices.size(), 5u);
     EXPECT_EQ(t.vertices[4], Vec3(0.5f, 0.5f, 0));
     Filled f = Fill(bowTie);
@@ -96,7 +98,8 @@ TEST(Tessellator, NearTwinsMergeWithoutNewVertices) {
     const Boundary b{{0, 0}, {0, 1}, {nudge, 1}, {twin, 1}, {1, 1}, {1, 0}, {twin, 0}, {nudge, 0}};
     std::vector<Vec3> pts;
     for (Vec2 p : b) pts.push_back({p, 0});
-    eng::Tessellation t = eng::TessellateContour(pts);
+    eng::Tessellation t;
+    eng::TessellateContour(pts, t);
     EXPECT_EQ(t.vertices.size(), b.size());
     EXPECT_NEAR(Fill(b).signedArea, -1, 1e-6);
 }

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 namespace eng {
 
@@ -55,6 +56,54 @@ double DistanceToSegment(double px, double py, const Node* a, const Node* b) {
     return std::sqrt(ex * ex + ey * ey);
 }
 
+// A uniform grid over a box, with about two things to a cell; each thing
+// is listed in every cell its own box overlaps.
+class Grid {
+public:
+    struct Box {
+        double minX, minY, maxX, maxY;
+    };
+
+    void Frame(double minX, double minY, double maxX, double maxY, size_t things) {
+        const double w = std::max(maxX - minX, 1e-30), h = std::max(maxY - minY, 1e-30);
+        const double cellSize = std::sqrt(w * h * 2 / static_cast<double>(std::max<size_t>(things, 1)));
+        cols_ = std::clamp(static_cast<int>(w / cellSize), 1, 64);
+        rows_ = std::clamp(static_cast<int>(h / cellSize), 1, 64);
+        x0_ = minX, y0_ = minY;
+        sx_ = cols_ / w, sy_ = rows_ / h;
+    }
+    int cells() const { return cols_ * rows_; }
+    int CellAt(double x, double y) const { return Row(y) * cols_ + Col(x); }
+    std::span<const int> Cell(int cell) const {
+        return {items_.data() + start_[static_cast<size_t>(cell)],
+                static_cast<size_t>(start_[static_cast<size_t>(cell) + 1] - start_[static_cast<size_t>(cell)])};
+    }
+    // The cells a box overlaps, as a column and a row range.
+    template <class Visit> void ForCells(const Box& b, Visit&& visit) const {
+        const int c0 = Col(b.minX), c1 = Col(b.maxX), r1 = Row(b.maxY);
+        for (int r = Row(b.minY); r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) visit(r * cols_ + c);
+    }
+    // Lists things 0 to count - 1 by their boxes: counted, then placed.
+    template <class BoxOf> void Fill(size_t count, BoxOf&& boxOf) {
+        start_.assign(static_cast<size_t>(cells()) + 1, 0);
+        for (size_t i = 0; i < count; ++i) ForCells(boxOf(i), [&](int cell) { ++start_[static_cast<size_t>(cell) + 1]; });
+        for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+        items_.resize(static_cast<size_t>(start_.back()));
+        fill_.assign(start_.begin(), start_.end() - 1);
+        for (size_t i = 0; i < count; ++i)
+            ForCells(boxOf(i), [&](int cell) { items_[static_cast<size_t>(fill_[static_cast<size_t>(cell)]++)] = static_cast<int>(i); });
+    }
+
+private:
+    int Col(double x) const { return std::clamp(static_cast<int>((x - x0_) * sx_), 0, cols_ - 1); }
+    int Row(double y) const { return std::clamp(static_cast<int>((y - y0_) * sy_), 0, rows_ - 1); }
+
+    double x0_ = 0, y0_ = 0, sx_ = 1, sy_ = 1;
+    int cols_ = 1, rows_ = 1;
+    std::vector<int> start_, fill_, items_;
+};
+
 class FastTessellator {
 public:
     bool Run(std::span<const Vec3> contour, Tessellation& out) {
@@ -68,8 +117,9 @@ public:
         out.elements.clear();
         out.elementCount = 0;
         if (Fan(contour, out)) return true;
-        if (!SplitRings(contour)) return false;
-        if (!CheckRings()) return false;
+        // Most outlines are one ring: that is tried first, and the contour
+        // split at its repeated points only when the ring touches itself.
+        if (!(OneRing(contour) && CheckRings()) && !(SplitRings(contour) && CheckRings())) return false;
         if (!JoinHoles()) return false;
         const size_t before = out.elements.size();
         if (!ClipEars(outer_, out.elements)) return false;
@@ -137,6 +187,17 @@ private:
             }
         }
         for (size_t i = 0; i < n; ++i) same_[i] = root(static_cast<int>(i));
+    }
+
+    // The whole contour as one ring.
+    bool OneRing(std::span<const Vec3> c) {
+        nodes_.clear();
+        nodes_.reserve(2 * c.size() + 2);
+        rings_.clear();
+        stack_.resize(c.size());
+        for (size_t i = 0; i < c.size(); ++i) stack_[i] = static_cast<int>(i);
+        AddRing(c, 0);
+        return !rings_.empty();
     }
 
     // Walks the contour keeping the points since the last closed loop; a
@@ -261,15 +322,31 @@ private:
                 p = p->next;
             } while (p != r.first);
         }
-        std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.minX < b.minX; });
-        for (size_t i = 0; i < edges_.size(); ++i) {
+        // Edges go into the cells of a grid their boxes (grown by eps_)
+        // overlap; a pair is tested in the one cell holding the corner
+        // where their boxes' overlap begins.
+        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        for (const Edge& e : edges_) {
+            minX = std::min(minX, e.minX), maxX = std::max(maxX, e.maxX);
+            minY = std::min(minY, e.minY), maxY = std::max(maxY, e.maxY);
+        }
+        edgeGrid_.Frame(minX - eps_, minY - eps_, maxX + eps_, maxY + eps_, edges_.size());
+        edgeGrid_.Fill(edges_.size(), [&](size_t i) {
             const Edge& e = edges_[i];
-            for (size_t j = i + 1; j < edges_.size() && edges_[j].minX <= e.maxX + eps_; ++j) {
-                const Edge& f = edges_[j];
-                if (f.minY > e.maxY + eps_ || f.maxY < e.minY - eps_) continue;
-                if (e.from->next == f.from || f.from->next == e.from) continue;
-                if (Near(e.from, e.from->next, f.from, f.from->next)) return false;
-            }
+            return Grid::Box{e.minX - eps_, e.minY - eps_, e.maxX + eps_, e.maxY + eps_};
+        });
+        for (int cell = 0; cell < edgeGrid_.cells(); ++cell) {
+            const std::span<const int> in = edgeGrid_.Cell(cell);
+            for (size_t k = 0; k < in.size(); ++k)
+                for (size_t l = k + 1; l < in.size(); ++l) {
+                    const Edge& e = edges_[static_cast<size_t>(in[k])];
+                    const Edge& f = edges_[static_cast<size_t>(in[l])];
+                    if (f.minY > e.maxY + eps_ || f.maxY < e.minY - eps_ || f.minX > e.maxX + eps_ || f.maxX < e.minX - eps_)
+                        continue;
+                    if (edgeGrid_.CellAt(std::max(e.minX, f.minX) - eps_, std::max(e.minY, f.minY) - eps_) != cell) continue;
+                    if (e.from->next == f.from || f.from->next == e.from) continue;
+                    if (Near(e.from, e.from->next, f.from, f.from->next)) return false;
+                }
         }
         size_t outer = 0;
         for (size_t i = 1; i < rings_.size(); ++i)
@@ -405,12 +482,8 @@ private:
                     // one may turn convex (or, by rounding, a convex one straight).
                     for (Node* q : {prev, next}) {
                         const bool reflex = Cross(q->prev, q, q->next) <= 0;
-                        if (reflex == q->reflex) continue;
+                        if (reflex && !q->reflex) lateReflex_.push_back(q);
                         q->reflex = reflex;
-                        if (reflex)
-                            reflex_.push_back(q);
-                        else
-                            ++stale_;
                     }
                     // Going on past the next corner makes fewer slivers.
                     ear = stop = next->next;
@@ -426,37 +499,54 @@ private:
     }
 
     // Only a reflex or straight corner can lie in an ear: they are listed
-    // once, and the list dropped of corners that stopped being one.
+    // once, in a grid, and skipped once they stop being one. A corner that
+    // turns reflex later (by rounding) goes on a short list of its own.
     void FindReflex(Node* ring) {
         reflex_.clear();
-        stale_ = 0;
+        lateReflex_.clear();
+        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
         Node* p = ring;
         do {
             p->reflex = Cross(p->prev, p, p->next) <= 0;
             if (p->reflex) reflex_.push_back(p);
+            minX = std::min(minX, p->x), maxX = std::max(maxX, p->x);
+            minY = std::min(minY, p->y), maxY = std::max(maxY, p->y);
             p = p->next;
         } while (p != ring);
+        reflexGrid_.Frame(minX, minY, maxX, maxY, reflex_.size());
+        reflexGrid_.Fill(reflex_.size(), [&](size_t i) {
+            const Node* q = reflex_[i];
+            return Grid::Box{q->x, q->y, q->x, q->y};
+        });
     }
 
     // An anticlockwise corner with no reflex or straight corner of the ring
     // inside its triangle (a corner at the triangle's first point is a
     // bridge's twin, and does not count).
-    bool IsEar(const Node* b) {
+    bool IsEar(const Node* b) const {
         const Node* a = b->prev;
         const Node* c = b->next;
         if (Cross(a, b, c) <= 0) return false;
-        if (2 * stale_ > reflex_.size()) {
-            std::erase_if(reflex_, [](const Node* p) { return p->removed || !p->reflex; });
-            stale_ = 0;
-        }
-        const double minX = std::min({a->x, b->x, c->x}), maxX = std::max({a->x, b->x, c->x});
-        const double minY = std::min({a->y, b->y, c->y}), maxY = std::max({a->y, b->y, c->y});
-        for (const Node* p : reflex_) {
-            if (p->x < minX || p->x > maxX || p->y < minY || p->y > maxY) continue;
-            if (p->removed || !p->reflex || p == a || p == c) continue;
-            if (p->x == a->x && p->y == a->y) continue;
-            if (InTriangle(a->x, a->y, b->x, b->y, c->x, c->y, p->x, p->y)) return false;
-        }
+        const Grid::Box box{std::min({a->x, b->x, c->x}), std::min({a->y, b->y, c->y}), std::max({a->x, b->x, c->x}),
+                            std::max({a->y, b->y, c->y})};
+        auto blocks = [&](const Node* p) {
+            if (p->x < box.minX || p->x > box.maxX || p->y < box.minY || p->y > box.maxY) return false;
+            if (p->removed || !p->reflex || p == a || p == c) return false;
+            if (p->x == a->x && p->y == a->y) return false;
+            return InTriangle(a->x, a->y, b->x, b->y, c->x, c->y, p->x, p->y);
+        };
+        bool blocked = false;
+        reflexGrid_.ForCells(box, [&](int cell) {
+            if (blocked) return;
+            for (int i : reflexGrid_.Cell(cell))
+                if (blocks(reflex_[static_cast<size_t>(i)])) {
+                    blocked = true;
+                    return;
+                }
+        });
+        if (blocked) return false;
+        for (const Node* p : lateReflex_)
+            if (blocks(p)) return false;
         return true;
     }
 
@@ -476,9 +566,10 @@ private:
     std::vector<Node> nodes_;
     std::vector<Ring> rings_;
     std::vector<Edge> edges_;
+    Grid edgeGrid_;
     std::vector<Node*> holes_;
-    std::vector<Node*> reflex_;
-    size_t stale_ = 0;  // entries of reflex_ no longer reflex or no longer in the ring
+    std::vector<Node*> reflex_, lateReflex_;
+    Grid reflexGrid_;
     std::vector<int> same_, order_, stack_, onStack_;
 };
 

@@ -12,9 +12,14 @@ using eng::Vec2;
 using eng::Vec3;
 
 eng::MeshPtr MeshFactory::CreateMeshFromShapeFactory(IShapeFactory& factory, int pieceId, Vec2& centerOffset) {
-    bevelSize = factory.GetBevelDistance(pieceId);
+    const float bevel = factory.GetBevelDistance(pieceId);
+    return CreateMeshFromBoundary(factory.CreateBoundary(pieceId), bevel, centerOffset);
+}
+
+eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, float bevel, Vec2& centerOffset) {
+    bevelSize = bevel;
     includeBevel = bevelSize != 0;
-    return CreateMeshFromBoundary(factory.CreateBoundary(pieceId), centerOffset);
+    return CreateMeshFromBoundary(boundary, centerOffset);
 }
 
 eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2& centerOffset) {

@@ -28,6 +28,8 @@ public:
     // centerOffset: where the piece object stands, relative to the picture's
     // root, for the piece to lie at its home position.
     eng::MeshPtr CreateMeshFromBoundary(const Boundary& boundary, eng::Vec2& centerOffset);
+    // The same with the bevel given (0: none), as for a generator's piece.
+    eng::MeshPtr CreateMeshFromBoundary(const Boundary& boundary, float bevel, eng::Vec2& centerOffset);
     // The outline moved by `expansion` world units along each edge's left
     // normal (outwards for a clockwise outline), corners mitred; same length
     // and order as the input.

@@ -84,6 +84,14 @@ public:
         for (int r = Row(b.minY); r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) visit(r * cols_ + c);
     }
+    // The same until a visit returns true; true then.
+    template <class Visit> bool ForCellsUntil(const Box& b, Visit&& visit) const {
+        const int c0 = Col(b.minX), c1 = Col(b.maxX), r1 = Row(b.maxY);
+        for (int r = Row(b.minY); r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                if (visit(r * cols_ + c)) return true;
+        return false;
+    }
     // Lists things 0 to count - 1 by their boxes: counted, then placed.
     template <class BoxOf> void Fill(size_t count, BoxOf&& boxOf) {
         start_.assign(static_cast<size_t>(cells()) + 1, 0);
@@ -535,16 +543,12 @@ private:
             if (p->x == a->x && p->y == a->y) return false;
             return InTriangle(a->x, a->y, b->x, b->y, c->x, c->y, p->x, p->y);
         };
-        bool blocked = false;
-        reflexGrid_.ForCells(box, [&](int cell) {
-            if (blocked) return;
-            for (int i : reflexGrid_.Cell(cell))
-                if (blocks(reflex_[static_cast<size_t>(i)])) {
-                    blocked = true;
-                    return;
-                }
-        });
-        if (blocked) return false;
+        if (reflexGrid_.ForCellsUntil(box, [&](int cell) {
+                for (int i : reflexGrid_.Cell(cell))
+                    if (blocks(reflex_[static_cast<size_t>(i)])) return true;
+                return false;
+            }))
+            return false;
         for (const Node* p : lateReflex_)
             if (blocks(p)) return false;
         return true;

@@ -118,7 +118,10 @@ public:
         const size_t n = contour.size();
         if (n < 3 || n > static_cast<size_t>(INT32_MAX / 4)) return false;
         double size = 1;
-        for (const Vec3& p : contour) size = std::max({size, std::fabs(static_cast<double>(p.x)), std::fabs(static_cast<double>(p.y))});
+        for (const Vec3& p : contour) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+            size = std::max({size, std::fabs(static_cast<double>(p.x)), std::fabs(static_cast<double>(p.y))});
+        }
         eps_ = 1e-6 * size;
 
         out.vertices.assign(contour.begin(), contour.end());

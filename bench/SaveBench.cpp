@@ -1,6 +1,7 @@
 // Main-thread cost of SaveLoad::Save(store) for a 7-world record on the real
 // preferences file (serialising and handing the text to the writer thread),
-// and the start-up time to an interactive title screen, headless.
+// and the start-up time to an interactive title screen, headless. The save's
+// goal is under 0.3 ms: its rows print goal_us beside the measured time.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,8 @@
 #include "testkit/TempDir.h"
 
 namespace {
+
+constexpr double kSaveGoalMicroseconds = 300;
 
 std::shared_ptr<GamePersistence> PlayedRecord(int worlds) {
     auto r = SaveLoad::NewRecord(worlds);
@@ -39,6 +42,7 @@ void BM_SaveSevenWorlds(benchmark::State& state) {
         SaveLoad::Save(prefs);
     }
     state.counters["record_bytes"] = static_cast<double>(bytes);
+    state.counters["goal_us"] = kSaveGoalMicroseconds;
 }
 BENCHMARK(BM_SaveSevenWorlds)->Unit(benchmark::kMicrosecond);
 
@@ -56,6 +60,7 @@ void BM_SaveBesideALargeValue(benchmark::State& state) {
         SaveLoad::Save(prefs);
     }
     state.counters["large_MB"] = static_cast<double>(state.range(0));
+    state.counters["goal_us"] = kSaveGoalMicroseconds;
 }
 BENCHMARK(BM_SaveBesideALargeValue)->Arg(4)->Arg(100)->Unit(benchmark::kMicrosecond);
 

@@ -1,3 +1,5 @@
+// The tessellator's way in, and its fallback: GLU's tessellator for the
+// contours the fast way (TessellatorFast.cpp) does not take.
 #include "engine/Tessellator.h"
 
 #include <GL/glu.h>
@@ -95,14 +97,15 @@ struct Tessellator {
 
 }  // namespace
 
-Tessellation TessellateContour(std::span<const Vec3> contour) {
+void TessellateWithGlu(std::span<const Vec3> contour, Tessellation& out) {
     thread_local Tessellator t;
-    Tessellation result;
-    result.vertices.assign(contour.begin(), contour.end());
-    result.elements.reserve(contour.size() * 3);
+    out.vertices.assign(contour.begin(), contour.end());
+    out.elements.clear();
+    out.elements.reserve(contour.size() * 3);
+    out.elementCount = 0;
     thread_local std::vector<std::array<GLdouble, 3>> coords;
     coords.resize(contour.size());
-    Run run{contour, &result};
+    Run run{contour, &out};
 
     gluTessBeginPolygon(t.tess, &run);
     gluTessBeginContour(t.tess);
@@ -115,11 +118,14 @@ Tessellation TessellateContour(std::span<const Vec3> contour) {
 
     if (run.error != 0) {
         Debug::Log(std::string("Tessellation failed: ") + reinterpret_cast<const char*>(gluErrorString(run.error)));
-        result.elements.clear();
-        result.elementCount = 0;
+        out.elements.clear();
+        out.elementCount = 0;
     }
-    result.elements.resize(static_cast<size_t>(result.elementCount) * 3);
-    return result;
+    out.elements.resize(static_cast<size_t>(out.elementCount) * 3);
+}
+
+void TessellateContour(std::span<const Vec3> contour, Tessellation& out) {
+    if (!TessellateFast(contour, out)) TessellateWithGlu(contour, out);
 }
 
 }  // namespace eng

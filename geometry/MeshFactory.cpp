@@ -12,9 +12,14 @@ using eng::Vec2;
 using eng::Vec3;
 
 eng::MeshPtr MeshFactory::CreateMeshFromShapeFactory(IShapeFactory& factory, int pieceId, Vec2& centerOffset) {
-    bevelSize = factory.GetBevelDistance(pieceId);
+    const float bevel = factory.GetBevelDistance(pieceId);
+    return CreateMeshFromBoundary(factory.CreateBoundary(pieceId), bevel, centerOffset);
+}
+
+eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, float bevel, Vec2& centerOffset) {
+    bevelSize = bevel;
     includeBevel = bevelSize != 0;
-    return CreateMeshFromBoundary(factory.CreateBoundary(pieceId), centerOffset);
+    return CreateMeshFromBoundary(boundary, centerOffset);
 }
 
 eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2& centerOffset) {
@@ -31,10 +36,10 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2&
     zFightCorrection -= 0.00001f;
     const float zf = zFightCorrection;
 
-    std::vector<Vec3> contour;
-    contour.reserve(inner.size());
-    for (Vec2 p : inner) contour.push_back({p.x, p.y, 0});
-    eng::Tessellation tess = eng::TessellateContour(contour);
+    contour_.clear();
+    for (Vec2 p : inner) contour_.push_back({p.x, p.y, 0});
+    eng::TessellateContour(contour_, tessellation_);
+    const eng::Tessellation& tess = tessellation_;
 
     std::vector<Triangle> triangles;
     triangles.reserve(static_cast<size_t>(tess.elementCount));

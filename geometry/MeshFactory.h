@@ -14,6 +14,7 @@
 
 #include "geometry/IShapeFactory.h"
 #include "engine/Mesh.h"
+#include "engine/Tessellator.h"
 
 class MeshFactory {
 public:
@@ -27,6 +28,8 @@ public:
     // centerOffset: where the piece object stands, relative to the picture's
     // root, for the piece to lie at its home position.
     eng::MeshPtr CreateMeshFromBoundary(const Boundary& boundary, eng::Vec2& centerOffset);
+    // The same with the bevel given (0: none), as for a generator's piece.
+    eng::MeshPtr CreateMeshFromBoundary(const Boundary& boundary, float bevel, eng::Vec2& centerOffset);
     // The outline moved by `expansion` world units along each edge's left
     // normal (outwards for a clockwise outline), corners mitred; same length
     // and order as the input.
@@ -53,4 +56,7 @@ private:
     float zFightCorrection = 0;
     float imageWidth = 0;
     float imageHeight = 0;
+    // The tessellator's input and output, kept from one piece to the next.
+    std::vector<eng::Vec3> contour_;
+    eng::Tessellation tessellation_;
 };

@@ -23,8 +23,34 @@ void PieceFactory::Initialize(std::shared_ptr<IShapeFactory> shapes, float piece
 }
 
 eng::GameObject* PieceFactory::CreatePieceObject(int pieceId, float localZ) {
+    Made made;
+    made.outline = shapeFactory->CreateBoundary(pieceId);
+    const float bevel = shapeFactory->GetBevelDistance(pieceId);
+    made.bevelled = bevel != 0;
+    made.mesh = meshFactory->CreateMeshFromBoundary(made.outline, bevel, made.offset);
+    eng::GameObject* piece = PlacePiece(pieceId, made.mesh, made.offset, localZ);
+    if (pieceId >= 0) {
+        if (made_.size() <= static_cast<size_t>(pieceId)) made_.resize(static_cast<size_t>(pieceId) + 1);
+        made_[static_cast<size_t>(pieceId)] = std::move(made);
+    }
+    return piece;
+}
+
+eng::GameObject* PieceFactory::CreateFlatCopy(int pieceId, float localZ) {
+    if (pieceId < 0 || made_.size() <= static_cast<size_t>(pieceId) || !made_[static_cast<size_t>(pieceId)].mesh) {
+        // Never made: the generator's outline, flat.
+        eng::Vec2 offset;
+        eng::MeshPtr mesh = meshFactory->CreateMeshFromBoundary(shapeFactory->CreateBoundary(pieceId), 0, offset);
+        return PlacePiece(pieceId, std::move(mesh), offset, localZ);
+    }
+    const Made& made = made_[static_cast<size_t>(pieceId)];
+    if (!made.bevelled) return PlacePiece(pieceId, made.mesh, made.offset, localZ);
     eng::Vec2 offset;
-    eng::MeshPtr mesh = meshFactory->CreateMeshFromShapeFactory(*shapeFactory, pieceId, offset);
+    eng::MeshPtr mesh = meshFactory->CreateMeshFromBoundary(made.outline, 0, offset);
+    return PlacePiece(pieceId, std::move(mesh), offset, localZ);
+}
+
+eng::GameObject* PieceFactory::PlacePiece(int pieceId, eng::MeshPtr mesh, eng::Vec2 offset, float localZ) {
     eng::GameObject* piece = parent->gameObject().scene().CreateObject("Piece " + std::to_string(pieceId), &parent->gameObject());
     auto* renderer = piece->AddComponent<eng::MeshRenderer>();
     renderer->mesh = std::move(mesh);

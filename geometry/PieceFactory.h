@@ -23,8 +23,13 @@ public:
     std::vector<eng::GameObject*> CreatePieces();
 
     // One piece object with its renderer and mesh, parented and placed at
-    // its home position at local depth localZ; no game components.
+    // its home position at local depth localZ; no game components. Its
+    // outline and mesh are kept for a flat copy.
     eng::GameObject* CreatePieceObject(int pieceId, float localZ);
+    // The same piece without its bevel (the same object otherwise): from
+    // the outline kept when the piece was made, not asked of the generator
+    // again, and with that piece's own mesh when it has no bevel (a frame).
+    eng::GameObject* CreateFlatCopy(int pieceId, float localZ);
 
     std::shared_ptr<IShapeFactory> shapeFactory;
     // Shared by every mesh this factory builds, so the depth offset keeps
@@ -38,4 +43,14 @@ protected:
     PieceFactory() = default;
     // Called once per piece made by CreatePieces, after it is positioned.
     virtual void AddComponents(int pieceId, eng::GameObject& piece) {}
+
+private:
+    struct Made {
+        Boundary outline;
+        eng::MeshPtr mesh;
+        eng::Vec2 offset;
+        bool bevelled = false;
+    };
+    eng::GameObject* PlacePiece(int pieceId, eng::MeshPtr mesh, eng::Vec2 offset, float localZ);
+    std::vector<Made> made_;  // by piece id
 };

@@ -15,7 +15,7 @@ std::vector<eng::GameObject*> PuzzlePieceFactory::CreateBorderlessPieces() {
     int count = shapeFactory->GetPieceCount();
     std::vector<eng::GameObject*> result(static_cast<size_t>(count), nullptr);
     for (int id = 0; id < count; ++id) {
-        eng::GameObject* go = CreatePieceObject(id, 0);
+        eng::GameObject* go = CreateFlatCopy(id, 0);
         go->SetActive(false);
         result[static_cast<size_t>(id)] = go;
     }

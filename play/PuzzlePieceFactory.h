@@ -14,7 +14,8 @@ class PuzzlePieceFactory : public PieceFactory {
 public:
     PuzzleLogic* gameLogic = nullptr;
 
-    // Reference pieces by id: no bevel, no collider, at home, hidden.
+    // Reference pieces by id: no bevel, no collider, at home, hidden; flat
+    // copies of the pieces CreatePieces made (the frame's mesh is shared).
     std::vector<eng::GameObject*> CreateBorderlessPieces();
 
 protected:

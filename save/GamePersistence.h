@@ -6,6 +6,8 @@
 //
 // The field order below is the order of the keys in the stored JSON object
 // (see SaveLoad); a field a stored text lacks keeps the value given here.
+// Each record lists its fields with their stored names, in stored order, in
+// VisitFields, which the writer and the reader of the stored text both walk.
 // An array that a stored text lacks stays empty, which the repair on load
 // treats as absent.
 
@@ -19,6 +21,10 @@ public:
     int bestScore = 0;
     bool completed = false;
     bool operator==(const Mastery&) const = default;
+    template <class V> void VisitFields(V&& v) {
+        v("bestScore", bestScore);
+        v("completed", completed);
+    }
 };
 
 class Level {
@@ -33,6 +39,13 @@ public:
     bool expertModeUnlocked = false;
     bool savedToGallery = false;
     bool operator==(const Level&) const = default;
+    template <class V> void VisitFields(V&& v) {
+        v("levelIndex", levelIndex);
+        v("masteries", masteries);
+        v("locked", locked);
+        v("expertModeUnlocked", expertModeUnlocked);
+        v("savedToGallery", savedToGallery);
+    }
 };
 
 class LevelCompletionLogItem {
@@ -41,6 +54,11 @@ public:
     std::vector<bool> masteriesStarted = std::vector<bool>(3, false);
     std::vector<bool> masteriesComplete = std::vector<bool>(3, false);
     bool operator==(const LevelCompletionLogItem&) const = default;
+    template <class V> void VisitFields(V&& v) {
+        v("levelUnlocked", levelUnlocked);
+        v("masteriesStarted", masteriesStarted);
+        v("masteriesComplete", masteriesComplete);
+    }
 };
 
 // A coin purchase the store has sold and the record has not yet credited:
@@ -52,6 +70,10 @@ public:
     std::string token;
     std::string productId;
     bool operator==(const PurchaseInFlight&) const = default;
+    template <class V> void VisitFields(V&& v) {
+        v("token", token);
+        v("productId", productId);
+    }
 };
 
 class GamePersistence {

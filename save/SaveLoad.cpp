@@ -17,28 +17,7 @@ namespace {
 using ordered_json = nlohmann::ordered_json;
 using json = nlohmann::json;
 
-// The nested records' fields, in stored order.
-template <class V> void VisitFields(Mastery& m, V&& v) {
-    v("bestScore", m.bestScore);
-    v("completed", m.completed);
-}
-template <class V> void VisitFields(Level& l, V&& v) {
-    v("levelIndex", l.levelIndex);
-    v("masteries", l.masteries);
-    v("locked", l.locked);
-    v("expertModeUnlocked", l.expertModeUnlocked);
-    v("savedToGallery", l.savedToGallery);
-}
-template <class V> void VisitFields(LevelCompletionLogItem& item, V&& v) {
-    v("levelUnlocked", item.levelUnlocked);
-    v("masteriesStarted", item.masteriesStarted);
-    v("masteriesComplete", item.masteriesComplete);
-}
-template <class V> void VisitFields(PurchaseInFlight& item, V&& v) {
-    v("token", item.token);
-    v("productId", item.productId);
-}
-template <class V> void VisitFields(GamePersistence& p, V&& v) { p.VisitFields(v); }
+template <class T, class V> void VisitFields(T& record, V&& v) { record.VisitFields(v); }
 
 // A float written with the fewest digits that read back as the same float
 // (0.7f is stored as 0.7, not 0.699999988).
@@ -49,42 +28,161 @@ double ShortestDouble(float f) {
     return std::strtod(buf, nullptr);
 }
 
-template <class T> ordered_json Write(T& record);
+// Writes a record straight into its stored text, field by field in stored
+// order: the compact form the JSON library dumps for the same object, with
+// no tree of values built on the way (a seven-world record is some two
+// thousand objects and arrays). Every value is followed by a comma, and a
+// closing bracket takes the place of the last one.
+class TextWriter {
+public:
+    explicit TextWriter(std::string& out) : out_(out) {}
 
-struct Writer {
-    ordered_json& out;
-    void operator()(const char* k, int& v) { out[k] = v; }
-    void operator()(const char* k, int64_t& v) { out[k] = v; }
+    template <class T> void Record(T& record) {
+        out_ += '{';
+        VisitFields(record, *this);
+        Close('}');
+    }
+
+    void operator()(const char* k, int& v) { Field(k, [&] { Integer(v); }); }
+    void operator()(const char* k, int64_t& v) { Field(k, [&] { Integer(v); }); }
     // JSON has no infinity: such a value would be written as null and refuse
     // the record at the next start.
     void operator()(const char* k, float& v) {
-        if (std::isfinite(v)) {
-            out[k] = ShortestDouble(v);
-            return;
-        }
-        eng::Debug::Log(std::string("SaveLoad: warning: ") + k + " is not a finite number; written as 0");
-        out[k] = 0.0;
+        Field(k, [&] {
+            if (std::isfinite(v)) {
+                // The library's own number form (shortest round trip, ".0" on whole numbers).
+                out_ += json(ShortestDouble(v)).dump();
+                return;
+            }
+            eng::Debug::Log(std::string("SaveLoad: warning: ") + k + " is not a finite number; written as 0");
+            out_ += "0.0";
+        });
     }
-    void operator()(const char* k, bool& v) { out[k] = v; }
-    void operator()(const char* k, std::string& v) { out[k] = v; }
-    void operator()(const char* k, std::vector<std::string>& v) { out[k] = v; }
+    void operator()(const char* k, bool& v) { Field(k, [&] { Bool(v); }); }
+    void operator()(const char* k, std::string& v) { Field(k, [&] { String(k, v); }); }
+    void operator()(const char* k, std::vector<std::string>& v) {
+        Field(k, [&] { List(v, [&](const std::string& s) { String(k, s); }); });
+    }
     void operator()(const char* k, std::vector<bool>& v) {
-        ordered_json a = ordered_json::array();
-        for (bool b : v) a.push_back(b);
-        out[k] = std::move(a);
+        Field(k, [&] { List(v, [&](bool b) { Bool(b); }); });
     }
     template <class T> void operator()(const char* k, std::vector<T>& v) {
-        ordered_json a = ordered_json::array();
-        for (T& item : v) a.push_back(Write(item));
-        out[k] = std::move(a);
+        Field(k, [&] { List(v, [&](T& item) { Record(item); }); });
     }
-};
 
-template <class T> ordered_json Write(T& record) {
-    ordered_json o = ordered_json::object();
-    VisitFields(record, Writer{o});
-    return o;
-}
+private:
+    // Field names are plain identifiers: nothing in them needs escaping.
+    template <class Value> void Field(const char* k, Value&& value) {
+        out_ += '"';
+        out_ += k;
+        out_ += "\":";
+        value();
+        out_ += ',';
+    }
+    template <class L, class Element> void List(L& list, Element&& element) {
+        out_ += '[';
+        for (auto&& e : list) {
+            element(e);
+            out_ += ',';
+        }
+        Close(']');
+    }
+    template <class N> void Integer(N n) {
+        char buf[24];
+        out_.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+    }
+    void Bool(bool b) { out_.append(b ? "true" : "false", b ? 4 : 5); }
+    // Quotes, backslashes and control characters are escaped, the rest of
+    // UTF-8 is copied. The library refuses invalid UTF-8 with an exception,
+    // which would stop the game in the middle of a save; here each invalid
+    // sequence becomes U+FFFD, as the library's replacing mode writes it,
+    // and the field is named in a warning.
+    void String(const char* k, std::string_view s) {
+        out_ += '"';
+        size_t plain = 0;  // start of the bytes not yet copied
+        bool replaced = false;
+        for (size_t i = 0; i < s.size();) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+                ++i;
+                continue;
+            }
+            if (c < 0x80) {
+                out_.append(s.data() + plain, i - plain);
+                Escape(c);
+                plain = ++i;
+                continue;
+            }
+            const size_t length = Utf8Prefix(s, i);
+            if (length == Utf8Length(c)) {
+                i += length;  // well formed: copied with the plain run
+                continue;
+            }
+            out_.append(s.data() + plain, i - plain);
+            out_ += "\xEF\xBF\xBD";
+            replaced = true;
+            plain = i += length;
+        }
+        out_.append(s.data() + plain, s.size() - plain);
+        out_ += '"';
+        if (replaced)
+            eng::Debug::Log(std::string("SaveLoad: warning: ") + k +
+                            " is not valid UTF-8; its invalid bytes are written as U+FFFD");
+    }
+    void Escape(unsigned char c) {
+        switch (c) {
+            case '\b': out_ += "\\b"; return;
+            case '\t': out_ += "\\t"; return;
+            case '\n': out_ += "\\n"; return;
+            case '\f': out_ += "\\f"; return;
+            case '\r': out_ += "\\r"; return;
+            case '"': out_ += "\\\""; return;
+            case '\\': out_ += "\\\\"; return;
+            default: {
+                static constexpr char kHex[] = "0123456789abcdef";
+                const char u[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+                out_.append(u, sizeof u);
+            }
+        }
+    }
+    // The length of a sequence from its lead byte (0 for a byte that leads none).
+    static size_t Utf8Length(unsigned char lead) {
+        return lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    }
+    // How many bytes from s[i] on belong to one sequence, complete or not:
+    // the lead byte and the continuation bytes that can still follow it
+    // (so E0 80 takes only E0: no three-byte sequence goes on with 80).
+    // An invalid sequence is replaced as a whole and reading goes on at the
+    // byte that broke it; a byte that can start nothing is one sequence.
+    static size_t Utf8Prefix(std::string_view s, size_t i) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const size_t length = Utf8Length(lead);
+        if (length == 0) return 1;
+        size_t n = 1;
+        for (; n < length && i + n < s.size(); ++n) {
+            const auto c = static_cast<unsigned char>(s[i + n]);
+            unsigned char lo = 0x80, hi = 0xBF;
+            if (n == 1) {
+                if (lead == 0xE0) lo = 0xA0;   // overlong
+                if (lead == 0xED) hi = 0x9F;   // surrogates
+                if (lead == 0xF0) lo = 0x90;   // overlong
+                if (lead == 0xF4) hi = 0x8F;   // beyond U+10FFFF
+            }
+            if (c < lo || c > hi) break;
+        }
+        return n;
+    }
+    // Puts the closing bracket over the comma after the last element, or
+    // after the opening one of an empty list.
+    void Close(char bracket) {
+        if (out_.back() == ',')
+            out_.back() = bracket;
+        else
+            out_ += bracket;
+    }
+
+    std::string& out_;
+};
 
 struct ShapeError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -331,7 +429,16 @@ template <class T, class Make> bool GrowTo(std::vector<T>& v, size_t n, Make mak
 }
 }  // namespace
 
-std::string SaveLoad::ToText(GamePersistence& record) { return Write(record).dump(); }
+std::string SaveLoad::ToText(GamePersistence& record) {
+    // The text is handed to the store, so each save writes a new one; its
+    // size is much the same from one save to the next.
+    static thread_local size_t lastSize = 0;
+    std::string text;
+    text.reserve(lastSize + lastSize / 8);
+    TextWriter(text).Record(record);
+    lastSize = text.size();
+    return text;
+}
 
 eng::Result<void> SaveLoad::FromText(const std::string& text, GamePersistence& out, std::vector<std::string>* warnings) {
     if (text.size() > kMaxRecordBytes)

@@ -78,8 +78,10 @@ public:
     // where the text has none) and fails with a message when the text is not
     // a record. Numbers out of their field's range are brought into it; each
     // such change, and each dropped purchase journal entry, is one line in
-    // `warnings` (logged when no list is given). ToText writes a float that
-    // is not finite as 0, with a warning.
+    // `warnings` (logged when no list is given). ToText writes the fields
+    // straight into text (no tree of values), compact, as the JSON library
+    // dumps the same ordered object; a float that is not finite is written
+    // as 0 and invalid UTF-8 in a string as U+FFFD, each with a warning.
     static std::string ToText(GamePersistence& record);
     static eng::Result<void> FromText(const std::string& text, GamePersistence& out,
                                       std::vector<std::string>* warnings = nullptr);

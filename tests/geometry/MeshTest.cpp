@@ -306,3 +306,51 @@ TEST(PieceFactory, PiecesShowThePictureCroppedToTheBoard) {
         }
     }
 }
+
+namespace {
+
+// Counts the outlines asked of it.
+class CountingSquares : public SquareShapeFactory {
+public:
+    using SquareShapeFactory::SquareShapeFactory;
+    Boundary CreateBoundary(int pieceId) override {
+        ++outlines;
+        return SquareShapeFactory::CreateBoundary(pieceId);
+    }
+    int outlines = 0;
+};
+
+}  // namespace
+
+// The reference pieces: flat copies of the pieces made, their outlines kept
+// rather than asked again, the frame's very mesh shared.
+TEST(PieceFactory, FlatCopiesKeepTheOutlinesAndShareTheFramesMesh) {
+    eng::Engine engine;
+    eng::GameObject* root = engine.scene().CreateObject("goPuzzle");
+    auto squares = std::make_shared<CountingSquares>(3);
+    RecordingPieceFactory factory;
+    factory.Initialize(squares, 0.4f, kW, kH, {}, &root->transform());
+    std::vector<eng::GameObject*> pieces = factory.CreatePieces();
+    ASSERT_EQ(squares->outlines, 10);
+    squares->hideBevel = true;
+    SquareShapeFactory same(3);
+    for (int id = 0; id < 10; ++id) {
+        SCOPED_TRACE(id);
+        eng::GameObject* copy = factory.CreateFlatCopy(id, 0);
+        const auto& mesh = *copy->GetComponent<eng::MeshRenderer>()->mesh;
+        const auto& made = pieces[static_cast<size_t>(id)]->GetComponent<eng::MeshRenderer>()->mesh;
+        EXPECT_EQ(copy->name, "Piece " + std::to_string(id));
+        EXPECT_EQ(copy->parent(), root);
+        EXPECT_EQ(mesh.subMeshCount(), 2);
+        EXPECT_EQ(&mesh == made.get(), id == 0);
+        // The side wall follows the piece's whole outline, and the copy stands at its home.
+        const Boundary outline = same.CreateBoundary(id);
+        const Vec3 rim = copy->transform().localPosition + mesh.vertices[static_cast<size_t>(mesh.GetTriangles(1)[0])];
+        EXPECT_NEAR(rim.x, outline[0].x * kW, 1e-4);
+        EXPECT_NEAR(rim.y, outline[0].y * kH, 1e-4);
+        double area = 0;
+        for (auto& t : checks::FrontTriangles(mesh)) area -= checks::SignedArea(t.a, t.b, t.c);
+        EXPECT_NEAR(area, id == 0 ? 1 - 0.81 : -checks::SignedArea(outline), 1e-6);
+    }
+    EXPECT_EQ(squares->outlines, 10) << "no outline asked twice";
+}

@@ -71,9 +71,15 @@ Result<Script> Script::Parse(std::string_view text) {
         ScriptCommand c;
         c.line = lineNo;
         std::string_view cmd = w[0];
-        if (cmd == "wait") {
+        if (cmd == "wait" && w.size() == 3 && w[1].size() > 1 && w[1].front() == '@') {
+            auto s = Number(w[2]);
+            if (!s || *s <= 0) return fail("wait @Name needs the most seconds to wait, like 'wait @buttonPlay 10'");
+            c.kind = ScriptCommand::Kind::WaitFor;
+            c.name = std::string(w[1].substr(1));
+            c.seconds = *s;
+        } else if (cmd == "wait") {
             auto s = w.size() == 2 ? Number(w[1]) : std::nullopt;
-            if (!s || *s < 0) return fail("wait needs a number of seconds, like 'wait 1.5'");
+            if (!s || *s < 0) return fail("wait needs a number of seconds, like 'wait 1.5' or 'wait @Name 10'");
             c.kind = ScriptCommand::Kind::Wait;
             c.seconds = *s;
         } else if (cmd == "tap") {
@@ -201,6 +207,19 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
             }
             // A small tolerance keeps float sums of frame times from costing an extra frame.
             if (now + 1e-4f < startedAt_ + c.seconds) return;
+            started_ = false;
+            ++next_;
+            break;
+        case ScriptCommand::Kind::WaitFor:
+            if (!started_) {
+                started_ = true;
+                startedAt_ = now;
+            }
+            if (!engine.scene().Find(c.name)) {
+                if (now + 1e-4f < startedAt_ + c.seconds) return;
+                return Fail(c, "no active object named '" + c.name + "' after " + std::to_string(c.seconds) +
+                                   " seconds", engine);
+            }
             started_ = false;
             ++next_;
             break;

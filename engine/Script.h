@@ -4,6 +4,9 @@
 // finger, and takes screenshots of what the player would see.
 //
 //   wait 1.5                  seconds of engine time
+//   wait @Name 10             until an active object of that name is there,
+//                             at most that many seconds of engine time (then
+//                             the script fails, naming the object)
 //   tap X Y                   a press and release at a point
 //   tap @Name                 at the centre of the active object of that name
 //   drag X1 Y1 X2 Y2 SECONDS  press, move over the time, release
@@ -33,12 +36,12 @@ class Engine;
 class GameObject;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, TapObject, Drag, KeyBack, Clock, Screenshot, Quit };
+    enum class Kind { Wait, WaitFor, Tap, TapObject, Drag, KeyBack, Clock, Screenshot, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0;
     Vec2 from, to;     // reference points
-    std::string name;  // object of TapObject, file of Screenshot
+    std::string name;  // object of TapObject and WaitFor, file of Screenshot
     std::optional<LocalDateTime> clockAt;  // Clock: the time set, or
     int64_t clockForward = 0;              // the seconds the clock moves on
 };

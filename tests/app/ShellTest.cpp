@@ -123,7 +123,7 @@ TEST(Shell, TheGameDownloadsAWorldFromItsContentRoot) {
         prefs.SetString(SaveLoad::kSaveKey, SaveLoad::ToText(*record));
     }
     const fs::path script = dir.path / "world2.txt", log = dir.path / "game.log";
-    std::ofstream(script) << "wait 8\ntap @goButtonPlay\nwait 2\ntap @worldTab2\nwait 20\nquit\n";
+    std::ofstream(script) << "wait @goButtonPlay 20\nwait 1\ntap @goButtonPlay\nwait @worldTab2 10\nwait 0.5\ntap @worldTab2\nwait 4\nquit\n";
     GameRun r = RunGame({"--headless", "--data-dir", dir.path.string(), "--script", script.string(), "--log",
                          log.string(), "--content-root", server.Url("/ambertiles-zips/"), "--clock",
                          "2026-12-24T12:00:00"});

@@ -20,6 +20,9 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirNumber) {
         {"wait\n", "script line 1: wait needs a number"},
         {"wait -1\n", "script line 1: wait needs a number"},
         {"wait 1s\n", "script line 1: wait needs a number"},
+        {"wait @goButtonPlay\n", "script line 1: wait needs a number"},
+        {"wait @goButtonPlay 0\n", "script line 1: wait @Name needs the most seconds"},
+        {"wait @goButtonPlay soon\n", "script line 1: wait @Name needs the most seconds"},
         {"# intro\n\ntap 10\n", "script line 3: tap needs X Y or @Name"},
         {"tap 10 2000\n", "script line 1: tap point lies outside"},
         {"tap @\n", "script line 1: tap needs X Y or @Name"},
@@ -135,6 +138,31 @@ TEST_F(ScriptRun, WaitsCountEngineTime) {
     Play("wait 0.5\ntap 100 100\n");
     // Pressed in the first frame after the wait, released in the next.
     EXPECT_NEAR(clickedAt, 0.5f + 2.0f / 60, 1e-4f);
+}
+
+// A wait for an object ends in the frame it shows up, and fails the script
+// (naming it) when it has not come by the time given.
+TEST_F(ScriptRun, WaitsForAnObjectUntilItComesOrTheTimeIsUp) {
+    GameObject* late = scene.CreateObject("goLate", scene.Find("Canvas"));
+    late->SetActive(false);
+    float tappedAt = -1;
+    scene.Find("goButtonPlay")->GetComponent<Button>()->AddListener([&] { tappedAt = engine.time().time; });
+    ScriptPlayer player(*Script::Parse("wait @goLate 2\ntap 100 100\n"), shots.path);
+    for (int frame = 0; frame < 200 && !player.finished(); ++frame) {
+        if (frame == 15) late->SetActive(true);  // a quarter second in
+        player.BeforeFrame(engine);
+        engine.Step(1.0f / 60);
+        player.AfterFrame(engine);
+    }
+    EXPECT_TRUE(player.error().empty()) << player.error();
+    EXPECT_NEAR(tappedAt, 0.25f + 2.0f / 60, 1e-3f);  // pressed in its first frame, released in the next
+
+    LogCapture log;
+    auto missing = Play("wait @goNever 0.5\ntap 100 100\n");
+    EXPECT_EQ(missing.error().rfind("script line 1: no active object named 'goNever' after 0.5", 0), 0u)
+        << missing.error();
+    EXPECT_NEAR(engine.time().time, 0.25f + 4.0f / 60 + 0.5f, 0.1f);
+    EXPECT_TRUE(engine.quitRequested());
 }
 
 TEST_F(ScriptRun, DragsMoveOverTheirTime) {

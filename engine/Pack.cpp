@@ -202,7 +202,7 @@ public:
         if (!e->picture) return fail("entry \"" + e->name + "\" is not a picture");
         Result<std::vector<uint8_t>> bytes = ReadEntry(*e);
         if (!bytes) return fail(bytes.error());
-        Result<TexturePtr> tex = DecodeImage(*bytes, limits_.maxImageSide);
+        Result<TexturePtr> tex = DecodeImage(std::move(*bytes), limits_.maxImageSide);
         if (!tex) return fail("entry \"" + e->name + "\": " + tex.error());
         (*tex)->name = e->stem;
         return tex;
@@ -215,7 +215,7 @@ public:
             Result<std::vector<uint8_t>> bytes = ReadEntry(e);
             if (!bytes) return fail(bytes.error());
             if (!e.picture) continue;
-            if (Result<TexturePtr> decoded = DecodeImage(*bytes, limits_.maxImageSide); !decoded)
+            if (Result<TexturePtr> decoded = DecodeImage(std::move(*bytes), limits_.maxImageSide); !decoded)
                 return fail("entry \"" + e.name + "\": " + decoded.error());
         }
         return {};

@@ -75,7 +75,11 @@ void BM_PlayFrameGles(benchmark::State& state) {
 BENCHMARK(BM_PlayFrameGles)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // InitializeLevel, then the set-up it schedules one second later, run at
-// once: the work between the call and the Play button appearing.
+// once: the work between the call and the Play button appearing. The same
+// scene is set up again and again, as when the next mode is played, so its
+// picture comes from the level's picture cache after the first time.
+// goal_ms: what the 200-hexagon board's set-up must stay under.
+constexpr double kHexagonSetUpGoalMs = 2;
 void SetUp(benchmark::State& state, Board board) {
     eng::Engine engine(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 1});
     PuzzleHarness h(engine);
@@ -93,6 +97,7 @@ void SetUp(benchmark::State& state, Board board) {
         state.ResumeTiming();
     }
     state.counters["pieces"] = pieces;
+    if (board.scene == kInsaneHexagons.scene) state.counters["goal_ms"] = kHexagonSetUpGoalMs;
 }
 void BM_SetUpInsaneHexagons(benchmark::State& state) { SetUp(state, kInsaneHexagons); }
 void BM_SetUpInsaneSquares(benchmark::State& state) { SetUp(state, kInsaneSquares); }

@@ -57,7 +57,7 @@ eng::TexturePtr ArtManager::LoadResourceTexture(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
     eng::TexturePtr tex;
     if (auto bytes = LoadResource(path, {"", ".png", ".jpg"})) {
-        auto decoded = eng::DecodeImage(*bytes);
+        auto decoded = eng::DecodeImage(std::move(*bytes));
         if (decoded) {
             tex = *decoded;
             tex->name = path;

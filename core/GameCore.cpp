@@ -652,8 +652,8 @@ eng::TexturePtr GameCore::GetIconTexture(int levelIndex) {
     return *texture;
 }
 
-eng::MaterialPtr GameCore::GetSceneMaterialForLevel(int levelIndex) {
-    eng::TexturePtr picture = GetSceneTexture(levelIndex);
+eng::MaterialPtr GameCore::GetSceneMaterialForLevel(int levelIndex, eng::TexturePtr picture) {
+    if (!picture) picture = GetSceneTexture(levelIndex);
     if (!picture) return nullptr;
     std::string effect = gameConfig->LiveEffectOf(levelIndex);
     return artManager().GetSceneMaterial(picture, levelIndex, effect, MaterialType::Live);

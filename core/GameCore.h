@@ -231,8 +231,9 @@ public:
     // Pictures of the current world's packs and their materials.
     eng::TexturePtr GetSceneTexture(int levelIndex);
     eng::TexturePtr GetIconTexture(int levelIndex);
-    // The puzzle's face material for a global scene number (its live material when it has one).
-    eng::MaterialPtr GetSceneMaterialForLevel(int levelIndex);
+    // The puzzle's face material for a global scene number (its live material when it has one),
+    // showing picture when one is given, else the scene's picture from the set pack.
+    eng::MaterialPtr GetSceneMaterialForLevel(int levelIndex, eng::TexturePtr picture = nullptr);
     void RemoveLiveCameras();
     void CleanBackground();
 

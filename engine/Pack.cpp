@@ -230,7 +230,7 @@ private:
         Result<std::vector<uint8_t>> bytes = ReadEntry(zip, e);
         if (!bytes) return bytes.error();
         if (!e.picture) return {};
-        if (Result<TexturePtr> decoded = DecodeImage(*bytes, limits_.maxImageSide); !decoded)
+        if (Result<TexturePtr> decoded = DecodeImage(std::move(*bytes), limits_.maxImageSide); !decoded)
             return "entry \"" + e.name + "\": " + decoded.error();
         return {};
     }
@@ -311,7 +311,7 @@ public:
         if (!e->picture) return fail("entry \"" + e->name + "\" is not a picture");
         Result<std::vector<uint8_t>> bytes = ReadEntry(zip_, *e);
         if (!bytes) return fail(bytes.error());
-        Result<TexturePtr> tex = DecodeImage(*bytes, limits_.maxImageSide);
+        Result<TexturePtr> tex = DecodeImage(std::move(*bytes), limits_.maxImageSide);
         if (!tex) return fail("entry \"" + e->name + "\": " + tex.error());
         (*tex)->name = e->stem;
         return tex;

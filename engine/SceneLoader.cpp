@@ -1,5 +1,6 @@
 #include "engine/SceneLoader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -60,6 +61,9 @@ SceneRecipe SceneLoader::MakeRecipe(int index) const {
 }
 
 namespace {
+// Threads that run one load's asset jobs (the load's worker and its helpers).
+constexpr size_t kAssetThreads = 4;
+
 void RunJob(const SceneRecipe& recipe, size_t i) {
     try {
         recipe.assetJobs[i]();
@@ -104,10 +108,20 @@ std::shared_ptr<AsyncOperation> SceneLoader::LoadSceneAsync(int index) {
     const SceneRecipe* recipe = &load->recipe;
     load->worker = std::thread([recipe, state] {
         auto start = std::chrono::steady_clock::now();
-        for (size_t i = 0; i < recipe->assetJobs.size(); ++i) {
-            RunJob(*recipe, i);
-            state->jobsDone.fetch_add(1);
-        }
+        // A few threads take the jobs in turn; the pictures decode side by side.
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i; (i = next.fetch_add(1)) < recipe->assetJobs.size();) {
+                RunJob(*recipe, i);
+                state->jobsDone.fetch_add(1);
+            }
+        };
+        const size_t helpers = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), kAssetThreads,
+                                                 recipe->assetJobs.size()});
+        std::vector<std::thread> others;
+        for (size_t t = 1; t < helpers; ++t) others.emplace_back(work);
+        work();
+        for (auto& t : others) t.join();
         auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         char took[32];
         std::snprintf(took, sizeof took, "%.1f ms", ms);

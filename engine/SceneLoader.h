@@ -3,7 +3,8 @@
 // off the main thread (progress 0..0.9), then the scene is built on the main
 // thread when activation is allowed (progress 1, isDone).
 //
-// The asset jobs of one load run in order on a worker thread of their own;
+// The asset jobs of one load run off the main thread, several at a time on a
+// few threads of the load's own, in no set order (each job stands alone);
 // they must not touch the scene graph (the build step does that). A job that
 // throws is logged and the load goes on: the build copes with what is there.
 
@@ -17,8 +18,8 @@
 
 namespace eng {
 
-// How to make one scene: a list of asset jobs (run in the background, in
-// order) and the build step (main thread, after the jobs).
+// How to make one scene: a list of asset jobs (run in the background, side
+// by side) and the build step (main thread, after all the jobs).
 struct SceneRecipe {
     std::string name;  // empty: "Scene <index>"
     std::vector<std::function<void()>> assetJobs;

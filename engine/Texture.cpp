@@ -1,8 +1,12 @@
 #include "engine/Texture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
+
+#include "engine/Debug.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -22,12 +26,94 @@ TexturePtr TextureCache::GetOrMake(const std::string& key, const std::function<T
     return made;
 }
 
-Texture::Texture(int w, int h) : TextureBase(w, h), pixels_(static_cast<size_t>(w) * static_cast<size_t>(h)) {}
+namespace {
+
+// The one allocator of pixel buffers: stb_image's (malloc), so that a
+// decoded picture's buffer becomes the texture's as it is.
+Pixel* AllocatePixels(size_t count) {
+    auto* p = static_cast<Pixel*>(std::malloc(std::max<size_t>(count, 1) * sizeof(Pixel)));
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+struct ImageSize {
+    int w = 0, h = 0;
+};
+
+Result<ImageSize> CheckImage(std::span<const uint8_t> bytes, int maxSide) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return Error("empty or oversized image data");
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp))
+        return Error(std::string("not a PNG or JPEG image: ") + stbi_failure_reason());
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
+        return Error("image of " + std::to_string(w) + " x " + std::to_string(h) + " exceeds the limit of " +
+                     std::to_string(maxSide) + " pixels a side");
+    return ImageSize{w, h};
+}
+
+// The picture's RGBA pixels, row 0 at the bottom (as UV v = 0), in the
+// buffer stb_image decoded them into; null when they do not decode to the
+// size expected.
+Pixel* DecodePixels(std::span<const uint8_t> bytes, ImageSize expected, std::string& why) {
+    int w = 0, h = 0, comp = 0;
+    stbi_set_flip_vertically_on_load_thread(1);
+    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
+    if (!data) {
+        why = std::string("image does not decode: ") + stbi_failure_reason();
+        return nullptr;
+    }
+    if (w != expected.w || h != expected.h) {
+        stbi_image_free(data);
+        why = "image decodes to another size than its header gives";
+        return nullptr;
+    }
+    static_assert(sizeof(Pixel) == 4 && alignof(Pixel) == 1, "a pixel is four RGBA bytes");
+    return reinterpret_cast<Pixel*>(data);
+}
+
+}  // namespace
+
+void Texture::FreePixels::operator()(Pixel* p) const { std::free(p); }
+
+Texture::Texture(int w, int h) : TextureBase(w, h), pixels_(AllocatePixels(PixelCount())) {
+    std::fill_n(pixels_.get(), PixelCount(), Pixel{});
+}
+
+Texture::Texture(int w, int h, PixelBuffer pixels, std::shared_ptr<const std::vector<uint8_t>> encoded)
+    : TextureBase(w, h), pixels_(std::move(pixels)), encoded_(std::move(encoded)) {}
+
+Pixel* Texture::EnsurePixels() const {
+    if (Pixel* p = pixels_.get()) return p;
+    std::string why;
+    Pixel* decoded = encoded_ ? DecodePixels(*encoded_, {width_, height_}, why) : nullptr;
+    if (!decoded) {
+        // Only a picture decoded later can get here: its header read, its body did not.
+        Debug::Log("Picture '" + name + "' does not decode (" + (why.empty() ? "no bytes kept" : why) +
+                   "); it shows grey");
+        decoded = AllocatePixels(PixelCount());
+        std::fill_n(decoded, PixelCount(), Pixel{128, 128, 128, 255});
+        encoded_.reset();  // the grey stays: nothing better can be made again
+    }
+    pixels_.reset(decoded);
+    return decoded;
+}
+
+Pixel* Texture::OwnPixels() {
+    Pixel* p = EnsurePixels();
+    encoded_.reset();  // written pixels are the only copy from now on
+    return p;
+}
+
+std::span<Pixel> Texture::pixels() { return {OwnPixels(), PixelCount()}; }
+
+void Texture::Uploaded() {
+    if (encoded_) pixels_.reset();
+}
 
 Pixel Texture::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+    return EnsurePixels()[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
 }
 
 Color Texture::GetPixelColor(int x, int y) const {
@@ -46,7 +132,7 @@ Color Texture::GetPixelBilinear(float u, float v) const {
 
 void Texture::SetPixel(int x, int y, Pixel p) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = p;
+    OwnPixels()[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = p;
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
@@ -54,30 +140,30 @@ void Texture::SetPixel(int x, int y, Color c) {
     SetPixel(x, y, Pixel{q(c.r), q(c.g), q(c.b), q(c.a)});
 }
 
-void Texture::Fill(Pixel p) { std::fill(pixels_.begin(), pixels_.end(), p); }
+void Texture::Fill(Pixel p) { std::fill_n(OwnPixels(), PixelCount(), p); }
 
-Result<TexturePtr> DecodeImage(std::span<const uint8_t> bytes, int maxSide) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return Error("empty or oversized image data");
-    int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp))
-        return Error(std::string("not a PNG or JPEG image: ") + stbi_failure_reason());
-    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
-        return Error("image of " + std::to_string(w) + " x " + std::to_string(h) + " exceeds the limit of " +
-                     std::to_string(maxSide) + " pixels a side");
-    stbi_set_flip_vertically_on_load_thread(1);  // row 0 at the bottom, as UV v = 0
-    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
-    if (!data) return Error(std::string("image does not decode: ") + stbi_failure_reason());
-    auto tex = std::make_shared<Texture>(w, h);
-    std::memcpy(tex->pixels().data(), data, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(data);
-    return tex;
+Result<TexturePtr> DecodeImage(std::vector<uint8_t> bytes, int maxSide) {
+    auto size = CheckImage(bytes, maxSide);
+    if (!size) return Error(size.error());
+    std::string why;
+    Pixel* pixels = DecodePixels(bytes, *size, why);
+    if (!pixels) return Error(why);
+    return TexturePtr(new Texture(size->w, size->h, Texture::PixelBuffer(pixels),
+                                  std::make_shared<const std::vector<uint8_t>>(std::move(bytes))));
 }
 
-Result<TexturePtr> LoadImageFile(const std::filesystem::path& path, int maxSide) {
+Result<TexturePtr> DecodeImageLater(std::vector<uint8_t> bytes, int maxSide) {
+    auto size = CheckImage(bytes, maxSide);
+    if (!size) return Error(size.error());
+    return TexturePtr(new Texture(size->w, size->h, nullptr,
+                                  std::make_shared<const std::vector<uint8_t>>(std::move(bytes))));
+}
+
+Result<TexturePtr> LoadImageFile(const std::filesystem::path& path, int maxSide, Decode when) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Error("cannot open " + path.string());
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto t = DecodeImage(bytes, maxSide);
+    auto t = when == Decode::Now ? DecodeImage(std::move(bytes), maxSide) : DecodeImageLater(std::move(bytes), maxSide);
     if (t) (*t)->name = path.stem().string();
     return t;
 }

@@ -42,6 +42,15 @@ struct Pixel {
     bool operator==(const Pixel&) const = default;
 };
 
+class Texture;
+using TexturePtr = std::shared_ptr<Texture>;
+
+// A pixel texture. A decoded picture also keeps the bytes it was decoded
+// from, so its pixels can be let go once the GPU holds them and decoded again
+// when something reads them later; one decoded later (DecodeImageLater)
+// holds only those bytes until its pixels are first asked for. A texture
+// whose pixels are written (the non-const pixels(), SetPixel, Fill) keeps
+// them from then on: they are no longer what its bytes decode to.
 class Texture : public TextureBase {
 public:
     Texture(int w, int h);
@@ -52,13 +61,40 @@ public:
     void SetPixel(int x, int y, Pixel p);
     void SetPixel(int x, int y, Color c);
     void Fill(Pixel p);
-    std::span<Pixel> pixels() { return pixels_; }
-    std::span<const Pixel> pixels() const { return pixels_; }
+    std::span<Pixel> pixels();
+    std::span<const Pixel> pixels() const { return {EnsurePixels(), PixelCount()}; }
     // Marks the pixels changed so the GPU copy is refreshed.
     void Apply() { ++version_; }
 
+    // The GPU back end's side: the pixels to upload (decoded first when they
+    // are not in memory), then, once the GPU has its copy, the CPU copy let
+    // go if the picture's bytes can make it again. A picture's pixels are
+    // let go and decoded again on the thread that draws; a texture is not
+    // read from two threads at once.
+    const Pixel* PixelsForUpload() const { return EnsurePixels(); }
+    void Uploaded();
+    // Whether the pixels are in memory now (false for a picture decoded
+    // later that nothing has asked for yet, or one let go after its upload).
+    bool pixelsInMemory() const { return pixels_ != nullptr; }
+    // Whether the pixels can be let go: the picture's bytes are kept and
+    // nothing has written the pixels.
+    bool canLetPixelsGo() const { return encoded_ != nullptr; }
+
 private:
-    std::vector<Pixel> pixels_;
+    friend Result<TexturePtr> DecodeImage(std::vector<uint8_t> bytes, int maxSide);
+    friend Result<TexturePtr> DecodeImageLater(std::vector<uint8_t> bytes, int maxSide);
+    struct FreePixels {
+        void operator()(Pixel* p) const;
+    };
+    using PixelBuffer = std::unique_ptr<Pixel[], FreePixels>;
+    Texture(int w, int h, PixelBuffer pixels, std::shared_ptr<const std::vector<uint8_t>> encoded);
+    size_t PixelCount() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_); }
+    // The pixels, decoded from the kept bytes when they are not in memory.
+    Pixel* EnsurePixels() const;
+    Pixel* OwnPixels();
+
+    mutable PixelBuffer pixels_;
+    mutable std::shared_ptr<const std::vector<uint8_t>> encoded_;  // null: the pixels are the only copy
 };
 
 class RenderTexture : public TextureBase {
@@ -67,7 +103,6 @@ public:
     bool hasDepth;
 };
 
-using TexturePtr = std::shared_ptr<Texture>;
 using TextureBasePtr = std::shared_ptr<TextureBase>;
 using RenderTexturePtr = std::shared_ptr<RenderTexture>;
 
@@ -87,8 +122,17 @@ private:
 
 // Decoding and encoding (PNG and JPEG in; PNG out). Decoding refuses images
 // over maxSide pixels on either side. A decoded texture is never null.
-Result<TexturePtr> DecodeImage(std::span<const uint8_t> bytes, int maxSide = 4096);
-Result<TexturePtr> LoadImageFile(const std::filesystem::path& path, int maxSide = 4096);
+// DecodeImage decodes now, straight into the texture's own buffer, and the
+// texture keeps the bytes (see Texture); DecodeImageLater reads only the
+// picture's size now and decodes when its pixels are first needed (a
+// picture that fails to decode then shows grey, and says why in the log).
+Result<TexturePtr> DecodeImage(std::vector<uint8_t> bytes, int maxSide = 4096);
+Result<TexturePtr> DecodeImageLater(std::vector<uint8_t> bytes, int maxSide = 4096);
+inline Result<TexturePtr> DecodeImage(std::span<const uint8_t> bytes, int maxSide = 4096) {
+    return DecodeImage(std::vector<uint8_t>(bytes.begin(), bytes.end()), maxSide);
+}
+enum class Decode { Now, Later };
+Result<TexturePtr> LoadImageFile(const std::filesystem::path& path, int maxSide = 4096, Decode when = Decode::Now);
 bool WritePng(const Texture& tex, const std::filesystem::path& path);
 // Writes raw RGBA rows given top row first (a screenshot).
 bool WritePngTopDown(int w, int h, std::span<const uint8_t> rgba, const std::filesystem::path& path);

@@ -125,7 +125,13 @@ void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bo
     if (goDebugLevelText) goDebugLevelText->text = "Level: " + std::to_string(scene);
 
     if (pieceMaterials.size() != 3) pieceMaterials.assign(3, nullptr);
-    pieceMaterials[0] = gameCore ? gameCore->GetSceneMaterialForLevel(scene) : nullptr;
+    if (gameCore) {
+        eng::TexturePtr picture = levelPicture_.Get(gameCore->currentSetBundle, scene,
+                                                    [&] { return gameCore->GetSceneTexture(scene); });
+        pieceMaterials[0] = picture ? gameCore->GetSceneMaterialForLevel(scene, picture) : nullptr;
+    } else {
+        pieceMaterials[0] = nullptr;
+    }
     pieceMaterials[1] = pieceSideMaterial;
     pieceMaterials[2] = pieceSideMaterial;
 

@@ -24,6 +24,7 @@
 #include "engine/Render.h"
 #include "engine/Tween.h"
 #include "play/Board.h"
+#include "play/LevelPictureCache.h"
 #include "play/LevelPlan.h"
 #include "engine/Wiring.h"
 
@@ -311,4 +312,5 @@ private:
     bool levelWon_ = false;
     std::shared_ptr<IShapeFactory> shapeFactory_;
     std::unique_ptr<PuzzlePieceFactory> pieceFactory_;
+    LevelPictureCache levelPicture_;
 };

@@ -203,7 +203,10 @@ eng::SceneRecipe MainSceneRecipe(const AppSettings& settings) {
                 eng::Debug::Log("Main scene: warning: " + file.string() + " is missing");
                 return;
             }
-            auto picture = eng::LoadImageFile(file);
+            // The maps are the largest pictures and only one shows at a time:
+            // each is decoded when its map is first drawn.
+            const bool map = path.starts_with("maps/");
+            auto picture = eng::LoadImageFile(file, 4096, map ? eng::Decode::Later : eng::Decode::Now);
             if (!picture) {
                 eng::Debug::Log("Main scene: error: " + file.string() + ": " + picture.error());
                 return;

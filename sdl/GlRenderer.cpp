@@ -380,10 +380,12 @@ GLuint GlRenderer::TextureFor(const TextureBasePtr& tex) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Row 0 is the bottom, as GL expects.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels->pixels().data());
+                 pixels->PixelsForUpload());
     g.mipmapped = tex->filterMode == FilterMode::Bilinear;
     if (g.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
     ApplySampler(g, *tex);
+    // The GPU has its copy now; a decoded picture lets its CPU copy go.
+    pixels->Uploaded();
     return g.texture;
 }
 

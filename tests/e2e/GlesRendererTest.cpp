@@ -272,3 +272,39 @@ TEST_F(Gles, AMaskedListShowsOnlyThroughItsWindow) {
         for (int x = left; x < right; ++x) glyphs += f->GetPixel(x, y).b > 150;
     EXPECT_GT(glyphs, 1000);
 }
+
+// A decoded picture is kept once: on the GPU after its first draw, its CPU
+// copy let go; written to and applied, it is drawn from its new pixels.
+TEST_F(Gles, ADrawnPictureLetsItsCpuCopyGoAndShowsItsWritesAfterwards) {
+    Texture made(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) made.SetPixel(x, y, x < 8 ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 255, 255});
+    const auto file = MakeTempDataDir() / "halves.png";
+    ASSERT_TRUE(WritePng(made, file));
+    auto picture = LoadImageFile(file);
+    ASSERT_TRUE(picture) << picture.error();
+    (*picture)->filterMode = FilterMode::Point;
+
+    MakeCamera({0, 0, -5}, Color(0, 0, 0));
+    auto shown = std::make_shared<Material>("Shaders/Unlit");
+    shown->SetTexture("_MainTex", *picture);
+    Quad({0, 0, 0}, 0.5f, shown);
+
+    TexturePtr f = Frame();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE((*picture)->pixelsInMemory());
+    Pixel left = At(f, 0.35f, 0.5f), right = At(f, 0.65f, 0.5f);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.b, 50);
+    EXPECT_GT(right.b, 200);
+    EXPECT_LT(right.r, 50);
+
+    (*picture)->Fill({0, 255, 0, 255});
+    (*picture)->Apply();
+    f = Frame();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE((*picture)->pixelsInMemory());
+    EXPECT_GT(At(f, 0.35f, 0.5f).g, 200);
+    EXPECT_GT(At(f, 0.65f, 0.5f).g, 200);
+    EXPECT_EQ((*picture)->GetPixel(3, 3), (Pixel{0, 255, 0, 255}));
+}

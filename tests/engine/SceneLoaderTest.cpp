@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -36,13 +38,16 @@ struct Loader : ::testing::Test {
 }  // namespace
 
 TEST_F(Loader, ProgressFollowsTheJobsAndActivationWaitsForPermission) {
-    GatedJobs gated(4);
+    GatedJobs gated(5);
     std::thread::id buildThread, jobThread;
     scenes.Register(1, [&] {
         SceneRecipe r;
         r.name = "Main";
         r.assetJobs = gated.Jobs();
-        r.assetJobs.push_back([&] { jobThread = std::this_thread::get_id(); });
+        r.assetJobs.back() = [&, last = r.assetJobs.back()] {
+            last();
+            jobThread = std::this_thread::get_id();
+        };
         r.build = [&](Scene& s) {
             buildThread = std::this_thread::get_id();
             s.CreateObject("built");
@@ -64,6 +69,7 @@ TEST_F(Loader, ProgressFollowsTheJobsAndActivationWaitsForPermission) {
 
     gated.Open(2);
     gated.Open(3);
+    gated.Open(4);
     scenes.WaitForAssets();
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     for (int i = 0; i < 5; ++i) engine.Step(0.1f);
@@ -79,6 +85,29 @@ TEST_F(Loader, ProgressFollowsTheJobsAndActivationWaitsForPermission) {
     EXPECT_EQ(buildThread, std::this_thread::get_id());
     EXPECT_NE(jobThread, std::this_thread::get_id());
     EXPECT_EQ(scenes.pendingLoads(), 0);
+}
+
+// Each of these jobs waits for the other to start: run one after the other,
+// the first would give up waiting.
+TEST_F(Loader, AssetJobsRunSideBySide) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one hardware thread: the jobs take turns";
+    std::promise<void> firstStarted, secondStarted;
+    std::atomic<int> sawTheOther{0};
+    auto job = [&](std::promise<void>& mine, std::promise<void>& other) {
+        return [&] {
+            mine.set_value();
+            if (other.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready) ++sawTheOther;
+        };
+    };
+    scenes.Register(1, [&] {
+        SceneRecipe r;
+        r.assetJobs = {job(firstStarted, secondStarted), job(secondStarted, firstStarted)};
+        return r;
+    });
+    auto op = scenes.LoadSceneAsync(1);
+    scenes.WaitForAssets();
+    EXPECT_EQ(sawTheOther, 2);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
 }
 
 TEST_F(Loader, SceneWithoutJobsIsReadyAtOnce) {

@@ -415,7 +415,7 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
                        .face = art.Sprite("ui/button_green.png"),
                        .onClick = [logic] { logic->ContinueWin(); },
                        .owner = logic,
-                       .fontSize = 88});
+                       .fontSize = 76});
     cont->SetActive(false);
     logic->goContinuePanel = cont;
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Physics.h"
@@ -59,6 +61,21 @@ Laid LayOutAll(Scene& scene) {
     return laid;
 }
 
+// The first word of the label (with its width) that is wider than `width`
+// pixels on one line at `px`.
+std::optional<std::pair<std::string, float>> WordWiderThan(IRenderer& renderer, const Text& text, int px, float width) {
+    Text word;
+    word.font = text.font;
+    word.bold = text.bold;
+    word.alignment = text.alignment;
+    word.wrap = false;
+    std::istringstream words(text.text);
+    while (words >> word.text)
+        if (auto size = renderer.MeasureText(word, px, {1e6f, 1e6f}); size && size->x > width)
+            return std::pair{word.text, size->x};
+    return std::nullopt;
+}
+
 void CheckText(IRenderer& renderer, const Laid& laid, LayoutFaults& faults) {
     for (size_t i = 0; i < laid.graphics.size(); ++i) {
         const LaidOutGraphic& e = laid.graphics[i];
@@ -69,9 +86,19 @@ void CheckText(IRenderer& renderer, const Laid& laid, LayoutFaults& faults) {
         const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * laid.scales[i])));
         const std::optional<Vec2> size = renderer.MeasureText(*text, px, {e.screenRect.width, e.screenRect.height});
         if (!size) continue;
-        if (size->x > e.screenRect.width + kLayoutSlackPixels || size->y > e.screenRect.height + kLayoutSlackPixels)
+        if (size->x > e.screenRect.width + kLayoutSlackPixels || size->y > e.screenRect.height + kLayoutSlackPixels) {
             faults.overflows.push_back(NameOf(text->gameObject()) + ": " + Px(size->x, size->y) + " drawn in a " +
                                        Px(e.screenRect.width, e.screenRect.height) + " box");
+            continue;
+        }
+        // Wrapping breaks a word wider than the box inside the word, and the
+        // pieces still fit: a label that shrinks to fit is left to its shrinking.
+        if (!text->wrap || text->bestFit) continue;
+        if (auto word = WordWiderThan(renderer, *text, px, e.screenRect.width + kLayoutSlackPixels))
+            faults.overflows.push_back(NameOf(text->gameObject()) + ": \"" + word->first + "\" is " +
+                                       std::to_string(static_cast<int>(std::lround(word->second))) +
+                                       " wide, broken in a box " +
+                                       std::to_string(static_cast<int>(std::lround(e.screenRect.width))) + " wide");
     }
 }
 

@@ -11,10 +11,10 @@ namespace widgets {
 namespace {
 
 // The share of a button's width at each end that its caption keeps clear of:
-// the faces are pills (tools/artgen's Button) whose rounded ends take about a
-// sixth of their width each, stretched with the button, and a caption may
-// reach a little way into their curve.
-constexpr float kCaptionEnds = 0.1f;
+// the faces (tools/artgen's Button) are pills with a transparent rim of a
+// thirtieth of their width, stretched with the button; the rest keeps a
+// caption off the face's edge.
+constexpr float kCaptionEnds = 0.07f;
 
 // Greys its button out while the button cannot be pressed, so a button that
 // would not answer never looks live: the group's alpha is held at most

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,13 +19,16 @@ using namespace eng;
 
 namespace {
 
-// Type with a fixed advance: half the pixel size a character, one line the
-// pixel size high. Enough to put a label past its box or inside it.
+// Type with a fixed advance: half the pixel size a character, a line the
+// pixel size high, wrapped (anywhere, as a too-long word is) at the box's
+// width. Enough to put a label past its box or inside it.
 class FixedAdvanceType : public HeadlessRenderer {
 public:
     using HeadlessRenderer::HeadlessRenderer;
-    std::optional<Vec2> MeasureText(const Text& text, int pixelSize, Vec2) override {
-        return Vec2{static_cast<float>(text.text.size()) * pixelSize * 0.5f, static_cast<float>(pixelSize)};
+    std::optional<Vec2> MeasureText(const Text& text, int pixelSize, Vec2 box) override {
+        const float width = static_cast<float>(text.text.size()) * pixelSize * 0.5f;
+        if (!text.wrap || width <= box.x) return Vec2{width, static_cast<float>(pixelSize)};
+        return Vec2{box.x, std::ceil(width / box.x) * pixelSize};
     }
 };
 
@@ -75,12 +79,18 @@ struct LayoutCheck : ::testing::Test, ScreenWithCanvas {};
 TEST_F(LayoutCheck, ALabelPastItsBoxIsNamedWithItsSizes) {
     GameObject* panel = Box("goPanel", canvas, {0, 0, 1080, 1920});
     Label("textFits", panel, {100, 100, 400, 60}, "0123456789");                 // 100 x 20 px in 200 x 30
-    Label("textTooLong", panel, {100, 300, 200, 60}, "SWITCH WORLD NOW");        // 160 px in 100
+    Label("textTooLong", panel, {100, 300, 200, 60}, "SWITCH WORLD NOW")->wrap = false;  // 160 px in 100
     Label("textTooTall", panel, {100, 500, 400, 30}, "short");                   // 20 px high in 15
+    Label("textWrapped", panel, {100, 900, 180, 100}, "MORE GAMES");            // two lines in 90 x 50 px
+    Label("textBrokenWord", panel, {100, 1100, 120, 100}, "CONTINUE");          // 80 px as "CONTIN" and "UE"
+    Text* shrinks = Label("textShrinks", panel, {100, 1300, 120, 100}, "CONTINUE");
+    shrinks->bestFit = true;  // its shrinking is the renderer's: this type does not shrink
     Text* faded = Label("textFaded", panel, {100, 700, 100, 60}, "NOT DRAWN AT ALL");
     faded->color.a = 0;
-    EXPECT_EQ(Check().overflows, (std::vector<std::string>{"goPanel/textTooLong: 160x20 drawn in a 100x30 box",
-                                                           "goPanel/textTooTall: 50x20 drawn in a 200x15 box"}));
+    EXPECT_EQ(Check().overflows,
+              (std::vector<std::string>{"goPanel/textTooLong: 160x20 drawn in a 100x30 box",
+                                        "goPanel/textTooTall: 50x20 drawn in a 200x15 box",
+                                        "goPanel/textBrokenWord: \"CONTINUE\" is 80 wide, broken in a box 60 wide"}));
 }
 
 TEST_F(LayoutCheck, ReachableControlsOnEachOthersPixelsAreNamedInPairs) {

@@ -122,7 +122,7 @@ struct Shot {
 // Writes the shots as one sheet of `columns` thumbnails `thumbWidth` wide
 // (their height keeps the first shot's aspect), each named under it, to `out`.
 inline eng::Result<std::filesystem::path> Write(const std::vector<Shot>& shots, const std::filesystem::path& out,
-                                                int columns = 8, int thumbWidth = 240) {
+                                                int columns = 8, int thumbWidth = 264) {
     if (shots.empty()) return eng::Error("no shots for a contact sheet");
     std::vector<eng::TexturePtr> pictures;
     for (const Shot& s : shots) {

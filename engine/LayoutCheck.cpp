@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -93,8 +94,9 @@ void CheckText(IRenderer& renderer, const Laid& laid, LayoutFaults& faults) {
         }
         // Wrapping breaks a word wider than the box inside the word, and the
         // pieces still fit: a label that shrinks to fit is left to its shrinking.
+        // Lines wrap at the box's whole pixels, so no slack here.
         if (!text->wrap || text->bestFit) continue;
-        if (auto word = WordWiderThan(renderer, *text, px, e.screenRect.width + kLayoutSlackPixels))
+        if (auto word = WordWiderThan(renderer, *text, px, std::floor(e.screenRect.width)))
             faults.overflows.push_back(NameOf(text->gameObject()) + ": \"" + word->first + "\" is " +
                                        std::to_string(static_cast<int>(std::lround(word->second))) +
                                        " wide, broken in a box " +
@@ -108,6 +110,15 @@ struct Control {
     const Button* button = nullptr;
     bool world = false;  // a thing in the world, tapped through its 2D box
 };
+
+// Whether a tap lands on the thing at one of a few points of its rect: the
+// centre and four points towards the corners, so that a control half under
+// another is still reached and one under a panel is not.
+bool ReachedSomewhere(Rect r, const std::function<bool(Vec2)>& lands) {
+    static constexpr float kAt[5][2] = {{0.5f, 0.5f}, {0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.8f}};
+    return std::any_of(std::begin(kAt), std::end(kAt),
+                       [&](const float* f) { return lands({r.x + r.width * f[0], r.y + r.height * f[1]}); });
+}
 
 // The part of the control's rect a player can see: on the screen, and inside
 // the window of the list it scrolls in (its own graphic's, or its first
@@ -130,13 +141,8 @@ std::vector<Control> ReachableControls(Scene& scene, const Laid& laid, Vec2 scre
             if (!s->gameObject().GetComponent<RectTransform>()) continue;
             const Rect r = VisibleRect(*s, laid, screen);
             if (r.width <= kLayoutSlackPixels || r.height <= kLayoutSlackPixels) continue;
-            // The centre and four points towards the corners: a control half
-            // under another is still reached, one under a panel is not.
-            static constexpr float kAt[5][2] = {{0.5f, 0.5f}, {0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.8f}};
-            const bool reached = std::any_of(std::begin(kAt), std::end(kAt), [&](const float* f) {
-                return Within(laid.TopHit({r.x + r.width * f[0], r.y + r.height * f[1]}), s->gameObject());
-            });
-            if (reached) out.push_back({&s->gameObject(), r, dynamic_cast<const Button*>(s)});
+            if (ReachedSomewhere(r, [&](Vec2 p) { return Within(laid.TopHit(p), s->gameObject()); }))
+                out.push_back({&s->gameObject(), r, dynamic_cast<const Button*>(s)});
         }
     return out;
 }
@@ -170,11 +176,7 @@ std::vector<Control> ReachableWorldTargets(Scene& scene, const Laid& laid, Vec2 
             }
         const Rect r = Shared({x0, y0, x1 - x0, y1 - y0}, {0, 0, screen.x, screen.y});
         if (r.width <= kLayoutSlackPixels || r.height <= kLayoutSlackPixels) continue;
-        static constexpr float kAt[5][2] = {{0.5f, 0.5f}, {0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.8f}};
-        const bool reached = std::any_of(std::begin(kAt), std::end(kAt), [&](const float* f) {
-            return !laid.TopHit({r.x + r.width * f[0], r.y + r.height * f[1]});
-        });
-        if (reached) out.push_back({&go, r, nullptr, true});
+        if (ReachedSomewhere(r, [&](Vec2 p) { return !laid.TopHit(p); })) out.push_back({&go, r, nullptr, true});
     }
     return out;
 }

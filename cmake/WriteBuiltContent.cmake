@@ -66,13 +66,14 @@ foreach(i RANGE ${last})
     message(FATAL_ERROR "map${n}_positions.txt: needs 20 levels, a gate and a chest (found ${count} levels)")
   endif()
   # The world's character hides across the map from the ninth level, a little
-  # above it: off the path, but on the picture.
+  # below it: off the path, but on the picture, and clear of the tenth level,
+  # which the path takes up and across.
   if(ninthX MATCHES "^-")
     set(charX "2.2")
   else()
     set(charX "-2.2")
   endif()
-  set(character "{${charX}f, ${ninthY}f + 0.6f, -0.2f}")
+  set(character "{${charX}f, ${ninthY}f - 0.6f, -0.2f}")
   string(APPEND maps "    {{{${levels}}}, ${gate}, ${chest}, ${character}},\n")
 endforeach()
 

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,7 @@ public:
 };
 
 struct DrawList;
+class Text;
 
 class IRenderer {
 public:
@@ -169,9 +171,10 @@ public:
     }
     // Writes the last presented frame as PNG; false where there are no pixels.
     virtual bool Screenshot(const std::string& path) { return false; }
-    // Names of the labels whose drawn text ran past their box in the last
-    // frame; empty where text is not measured (no fonts, no pixels).
-    virtual std::vector<std::string> TextOverflows() const { return {}; }
+    // The size in pixels a label takes drawn at `pixelSize` in a `box` of
+    // pixels (wrapped and fitted as it is drawn); none where text is not
+    // measured (no fonts, no pixels).
+    virtual std::optional<Vec2> MeasureText(const Text& text, int pixelSize, Vec2 box) { return std::nullopt; }
 };
 
 }  // namespace eng

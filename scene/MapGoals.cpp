@@ -38,7 +38,9 @@ struct GoalLayout {
 };
 constexpr GoalLayout kGate{.pictureWidth = 1.7f, .barY = -1.08f, .barWidth = 1.9f, .collider = {1.8f, 2.2f},
                            .colliderOffset = {0, -0.25f}};
-constexpr GoalLayout kChest{.pictureWidth = 1.5f, .barY = -0.98f, .barWidth = 1.7f, .collider = {1.6f, 1.9f},
+// The chest's box is narrower than its picture (whose edges are its glow): on the first world's map a
+// level stands just beside it, and a wider box took that level's taps.
+constexpr GoalLayout kChest{.pictureWidth = 1.5f, .barY = -0.98f, .barWidth = 1.7f, .collider = {1.4f, 1.9f},
                             .colliderOffset = {0, -0.2f}};
 
 // The open gate's signpost, under the gate, and where its board is on it.

@@ -147,7 +147,7 @@ void BuildPickPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canv
                                                 .face = art.Sprite("ui/button_green.png"),
                                                 .onClick = [panel] { panel->ClickBackToMap(); },
                                                 .owner = panel,
-                                                .fontSize = 76});
+                                                .fontSize = 70});
     logic.goPickPanel = panel;
 }
 

@@ -196,7 +196,7 @@ void BuildWinPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canva
                                                .face = art.Sprite("ui/button_orange.png"),
                                                .onClick = [panel] { panel->DoubleIt(); },
                                                .owner = panel,
-                                               .fontSize = 76});
+                                               .fontSize = 70});
     panel->goButtonBackToMenu = MakeButton(scene, {.name = "goButtonBackToMenu",
                                                    .parent = box,
                                                    .anchor = {0.5f, 1},
@@ -206,7 +206,7 @@ void BuildWinPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canva
                                                    .face = art.Sprite("ui/button_green.png"),
                                                    .onClick = [&logic] { logic.BackToMap(); },
                                                    .owner = &logic,
-                                                   .fontSize = 76});
+                                                   .fontSize = 70});
     logic.goWinPanel = panel;
 }
 
@@ -269,7 +269,7 @@ void BuildPausePanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* can
                        .face = art.Sprite("ui/button_green.png"),
                        .onClick = [&logic] { logic.ClickClosePauseMenu(); },
                        .owner = &logic,
-                       .fontSize = 76});
+                       .fontSize = 70});
     // The bank takes the pause panel's place and closes back to play.
     eng::Button* powerups = MakeButton(scene, {.name = "buttonPausePowerups",
                                                .parent = box,
@@ -280,7 +280,7 @@ void BuildPausePanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* can
                                                .face = art.Sprite("ui/button_purple.png"),
                                                .onClick = [&logic] { logic.OpenPowerupShop(); },
                                                .owner = &logic,
-                                               .fontSize = 76});
+                                               .fontSize = 70});
     eng::Button* endGame = MakeButton(scene, {.name = "buttonEndGame",
                                               .parent = box,
                                               .anchor = {0.5f, 1},
@@ -290,7 +290,7 @@ void BuildPausePanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* can
                                               .face = art.Sprite("ui/button_red.png"),
                                               .onClick = [&logic] { logic.ClickEndGame(); },
                                               .owner = &logic,
-                                              .fontSize = 76});
+                                              .fontSize = 70});
     auto* rows = panel->gameObject().AddComponent<PauseRows>();
     rows->logic = &logic;
     rows->powerups = &powerups->gameObject();
@@ -425,7 +425,7 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
                        .face = art.Sprite("ui/button_green.png"),
                        .onClick = [logic] { logic->ContinueWin(); },
                        .owner = logic,
-                       .fontSize = 88});
+                       .fontSize = 76});
     cont->SetActive(false);
     logic->goContinuePanel = cont;
 

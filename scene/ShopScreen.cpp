@@ -57,7 +57,7 @@ GameShopPanel* BuildStorePanel(eng::Scene& scene, GameCore& core, eng::GameObjec
                                                 .face = art.Sprite("ui/button_purple.png"),
                                                 .onClick = [shop] { shop->WatchVideo(); },
                                                 .owner = shop,
-                                                .fontSize = 56});
+                                                .fontSize = 50});
     MakeButton(scene, {.name = "buttonShopBack",
                        .parent = parts.box,
                        .position = {0, -680},

@@ -10,6 +10,12 @@ namespace widgets {
 
 namespace {
 
+// The share of a button's width at each end that its caption keeps clear of:
+// the faces (tools/artgen's Button) are pills with a transparent rim of a
+// thirtieth of their width, stretched with the button; the rest keeps a
+// caption off the face's edge.
+constexpr float kCaptionEnds = 0.07f;
+
 // Greys its button out while the button cannot be pressed, so a button that
 // would not answer never looks live: the group's alpha is held at most
 // kDisabledAlpha, and what the look took is given back when the button
@@ -112,7 +118,10 @@ eng::Button* MakeButton(eng::Scene& scene, ButtonDesc desc) {
     go->AddComponent<DisabledLook>();
     if (!desc.caption.empty()) {
         eng::Text* label = Label(scene, desc.name + "Label", go, desc.caption, desc.fontSize);
-        label->gameObject().GetComponent<eng::RectTransform>()->Stretch(0, 12, 0, 0);  // above the button's lip
+        // Above the button's lip and clear of its rounded ends: a caption that
+        // needs them runs edge to edge, and the layout check calls it too big.
+        const float ends = kCaptionEnds * desc.size.x;
+        label->gameObject().GetComponent<eng::RectTransform>()->Stretch(ends, 12, ends, 0);
     }
     return b;
 }

@@ -131,13 +131,16 @@ void GlRenderer::DrawImage(const Image& img, Rect r, Color c, float canvasScale)
     quad(r, uv0, uv1);
 }
 
+std::optional<Vec2> GlRenderer::MeasureText(const Text& t, int pixelSize, Vec2 box) {
+    const TextImage* img = text_->Get(t, pixelSize, box, false);
+    if (!img) return std::nullopt;
+    return Vec2{static_cast<float>(img->width), static_cast<float>(img->height)};
+}
+
 void GlRenderer::DrawText(const Text& t, Rect r, Color c, float canvasScale) {
     int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * canvasScale)));
     const TextImage* img = text_->Get(t, px, {r.width, r.height}, false);
     if (!img) return;
-    // A pixel of slack for rounding; anything more is text cut off or spilling over its neighbours.
-    if (static_cast<float>(img->width) > r.width + 1 || static_cast<float>(img->height) > r.height + 1)
-        stats_.textOverflows.push_back(t.gameObject().name);
     auto place = [&](const TextImage& im, float grow) {
         float w = static_cast<float>(im.width), h = static_cast<float>(im.height);
         int a = static_cast<int>(t.alignment);

@@ -25,7 +25,7 @@ public:
     ~GlRenderer() override;
     void Render(const DrawList& list) override;
     int DrawCalls() const override { return stats_.drawCalls; }
-    std::vector<std::string> TextOverflows() const override { return stats_.textOverflows; }
+    std::optional<Vec2> MeasureText(const Text& text, int pixelSize, Vec2 box) override;
     Vec2 WindowSize() const override;
     bool Screenshot(const std::string& path) override;
 
@@ -38,7 +38,6 @@ public:
     struct FrameStats {
         int cameras = 0, meshDraws = 0, quads = 0, batches = 0;
         int drawCalls = 0;  // every glDraw* call
-        std::vector<std::string> textOverflows;  // labels drawn larger than their box
     };
     const FrameStats& lastFrame() const { return stats_; }
 

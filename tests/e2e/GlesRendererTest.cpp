@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "headless/Headless.h"
+#include "engine/LayoutCheck.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "sdl/SdlBackends.h"
@@ -178,7 +179,8 @@ TEST_F(Gles, CountsTheDrawCallsTheDrawListCosts) {
     EXPECT_EQ(engine->renderer().DrawCalls(), engine->drawList().DrawCalls());
 }
 
-TEST_F(Gles, ReportsTheLabelsDrawnPastTheirBox) {
+// The layout check measures labels with the renderer's own type.
+TEST_F(Gles, MeasuresTheLabelsThatRunPastTheirBox) {
     MakeCamera({0, 0, -5}, Color::Black());
     GameObject* canvas = engine->scene().CreateObject("Canvas");
     canvas->AddComponent<RectTransform>();
@@ -195,7 +197,9 @@ TEST_F(Gles, ReportsTheLabelsDrawnPastTheirBox) {
     label("Fits", "OK", {400, 120});
     label("TooLong", "A LINE FAR TOO LONG FOR ITS BOX", {200, 120});
     engine->Step(1.0f / 60);
-    EXPECT_EQ(engine->renderer().TextOverflows(), std::vector<std::string>{"TooLong"});
+    const LayoutFaults faults = CheckLayout(*engine, engine->scene());
+    ASSERT_EQ(faults.overflows.size(), 1u) << faults.ToString();
+    EXPECT_EQ(faults.overflows[0].rfind("Canvas/TooLong: ", 0), 0u) << faults.overflows[0];
 }
 
 // A list seen through its mask: rows of filled and sliced images with labels

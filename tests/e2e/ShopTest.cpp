@@ -38,7 +38,7 @@ protected:
             return;
         }
         ASSERT_TRUE(game->Run(script)) << game->error;
-        ExpectLabelsFit(*game, script);
+        ExpectLayoutFits(*game, script);
     }
     int State() const { return game->core()->gameState; }
     int Interstitials() const {

@@ -45,7 +45,9 @@ public:
     int DrawCalls() const override { return inner_->DrawCalls(); }
     eng::Vec2 WindowSize() const override { return inner_->WindowSize(); }
     bool Screenshot(const std::string& path) override { return inner_->Screenshot(path); }
-    std::vector<std::string> TextOverflows() const override { return inner_->TextOverflows(); }
+    std::optional<eng::Vec2> MeasureText(const eng::Text& text, int pixelSize, eng::Vec2 box) override {
+        return inner_->MeasureText(text, pixelSize, box);
+    }
 
 private:
     std::unique_ptr<eng::IRenderer> inner_;

@@ -1,6 +1,8 @@
 #pragma once
 // Pictures of the game's panels at a window size, and the checks every such
-// picture passes: the frame drew every label inside its box, and the panel's
+// picture passes: the screen passes the layout check (every label inside its
+// box, no two reachable controls on the same pixels, no button that does
+// nothing; engine/LayoutCheck.h), and the panel's
 // box shows the panels' warm cream face just inside its top left corner,
 // where the layout puts the box (or at another point of the box, for a box
 // whose corner holds a picture).
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/LayoutCheck.h"
 #include "engine/Math.h"
 #include "engine/Texture.h"
 #include "engine/UI.h"
@@ -74,13 +77,16 @@ protected:
     std::filesystem::path keep;
 };
 
-// The frame just drawn put every label inside its box.
-inline void ExpectLabelsFit(GlesGame& game, const std::string& what) {
-    EXPECT_EQ(game.engine->renderer().TextOverflows(), std::vector<std::string>{}) << what;
+// The screen as it stands passes the layout check.
+inline ::testing::AssertionResult LayoutFits(GlesGame& game) {
+    const eng::LayoutFaults faults = eng::CheckLayout(*game.engine, game.engine->scene());
+    if (faults.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << faults.ToString();
 }
+inline void ExpectLayoutFits(GlesGame& game, const std::string& what) { EXPECT_TRUE(LayoutFits(game)) << what; }
 
 // Runs `script`, then takes ShotName(name, size) in the game's folder (with a
-// copy in `keep` when that is set) and checks that its labels fit. The
+// copy in `keep` when that is set) and checks its layout. The
 // picture's path, or an empty one when the script failed.
 inline std::filesystem::path ShootScreen(GlesGame& game, WindowSize size, const std::string& script,
                                          const std::string& name, const std::filesystem::path& keep = {}) {
@@ -91,7 +97,7 @@ inline std::filesystem::path ShootScreen(GlesGame& game, WindowSize size, const 
     }
     const std::filesystem::path file = game.dir / shot;
     if (!keep.empty()) std::filesystem::copy_file(file, keep / shot, std::filesystem::copy_options::overwrite_existing);
-    ExpectLabelsFit(game, name);
+    ExpectLayoutFits(game, name);
     return file;
 }
 

@@ -1211,28 +1211,36 @@ MapPicture Painter::RunMap() {
         size_t i = size_t(std::lower_bound(arc.begin(), arc.end(), target) - arc.begin());
         out.levels.push_back(pts[std::min(i, pts.size() - 1)]);
     }
+    // The x at height y nearest `want` whose gap to every level holder from
+    // `above` over it to `below` under it is at least `enough`, else the x
+    // with the most room: where a goal stands clear of the levels beside it.
+    const float enough = 150 * S_;
+    auto clearX = [&](float y, float above, float below, float want) {
+        float best = want, bestScore = -1e9f;
+        for (float x = 120 * S_; x <= W_ - 120 * S_; x += 4 * S_) {
+            float gap = W_;
+            for (Pt p : out.levels)
+                if (p.y > y - above && p.y < y + below) gap = std::min(gap, std::fabs(p.x - x));
+            const float score = gap >= enough ? W_ - std::fabs(x - want) : gap - W_;
+            if (score > bestScore) {
+                bestScore = score;
+                best = x;
+            }
+        }
+        return best;
+    };
     // The gate stands at the height of the path's last level: low enough to
     // clear the world's title banner, which covers the map's top when the
     // map is scrolled there. Across, it keeps clear of every level holder
-    // beside it or under it (where the gate's bar and sign go): the place
-    // nearest the middle with room enough, else the one with the most room.
+    // beside it or under it (where the gate's bar and sign go), as near the
+    // middle as it can.
     const float gateY = out.levels.back().y + 10 * S_;
-    const float enough = 150 * S_;
-    float gateX = W_ * 0.5f, bestScore = -1e9f;
-    for (float x = 120 * S_; x <= W_ - 120 * S_; x += 4 * S_) {
-        float gap = W_;
-        for (Pt p : out.levels)
-            if (p.y > gateY - 125 * S_ && p.y < gateY + 235 * S_) gap = std::min(gap, std::fabs(p.x - x));
-        const float score = gap >= enough ? W_ - std::fabs(x - W_ * 0.5f) : gap - W_;
-        if (score > bestScore) {
-            bestScore = score;
-            gateX = x;
-        }
-    }
-    out.gate = {gateX, gateY};
+    out.gate = {clearX(gateY, 125 * S_, 235 * S_, W_ * 0.5f), gateY};
+    // The chest stands half-way up, beside the path and clear of the levels
+    // beside it and of those under it, where its bar goes.
     float cyc = Lerp(y0, y1, 0.5f);
     float side = pathX(cyc) < W_ * 0.5f ? 1.0f : -1.0f;
-    out.chest = {pathX(cyc) + side * 150 * S_, cyc};
+    out.chest = {clearX(cyc, 125 * S_, 200 * S_, pathX(cyc) + side * 150 * S_), cyc};
     // Clearings where the level holders sit.
     for (Pt p : out.levels) Stroke(img_, p.x, p.y + 20 * S_, 80 * S_, 50 * S_, 0, Lit(track * 0.95f, 0.85f), 0.45f, 0.8f);
     // Scenery standing on the ground, back (top) to front (bottom).

@@ -10,7 +10,6 @@
 
 #include <GLES3/gl3.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -55,14 +54,20 @@ void BM_TitleFrameGles(benchmark::State& state) {
     const double screen = static_cast<double>(width) * height;
     state.counters["draw_calls"] = game.engine->renderer().DrawCalls();
     state.counters["live_Mpx"] = drawn / 1e6;
-    state.counters["screen_Mpx"] = screen / 1e6;
-    std::printf("title %dx%d: live texture made for %dx%d, drawn at %dx%d (%.2f M px; goal: at most the window's %.2f M px)%s\n",
-                width, height, live->width(), live->height(), live->pixelWidth(), live->pixelHeight(), drawn / 1e6,
-                screen / 1e6, drawn <= screen ? "" : "  OVER");
+    state.counters["window_Mpx"] = screen / 1e6;
+    state.SetLabel("live texture made for " + std::to_string(live->width()) + "x" + std::to_string(live->height()) +
+                   ", drawn at " + std::to_string(live->pixelWidth()) + "x" + std::to_string(live->pixelHeight()) +
+                   (drawn <= screen ? " (goal: at most the window's pixels: met)" : " (goal: at most the window's pixels: OVER)"));
 }
 // The frame time's goal: well inside a 60 Hz display's 16.7 ms on the software
 // rasteriser, where before the live texture was sized to the screen a
 // 540 x 960 title frame took 6.3 ms.
-BENCHMARK(BM_TitleFrameGles)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// The wall time counts: most of a frame is the rasteriser's threads.
+BENCHMARK(BM_TitleFrameGles)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(200);
 
 }  // namespace

@@ -4,6 +4,8 @@
 # display (DISPLAY, e.g. Xvfb :99 -screen 0 1280x1024x24). Usage:
 #   bench/idle-cpu.sh [build dir] [window WxH]
 # Under Mesa's llvmpipe, LP_NUM_THREADS sets the rasteriser's thread count.
+# Frames a second count the whole run (launch included); on a busy machine
+# the CPU a frame says more than the share, which the scheduler caps.
 set -e
 BUILD=${1:-build/test}
 WINDOW=${2:-540x960}
@@ -13,7 +15,8 @@ GAME="$BUILD/app/ambertiles"
 [ -x "$GAME" ] || { echo "idle-cpu: no game at $GAME" >&2; exit 2; }
 [ -n "$DISPLAY" ] || { echo "idle-cpu: no DISPLAY (start Xvfb first)" >&2; exit 2; }
 TICK=$(getconf CLK_TCK)
-WORK=$(mktemp -d); echo "idle-cpu: work folder $WORK" >&2
+WORK=$(mktemp -d)
+[ -z "$KEEP" ] || echo "idle-cpu: the runs' logs are kept in $WORK" >&2
 trap '[ -n "$KEEP" ] || rm -rf "$WORK"' EXIT
 
 busy() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -34,8 +37,9 @@ measure() {
     frames=$(sed -n 's/^Ambertiles ran \([0-9]*\) frames.*/\1/p' "$WORK/$1.log")
     awk -v a="$a" -v b="$b" -v t="$TICK" -v s="$SPAN" -v n="$1" -v th="$threads" -v w="$WINDOW" \
         -v f="${frames:-0}" -v all=$((SETTLE + SPAN)) \
-        'BEGIN { printf "%-6s %s  %6.1f%% CPU over %d s (%.2f cores), %d threads, %.0f frames a second\n",
-                 n, w, (b - a) * 100 / t / s, s, (b - a) / t / s, th, f / all }'
+        'BEGIN { cores = (b - a) / t / s; fps = f / all
+                 printf "%-6s %s  %6.1f%% CPU over %d s (%.2f cores), %d threads, %.0f frames a second, %.1f ms CPU a frame\n",
+                 n, w, cores * 100, s, cores, th, fps, (fps > 0 ? cores * 1000 / fps : 0) }'
 }
 
 CLOCK=2026-12-25T09:00:00

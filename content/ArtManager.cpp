@@ -154,6 +154,8 @@ ArtMaterialPtr ArtManager::GetLiveMaterial(const eng::TexturePtr& baseTexture, i
 
     auto target = std::make_shared<eng::RenderTexture>(w, h, true);
     target->name = "Live" + tag;
+    // A picture of the reference size on a smaller screen is drawn at the screen's size.
+    target->fitsScreen = true;
 
     eng::GameObject* rig = &eng::CreateCamera(scene, "Live Camera" + tag,
                                               {.tag = "LivePIM",

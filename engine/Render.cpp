@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/DrawList.h"
 #include "engine/Engine.h"
 
 namespace eng {
@@ -105,5 +106,10 @@ void DebugLines::Draw(Engine& engine, Vec3 from, Vec3 to, Color color, float dur
 }
 
 std::vector<DebugLine>& DebugLines::Of(Engine& engine) { return engine.debugLines; }
+
+void FitRenderTextures(const DrawList& list, Vec2 screen) {
+    for (const CameraPass& pass : list.cameras)
+        if (const RenderTexturePtr& target = pass.camera->targetTexture; target && target->fitsScreen) target->FitTo(screen);
+}
 
 }  // namespace eng

@@ -154,6 +154,11 @@ public:
 struct DrawList;
 class Text;
 
+// Sizes the render textures the frame's cameras draw into that fit the
+// screen (RenderTexture::fitsScreen) to a screen of that size, before the
+// back end draws the list.
+void FitRenderTextures(const DrawList& list, Vec2 screen);
+
 class IRenderer {
 public:
     virtual ~IRenderer() = default;

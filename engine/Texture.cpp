@@ -1,5 +1,7 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -179,6 +181,17 @@ bool WritePng(const Texture& tex, const std::filesystem::path& path) {
 bool WritePngTopDown(int w, int h, std::span<const uint8_t> rgba, const std::filesystem::path& path) {
     if (rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return false;
     return stbi_write_png(path.string().c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+}
+
+void RenderTexture::FitTo(Vec2 screen) {
+    if (width_ <= 0 || height_ <= 0 || screen.x < 1 || screen.y < 1) return;
+    const float scale = std::min(1.0f, std::max(screen.x / static_cast<float>(width_), screen.y / static_cast<float>(height_)));
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
+    if (w == pixelW_ && h == pixelH_) return;
+    pixelW_ = w;
+    pixelH_ = h;
+    ++version_;  // the drawing target is made anew at its new size
 }
 
 }  // namespace eng

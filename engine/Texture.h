@@ -97,10 +97,24 @@ private:
     mutable std::shared_ptr<const std::vector<uint8_t>> encoded_;  // null: the pixels are the only copy
 };
 
+// A render texture's width and height are what it was made for (its camera's
+// aspect and the layout read them); the pixels drawn into it may be fewer.
+// One that fits the screen is drawn at no more pixels than it can cover
+// there: a picture of the reference size shown on a smaller screen is drawn
+// at the screen's size, never larger than it was made.
 class RenderTexture : public TextureBase {
 public:
-    RenderTexture(int w, int h, bool depth = true) : TextureBase(w, h), hasDepth(depth) {}
+    RenderTexture(int w, int h, bool depth = true) : TextureBase(w, h), hasDepth(depth), pixelW_(w), pixelH_(h) {}
     bool hasDepth;
+    bool fitsScreen = false;
+    int pixelWidth() const { return pixelW_; }
+    int pixelHeight() const { return pixelH_; }
+    // The pixels drawn for a screen of that size: the width and height scaled
+    // down, both alike, until the picture just covers the screen.
+    void FitTo(Vec2 screen);
+
+private:
+    int pixelW_, pixelH_;
 };
 
 using TextureBasePtr = std::shared_ptr<TextureBase>;

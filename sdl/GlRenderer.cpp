@@ -330,14 +330,15 @@ void GlRenderer::ApplySampler(GpuTexture& g, const TextureBase& t) {
 
 GlRenderer::GpuTexture* GlRenderer::RenderTargetFor(const RenderTexturePtr& rt) {
     auto& g = textures_[rt.get()];
-    if (g.owner.lock() == rt && g.fbo) return &g;
+    if (g.owner.lock() == rt && g.fbo && g.version == rt->version()) return &g;  // a new version is a new size
     if (g.texture) glDeleteTextures(1, &g.texture);
     if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
     if (g.depth) glDeleteRenderbuffers(1, &g.depth);
     g = {};
     g.owner = rt;
     g.version = rt->version();
-    g.texture = MakeTexture(std::max(1, rt->width()), std::max(1, rt->height()), nullptr, true);
+    const int w = std::max(1, rt->pixelWidth()), h = std::max(1, rt->pixelHeight());
+    g.texture = MakeTexture(w, h, nullptr, true);
     ApplySampler(g, *rt);
     glGenFramebuffers(1, &g.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
@@ -345,7 +346,7 @@ GlRenderer::GpuTexture* GlRenderer::RenderTargetFor(const RenderTexturePtr& rt) 
     if (rt->hasDepth) {
         glGenRenderbuffers(1, &g.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, std::max(1, rt->width()), std::max(1, rt->height()));
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
@@ -533,8 +534,8 @@ void GlRenderer::DrawCamera(const CameraPass& pass, const std::vector<DebugLine>
     int tw = screenW_, th = screenH_;
     if (cam.targetTexture) {
         fbo = RenderTargetFor(cam.targetTexture)->fbo;
-        tw = cam.targetTexture->width();
-        th = cam.targetTexture->height();
+        tw = cam.targetTexture->pixelWidth();
+        th = cam.targetTexture->pixelHeight();
     }
     int vx = static_cast<int>(cam.viewport.x * tw), vy = static_cast<int>(cam.viewport.y * th);
     int vw = std::max(1, static_cast<int>(cam.viewport.width * tw)), vh = std::max(1, static_cast<int>(cam.viewport.height * th));

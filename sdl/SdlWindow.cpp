@@ -1,10 +1,36 @@
 #include "sdl/SdlWindow.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "engine/Debug.h"
 
 namespace eng {
+namespace {
+// The refresh rate of the display showing the window; 60 where it is not known.
+int RefreshRateOf(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 20 &&
+        mode.refresh_rate <= 500)
+        return mode.refresh_rate;
+    return 60;
+}
+
+// Sleeps (not spins) until the performance counter reaches `deadline`:
+// whole milliseconds while more than one is left, then the last part in
+// short naps, so a frame ends within a fraction of a millisecond of its time.
+void SleepUntil(Uint64 deadline) {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    for (Uint64 now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
+        const Uint64 ms = (deadline - now) * 1000 / freq;
+        SDL_Delay(ms > 1 ? static_cast<Uint32>(ms - 1) : 0);
+        if (ms <= 1) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+}  // namespace
 
 Result<std::shared_ptr<SdlWindow>> SdlWindow::Open(const SdlOptions& o) {
     // The offscreen driver must be chosen before the video system starts.
@@ -40,8 +66,12 @@ Result<std::shared_ptr<SdlWindow>> SdlWindow::Open(const SdlOptions& o) {
         return Error(std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(w->window_, w->context_);
     if (!o.headless && o.vsync && SDL_GL_SetSwapInterval(1) != 0) {
-        Debug::Log(std::string("vsync unavailable (") + SDL_GetError() + "); pacing frames at 60 a second");
+        // Without vsync (a virtual display, a driver that refuses it) the
+        // frames keep to the display's rate by sleeping between them.
         w->paced_ = true;
+        w->framesPerSecond_ = RefreshRateOf(w->window_);
+        Debug::Log(std::string("vsync unavailable (") + SDL_GetError() + "); pacing frames at " +
+                   std::to_string(w->framesPerSecond_) + " a second");
     }
     if (o.headless) SDL_GL_SetSwapInterval(0);
     SDL_StartTextInput();
@@ -57,13 +87,17 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::Present() {
     SDL_GL_SwapWindow(window_);
     if (!paced_) return;
-    const Uint64 freq = SDL_GetPerformanceFrequency(), frame = freq / 60;
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (lastPresent_ && now - lastPresent_ < frame) {
-        SDL_Delay(static_cast<Uint32>((frame - (now - lastPresent_)) * 1000 / freq));
-        now = SDL_GetPerformanceCounter();
+    // Each frame is due one period after the last one was, so the rate holds
+    // on average though a sleep may end a little late; after a frame that ran
+    // far over its time the count starts afresh rather than rushing to catch up.
+    const Uint64 period = SDL_GetPerformanceFrequency() / static_cast<Uint64>(framesPerSecond_);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (!lastDue_ || now > lastDue_ + 2 * period) {
+        lastDue_ = now;
+        return;
     }
-    lastPresent_ = now;
+    lastDue_ += period;
+    if (now < lastDue_) SleepUntil(lastDue_);
 }
 
 Vec2 SdlWindow::WindowSize() const {

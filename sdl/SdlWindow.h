@@ -23,7 +23,8 @@ public:
     SDL_Window* window() const { return window_; }
     Vec2 WindowSize() const;
     Vec2 DrawableSize() const;
-    // Shows the drawn frame; without vsync a window still keeps to about 60 frames a second.
+    // Shows the drawn frame; without vsync a window still keeps to the
+    // display's refresh rate (60 frames a second where it is not known).
     void Present();
     bool headless() const { return headless_; }
 
@@ -33,7 +34,8 @@ private:
     SDL_GLContext context_ = nullptr;
     bool headless_ = false;
     bool paced_ = false;  // frames are paced here rather than by vsync
-    Uint64 lastPresent_ = 0;
+    int framesPerSecond_ = 60;
+    Uint64 lastDue_ = 0;  // performance counter at which the last frame was due
 };
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "headless/Headless.h"
 #include "engine/LayoutCheck.h"
@@ -92,6 +94,33 @@ TEST_F(Gles, RenderTextureCamerasDrawBeforeTheScreenShowsThem) {
 
     TexturePtr f = Frame();
     ASSERT_TRUE(f);
+    Pixel centre = At(f, 0.5f, 0.5f), edge = At(f, 0.5f, 0.9f);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.b, 50);
+    EXPECT_GT(edge.b, 200);
+    EXPECT_LT(edge.r, 50);
+}
+
+TEST_F(Gles, ARenderTextureThatFitsTheScreenIsDrawnAtTheScreensSizeAndShowsTheSame) {
+    // Made far larger than the screen: drawn at what covers the screen, the
+    // texture made anew at that size, and the picture the same.
+    auto rt = std::make_shared<RenderTexture>(2048, 2048);
+    rt->fitsScreen = true;
+    Camera* filming = MakeCamera({100, 0, -5}, Color(0, 0, 1));
+    filming->targetTexture = rt;
+    Quad({100, 0, 0}, 0.5f, Flat(Color(1, 0, 0)));
+    MakeCamera({0, 0, -5}, Color(0, 0, 0));
+    auto shown = std::make_shared<Material>("Shaders/Unlit");
+    shown->SetTexture("_MainTex", rt);
+    Quad({0, 0, 0}, 1, shown);
+
+    TexturePtr f = Frame();
+    ASSERT_TRUE(f);
+    const Vec2 screen = engine->renderer().ScreenSize();
+    const int side = static_cast<int>(std::max(screen.x, screen.y));
+    EXPECT_EQ(rt->pixelWidth(), side);
+    EXPECT_EQ(rt->pixelHeight(), side);
+    EXPECT_EQ(rt->width(), 2048);
     Pixel centre = At(f, 0.5f, 0.5f), edge = At(f, 0.5f, 0.9f);
     EXPECT_GT(centre.r, 200);
     EXPECT_LT(centre.b, 50);

@@ -86,3 +86,49 @@ TEST_F(Cameras, RenderTextureCamerasUseTheirTargetAndDrawFirst) {
     EXPECT_EQ(all[0], offscreen);
     EXPECT_EQ(all[1], screen);
 }
+
+TEST(RenderTextures, ThoseThatFitTheScreenDrawNoMorePixelsThanCoverIt) {
+    struct Case {
+        int w, h;
+        Vec2 screen;
+        int pixelW, pixelH;
+    } cases[] = {
+        {1080, 1920, {540, 960}, 540, 960},     // the reference picture in a phone-sized window
+        {1080, 1920, {1080, 1920}, 1080, 1920}, // at the reference size
+        {1080, 1920, {2160, 3840}, 1080, 1920}, // never larger than it was made
+        {1080, 1920, {800, 960}, 800, 1422},    // a wider window: the picture covers its width
+        {600, 1500, {540, 960}, 540, 1350},
+        {1080, 1920, {0, 0}, 1080, 1920},       // no screen yet: as made
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " on " + std::to_string(static_cast<int>(c.screen.x)));
+        RenderTexture rt(c.w, c.h);
+        const uint64_t made = rt.version();
+        rt.FitTo(c.screen);
+        EXPECT_EQ(rt.pixelWidth(), c.pixelW);
+        EXPECT_EQ(rt.pixelHeight(), c.pixelH);
+        EXPECT_EQ(rt.width(), c.w);  // what it was made for, as its camera's aspect and the layout read it
+        EXPECT_EQ(rt.height(), c.h);
+        // A new pixel size is a new version (the back end makes its target anew); the same size is none.
+        EXPECT_EQ(rt.version() != made, c.pixelW != c.w || c.pixelH != c.h);
+        const uint64_t fitted = rt.version();
+        rt.FitTo(c.screen);
+        EXPECT_EQ(rt.version(), fitted);
+    }
+}
+
+TEST_F(Cameras, TheEngineFitsTheTexturesOfItsCamerasThatFitTheScreenEachFrame) {
+    Make(true, {0, 0, -10});
+    Camera* fitting = Make(true, {0, 0, -10});
+    fitting->targetTexture = std::make_shared<RenderTexture>(2160, 3840);
+    fitting->targetTexture->fitsScreen = true;
+    Camera* fixed = Make(true, {0, 0, -10});
+    fixed->targetTexture = std::make_shared<RenderTexture>(2160, 3840);
+    engine.Step(1.0f / 60);
+    // The headless screen is the 1080 x 1920 reference.
+    EXPECT_EQ(fitting->targetTexture->pixelWidth(), 1080);
+    EXPECT_EQ(fitting->targetTexture->pixelHeight(), 1920);
+    EXPECT_FLOAT_EQ(fitting->aspect(), 2160.0f / 3840.0f);
+    EXPECT_EQ(fixed->targetTexture->pixelWidth(), 2160);
+    EXPECT_EQ(fixed->targetTexture->pixelHeight(), 3840);
+}

@@ -144,6 +144,7 @@ TEST_P(MergedBoard, LooksAsEveryPartDrawnOnItsOwn) {
             }
         EXPECT_GT(warm, merged->width() * merged->height() / 64 / 3);
     }
+    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MergedBoard, ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}),

@@ -338,6 +338,10 @@ GlRenderer::GpuTexture* GlRenderer::RenderTargetFor(const RenderTexturePtr& rt) 
     g.version = rt->version();
     g.texture = MakeTexture(std::max(1, rt->width()), std::max(1, rt->height()), nullptr, true);
     ApplySampler(g, *rt);
+    // A target first met as a material's texture is made in the middle of a
+    // camera's pass: the pass goes on drawing where it drew.
+    GLint drawingInto = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawingInto);
     glGenFramebuffers(1, &g.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
@@ -352,6 +356,7 @@ GlRenderer::GpuTexture* GlRenderer::RenderTargetFor(const RenderTexturePtr& rt) 
     // Never drawn yet: transparent rather than whatever memory held.
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawingInto));
     return &g;
 }
 
@@ -509,10 +514,13 @@ void GlRenderer::DrawCamera(const CameraPass& pass, const std::vector<DebugLine>
     const Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
+    // Queues below kTransparentQueue are opaque: they replace what lies
+    // behind them, so the rasteriser need not read the target back to blend.
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     for (const MeshRun& run : pass.opaqueRuns) DrawRun(pass, run, viewProj);
+    glEnable(GL_BLEND);
 
     glDepthMask(GL_FALSE);
     BatchBegin(viewProj);

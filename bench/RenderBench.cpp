@@ -1,18 +1,24 @@
 // Frame time of the GLES renderer on SDL's offscreen driver (Mesa's software
 // rasteriser here): 400 lit bevelled meshes of 42 vertices, each its own
-// mesh as puzzle pieces are, under a full canvas of panels, buttons and labels.
+// mesh as puzzle pieces are, under a full canvas of panels, buttons and labels;
+// and the largest puzzle board in play, with its opaque runs merged and with
+// every mesh part drawn on its own, against the goals for both.
 
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "engine/Engine.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "sdl/GlRenderer.h"
 #include "sdl/SdlBackends.h"
 #include "scene/DemoRender.h"
+#include "testkit/PuzzleHarness.h"
 
 using namespace eng;
 
@@ -114,5 +120,70 @@ void BM_Frame400LitMeshesAndCanvas(benchmark::State& state) {
     state.counters["draw_calls"] = engine.renderer().DrawCalls();
 }
 BENCHMARK(BM_Frame400LitMeshesAndCanvas)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The 200-piece board (200 hexagons, Swap at Insane) in play: a swap every
+// half second between pieces far apart, the selected piece lifted and
+// sparkling in between. Blocks of 30 frames alternate between merged runs and
+// every part on its own, so both meet the same load on a shared machine; the
+// first frame of a block (which merges the runs anew) is left out of both.
+// Goals: at most 20 draw calls a frame merged, and a frame in half the time
+// of the parts drawn on their own.
+void BM_Board200MergedAndOnTheirOwn(benchmark::State& state) {
+    SdlOptions o;
+    o.headless = true;
+    o.audio = false;
+    auto b = MakeSdlBackends(o);
+    if (!b) {
+        state.SkipWithError(("no offscreen GLES: " + b.error()).c_str());
+        return;
+    }
+    Engine engine(EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 1}, std::move(*b));
+    auto* gl = dynamic_cast<GlRenderer*>(&engine.renderer());
+    PuzzleHarness h(engine);
+    h.StartLevel(5, ModeType::Swap, GameSize::Insane);
+    h.PressPlay();
+    const int n = h.logic->PlayableCount();
+    constexpr int kBlock = 30;
+    struct Side {
+        double seconds = 0;
+        int frames = 0, mostDrawCalls = 0;
+        double Ms() const { return frames ? 1000 * seconds / frames : 0; }
+    } merged, onTheirOwn;
+    int frame = 0, next = 1;
+    for (auto _ : state) {
+        const bool merge = frame / kBlock % 2 == 0;
+        gl->mergeMeshRuns = merge;
+        const auto start = std::chrono::steady_clock::now();
+        if (frame % 30 == 0 && h.logic->gameActive) {
+            h.logic->PieceClicked(h.Piece(next));
+            h.logic->PieceClicked(h.Piece((next + n / 2 - 1) % n + 1));
+            next = next % n + 1;
+        } else if (frame % 30 == 10 && h.logic->gameActive && !h.logic->selectedPuzzlePiece) {
+            h.logic->PieceClicked(h.Piece(next));
+        }
+        h.Step();
+        glFinish();  // count the rasterising, not only the queuing
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (frame % kBlock != 0) {
+            Side& side = merge ? merged : onTheirOwn;
+            side.seconds += took.count();
+            ++side.frames;
+            side.mostDrawCalls = std::max(side.mostDrawCalls, engine.renderer().DrawCalls());
+        }
+        ++frame;
+    }
+    const double goalMs = onTheirOwn.Ms() / 2;
+    state.counters["pieces"] = n;
+    state.counters["draw_calls"] = merged.mostDrawCalls;
+    state.counters["draw_calls_goal"] = 20;
+    state.counters["merged_ms"] = merged.Ms();
+    state.counters["goal_ms"] = goalMs;
+    state.counters["on_their_own_ms"] = onTheirOwn.Ms();
+    std::printf("%d-piece board, GLES on the offscreen driver:\n"
+                "  draw calls a frame   %4d merged    goal <= 20    (%d with every part on its own)\n"
+                "  frame time        %7.2f ms merged goal <= %.2f ms (%.2f ms with every part on its own)\n",
+                n, merged.mostDrawCalls, onTheirOwn.mostDrawCalls, merged.Ms(), goalMs, onTheirOwn.Ms());
+}
+BENCHMARK(BM_Board200MergedAndOnTheirOwn)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 }  // namespace

@@ -25,9 +25,27 @@ DrawListBuilder::Role DrawListBuilder::RoleOf(const Component& c) {
     return role;
 }
 
+bool DrawAlike(const Material& a, const Material& b) {
+    return &a == &b || (a.shader == b.shader && a.renderQueue == b.renderQueue && a.color == b.color &&
+                        a.textures == b.textures && a.floats == b.floats);
+}
+
+int DrawListBuilder::LookOf(const Material& m) {
+    auto seen = lookOf_.find(&m);
+    if (seen != lookOf_.end()) return seen->second;
+    // A frame holds a handful of looks: a scan of them is cheaper than a hash of a material.
+    int look = 0;
+    while (look < static_cast<int>(looks_.size()) && !DrawAlike(*looks_[static_cast<size_t>(look)], m)) ++look;
+    if (look == static_cast<int>(looks_.size())) looks_.push_back(&m);
+    lookOf_.emplace(&m, look);
+    return look;
+}
+
 const DrawList& DrawListBuilder::Build(const Scene& scene) {
     renderables_.clear();
     cameras_.clear();
+    looks_.clear();
+    lookOf_.clear();
     scene.ForEach(
         [&](GameObject& go) {
             const uint32_t layerBit = 1u << (go.layer & 31);
@@ -49,7 +67,7 @@ const DrawList& DrawListBuilder::Build(const Scene& scene) {
                         if (!m) continue;
                         DrawItem item{.kind = DrawItem::Kind::MeshPart, .object = &go, .meshRenderer = mr,
                                       .subMesh = s, .material = m, .queue = m->renderQueue,
-                                      .sortingOrder = mr->sortingOrder};
+                                      .sortingOrder = mr->sortingOrder, .look = LookOf(*m)};
                         renderables_.push_back({item, layerBit, position});
                     }
                     break;
@@ -96,11 +114,21 @@ const DrawList& DrawListBuilder::Build(const Scene& scene) {
             item.distance = Vec3::Dot(r.position - camPos, camForward);
             (item.queue >= kTransparentQueue ? pass.transparent : pass.opaque).push_back(item);
         }
-        // Opaque near to far (fewer shaded pixels), grouped loosely by material.
+        // Opaque by look, so that parts drawn alike come together and draw
+        // at once; near to far within a look (fewer shaded pixels when
+        // they are drawn one by one). The depth test makes the order of
+        // opaque parts invisible.
         std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.look != b.look) return a.look < b.look;
             return a.distance < b.distance;
         });
+        pass.opaqueRuns.clear();
+        for (int k = 0; k < static_cast<int>(pass.opaque.size()); ++k) {
+            if (k == 0 || pass.opaque[static_cast<size_t>(k)].look != pass.opaque[static_cast<size_t>(k - 1)].look)
+                pass.opaqueRuns.push_back({k, 0});
+            ++pass.opaqueRuns.back().count;
+        }
         // Then the blended ones: by queue, sorting order, and far to near.
         std::stable_sort(pass.transparent.begin(), pass.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
@@ -167,10 +195,14 @@ int DrawList::DrawCalls() const {
         run.pending = run.pending || any;
     };
     for (const CameraPass& pass : cameras) {
-        auto meshPart = [&](const DrawItem& item) {
-            calls += item.meshRenderer->mesh->GetTriangles(item.subMesh).size() >= 3;
+        auto triangles = [](const DrawItem& item) {
+            return item.meshRenderer->mesh->GetTriangles(item.subMesh).size() >= 3;
         };
-        for (const DrawItem& item : pass.opaque) meshPart(item);
+        auto meshPart = [&](const DrawItem& item) { calls += triangles(item); };
+        for (const MeshRun& run : pass.opaqueRuns) {
+            auto first = pass.opaque.begin() + run.first;
+            calls += std::any_of(first, first + run.count, triangles);
+        }
         for (const DrawItem& item : pass.transparent) {
             switch (item.kind) {
             case DrawItem::Kind::MeshPart:

@@ -3,11 +3,14 @@
 // draw it, built once per frame by the engine. It owns the drawing rules:
 // cameras of render textures first, then the screen cameras by depth; each
 // camera sees the objects whose layer bit is in its culling mask; opaque mesh
-// parts (render queue below 3000) near to far, then the blended ones (mesh
-// parts of queue 3000 and up, sprites, particles) by queue, sorting order
-// and far to near; the canvases last, by sorting order, their graphics laid
-// out back to front. A back end only turns the list into pixels (or, headless,
-// keeps it for tests to read).
+// parts (render queue below 3000) by queue, then grouped by how their
+// materials draw (shader, textures, colour, floats), near to far within a
+// group; then the blended ones (mesh parts of queue 3000 and up, sprites,
+// particles) by queue, sorting order and far to near; the canvases last, by
+// sorting order, their graphics laid out back to front. A group of opaque
+// mesh parts that draw alike is one run: the GLES back end draws a run of
+// several parts as one merged mesh, with its textures bound once. A back end
+// only turns the list into pixels (or, headless, keeps it for tests to read).
 //
 // The list points into the scene: it is valid for the frame it was built in,
 // until the engine removes the frame's destroyed objects.
@@ -42,13 +45,27 @@ struct DrawItem {
     int queue = 2000;
     int sortingOrder = 0;
     float distance = 0;                 // along the camera's forward axis
+    // Mesh parts: the frame's number for their material's look; parts of
+    // one number draw alike, whichever material object they hold.
+    int look = 0;
+};
+
+// Consecutive opaque mesh parts of one look: `opaque[first]` to
+// `opaque[first + count - 1]`.
+struct MeshRun {
+    int first = 0, count = 0;
 };
 
 struct CameraPass {
     const Camera* camera = nullptr;
     std::vector<DrawItem> opaque;       // in drawing order
+    std::vector<MeshRun> opaqueRuns;    // `opaque` cut where the look changes
     std::vector<DrawItem> transparent;  // in drawing order
 };
+
+// Whether two materials draw the same pixels on the same mesh: one shader,
+// one queue, one colour, the same textures and floats.
+bool DrawAlike(const Material& a, const Material& b);
 
 // One laid-out canvas graphic that shows (some alpha, some size).
 struct CanvasDraw {
@@ -81,9 +98,10 @@ struct DrawList {
     std::vector<CanvasPass> canvases;  // in drawing order, over every camera
     std::vector<DebugLine> lines;      // drawn by every camera over its blended pass
 
-    // The draw calls a back end issues for the list when it draws each mesh
-    // part on its own and a run of quads of one texture, blending and clip at
-    // once (every label its own texture), as the GLES back end does.
+    // The draw calls a back end issues for the list when it draws each run
+    // of opaque mesh parts at once, each blended mesh part on its own and a
+    // run of quads of one texture, blending and clip at once (every label its
+    // own texture), as the GLES back end does.
     int DrawCalls() const;
 };
 
@@ -107,8 +125,14 @@ private:
     };
     DrawList list_;
     std::unordered_map<const std::type_info*, Role> roles_;  // one lookup per class, not per component
+    // The look of a mesh part's material: the number of the first material
+    // of the frame that draws alike.
+    int LookOf(const Material& m);
+
     std::vector<Renderable> renderables_;
     std::vector<Camera*> cameras_;
+    std::vector<const Material*> looks_;                 // the first material of each look, by number
+    std::unordered_map<const Material*, int> lookOf_;  // every material of the frame seen so far
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "sdl/GlRenderer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -197,6 +198,8 @@ GlRenderer::GlRenderer(std::shared_ptr<SdlWindow> window, const std::filesystem:
 
 GlRenderer::~GlRenderer() {
     text_.reset();
+    frame_ = -1;  // no run was drawn in this frame
+    DropUnusedRuns();
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -340,6 +343,10 @@ GlRenderer::GpuTexture* GlRenderer::RenderTargetFor(const RenderTexturePtr& rt) 
     const int w = std::max(1, rt->pixelWidth()), h = std::max(1, rt->pixelHeight());
     g.texture = MakeTexture(w, h, nullptr, true);
     ApplySampler(g, *rt);
+    // A target first met as a material's texture is made in the middle of a
+    // camera's pass: the pass goes on drawing where it drew.
+    GLint drawingInto = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawingInto);
     glGenFramebuffers(1, &g.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
@@ -354,6 +361,7 @@ GlRenderer::GpuTexture* GlRenderer::RenderTargetFor(const RenderTexturePtr& rt) 
     // Never drawn yet: transparent rather than whatever memory held.
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawingInto));
     return &g;
 }
 
@@ -506,6 +514,7 @@ void GlRenderer::Render(const DrawList& list) {
     glEnable(GL_BLEND);
     for (const CanvasPass& canvas : list.canvases) DrawCanvas(canvas);
     text_->EndFrame();
+    DropUnusedRuns();
 
     Present(w, h);
     haveFrame_ = true;
@@ -552,10 +561,13 @@ void GlRenderer::DrawCamera(const CameraPass& pass, const std::vector<DebugLine>
     const Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
+    // Queues below kTransparentQueue are opaque: they replace what lies
+    // behind them, so the rasteriser need not read the target back to blend.
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-    for (const DrawItem& item : pass.opaque) DrawMesh(item, viewProj);
+    for (const MeshRun& run : pass.opaqueRuns) DrawRun(pass, run, viewProj);
+    glEnable(GL_BLEND);
 
     glDepthMask(GL_FALSE);
     BatchBegin(viewProj);
@@ -582,21 +594,11 @@ void GlRenderer::DrawCamera(const CameraPass& pass, const std::vector<DebugLine>
     glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::DrawMesh(const DrawItem& item, const Mat4& viewProj) {
-    GpuMesh* g = MeshFor(item.meshRenderer->mesh);
-    if (static_cast<size_t>(item.subMesh) >= g->subMeshes.size()) return;
-    auto [first, count] = g->subMeshes[static_cast<size_t>(item.subMesh)];
-    if (count == 0) return;
-    const Material& m = *item.material;
+void GlRenderer::UseMaterial(const Material& m, const Mat4& mvp, const Mat4& normalMatrix) {
     const Program& p = ProgramFor(m.shader);
     glUseProgram(p.id);
-    Mat4 model = item.object->transform().localToWorldMatrix();
-    Mat4 mvp = viewProj * model;
     glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
-    if (p.normalMatrix >= 0) {
-        Mat4 nm = model.Inverse().Transposed();
-        glUniformMatrix4fv(p.normalMatrix, 1, GL_FALSE, nm.m);
-    }
+    if (p.normalMatrix >= 0) glUniformMatrix4fv(p.normalMatrix, 1, GL_FALSE, normalMatrix.m);
     glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
     if (p.lightDir >= 0) {
         Vec3 l = lightDirection.Normalized();
@@ -611,11 +613,168 @@ void GlRenderer::DrawMesh(const DrawItem& item, const Mat4& viewProj) {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture()));
+}
+
+void GlRenderer::DrawMesh(const DrawItem& item, const Mat4& viewProj) {
+    GpuMesh* g = MeshFor(item.meshRenderer->mesh);
+    if (static_cast<size_t>(item.subMesh) >= g->subMeshes.size()) return;
+    auto [first, count] = g->subMeshes[static_cast<size_t>(item.subMesh)];
+    if (count == 0) return;
+    Mat4 model = item.object->transform().localToWorldMatrix();
+    UseMaterial(*item.material, viewProj * model, model.Inverse().Transposed());
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));
     ++stats_.drawCalls;
     glBindVertexArray(0);
     ++stats_.meshDraws;
+}
+
+// ---------- merged runs of opaque mesh parts ----------
+
+void GlRenderer::DrawRun(const CameraPass& pass, const MeshRun& run, const Mat4& viewProj) {
+    if (!mergeMeshRuns || run.count == 1) {
+        for (int k = run.first; k < run.first + run.count; ++k) DrawMesh(pass.opaque[static_cast<size_t>(k)], viewProj);
+        return;
+    }
+    MergedRun& merged = MergedRunFor(pass, run);
+    stats_.mergedParts += run.count;
+    if (merged.indexCount == 0) return;
+    // The vertices are in world space already.
+    UseMaterial(*pass.opaque[static_cast<size_t>(run.first)].material, viewProj, Mat4::Identity());
+    glBindVertexArray(merged.vao);
+    glDrawElements(GL_TRIANGLES, merged.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    ++stats_.meshDraws;
+}
+
+GlRenderer::MergedRun& GlRenderer::MergedRunFor(const CameraPass& pass, const MeshRun& run) {
+    auto items = pass.opaque.begin() + run.first;
+    auto holds = [&](const MergedRun& m) {
+        if (m.parts.size() != static_cast<size_t>(run.count)) return false;
+        for (int k = 0; k < run.count; ++k)
+            if (!m.partOf.count({items[k].meshRenderer, items[k].subMesh})) return false;
+        return true;
+    };
+    // The same parts as a run of an earlier frame, in any order (near to far changes as pieces move).
+    auto found = std::find_if(mergedRuns_.begin(), mergedRuns_.end(), [&](auto& m) { return holds(*m); });
+    if (found == mergedRuns_.end()) {
+        mergedRuns_.push_back(std::make_unique<MergedRun>());
+        MergedRun& fresh = *mergedRuns_.back();
+        glGenVertexArrays(1, &fresh.vao);
+        glGenBuffers(1, &fresh.vbo);
+        glGenBuffers(1, &fresh.ibo);
+        MergeRun(fresh, pass, run);
+        return fresh;
+    }
+    MergedRun& merged = **found;
+    merged.lastFrame = frame_;
+    // A part whose mesh changed may change the slices' sizes: the run is merged anew.
+    for (int k = 0; k < run.count; ++k) {
+        const MergedRun::Part& part = merged.parts[merged.partOf.at({items[k].meshRenderer, items[k].subMesh})];
+        const MeshPtr& mesh = items[k].meshRenderer->mesh;
+        if (part.mesh.lock() != mesh || part.version != mesh->version()) {
+            MergeRun(merged, pass, run);
+            return merged;
+        }
+    }
+    // Only the parts that moved are placed again, and only the span of vertices they cover is sent.
+    GLsizei dirtyFirst = std::numeric_limits<GLsizei>::max(), dirtyEnd = 0;
+    for (int k = 0; k < run.count; ++k) {
+        MergedRun::Part& part = merged.parts[merged.partOf.at({items[k].meshRenderer, items[k].subMesh})];
+        Mat4 model = items[k].object->transform().localToWorldMatrix();
+        if (std::equal(std::begin(model.m), std::end(model.m), std::begin(part.model.m))) continue;
+        PlacePart(merged, part, *items[k].meshRenderer->mesh, model);
+        ++stats_.rewrittenParts;
+        dirtyFirst = std::min(dirtyFirst, part.firstVertex);
+        dirtyEnd = std::max(dirtyEnd, part.firstVertex + static_cast<GLsizei>(part.sources.size()));
+    }
+    if (dirtyEnd > dirtyFirst) {
+        glBindBuffer(GL_ARRAY_BUFFER, merged.vbo);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(dirtyFirst) * 8 * 4,
+                        static_cast<GLsizeiptr>(dirtyEnd - dirtyFirst) * 8 * 4, &merged.vertices[static_cast<size_t>(dirtyFirst) * 8]);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    return merged;
+}
+
+void GlRenderer::MergeRun(MergedRun& merged, const CameraPass& pass, const MeshRun& run) {
+    merged.lastFrame = frame_;
+    merged.parts.assign(static_cast<size_t>(run.count), {});
+    merged.partOf.clear();
+    merged.vertices.clear();
+    std::vector<uint32_t> indices;
+    std::vector<int> slot;  // a mesh vertex's place in its part's slice, -1 while unused
+    GLsizei vertexCount = 0;
+    for (int k = 0; k < run.count; ++k) {
+        const DrawItem& item = pass.opaque[static_cast<size_t>(run.first + k)];
+        const MeshPtr& mesh = item.meshRenderer->mesh;
+        MergedRun::Part& part = merged.parts[static_cast<size_t>(k)];
+        part.renderer = item.meshRenderer;
+        part.subMesh = item.subMesh;
+        part.mesh = mesh;
+        part.version = mesh->version();
+        part.firstVertex = vertexCount;
+        merged.partOf[{item.meshRenderer, item.subMesh}] = static_cast<size_t>(k);
+        const int n = static_cast<int>(mesh->vertices.size());
+        slot.assign(static_cast<size_t>(n), -1);
+        const std::vector<int>& tris = mesh->GetTriangles(item.subMesh);
+        for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+            // A triangle naming a vertex the mesh does not have is left out whole.
+            if (std::any_of(&tris[t], &tris[t] + 3, [n](int v) { return v < 0 || v >= n; })) continue;
+            for (size_t c = t; c < t + 3; ++c) {
+                int& s = slot[static_cast<size_t>(tris[c])];
+                if (s < 0) {
+                    s = static_cast<int>(part.sources.size());
+                    part.sources.push_back(static_cast<uint32_t>(tris[c]));
+                }
+                indices.push_back(static_cast<uint32_t>(vertexCount + s));
+            }
+        }
+        vertexCount += static_cast<GLsizei>(part.sources.size());
+        merged.vertices.resize(static_cast<size_t>(vertexCount) * 8);
+        PlacePart(merged, part, *mesh, item.object->transform().localToWorldMatrix());
+    }
+    merged.indexCount = static_cast<GLsizei>(indices.size());
+    glBindVertexArray(merged.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, merged.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.vertices.size() * 4), merged.vertices.data(), GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+    glBindVertexArray(0);
+    stats_.rewrittenParts += run.count;
+}
+
+void GlRenderer::PlacePart(MergedRun& merged, MergedRun::Part& part, const Mesh& mesh, const Mat4& model) {
+    part.model = model;
+    // What the mesh shader does with a part's own matrices, done once here.
+    const Mat4 normalMatrix = model.Inverse().Transposed();
+    float* out = &merged.vertices[static_cast<size_t>(part.firstVertex) * 8];
+    for (uint32_t v : part.sources) {
+        Vec3 p = model.MultiplyPoint(mesh.vertices[v]);
+        Vec3 n = v < mesh.normals.size() ? normalMatrix.MultiplyVector(mesh.normals[v]) : Vec3{};
+        Vec2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vec2{};
+        *out++ = p.x, *out++ = p.y, *out++ = p.z;
+        *out++ = n.x, *out++ = n.y, *out++ = n.z;
+        *out++ = uv.x, *out++ = uv.y;
+    }
+}
+
+void GlRenderer::DropUnusedRuns() {
+    // A run that this frame did not draw has changed its parts, or left the screen.
+    std::erase_if(mergedRuns_, [&](const std::unique_ptr<MergedRun>& m) {
+        if (m->lastFrame == frame_) return false;
+        glDeleteVertexArrays(1, &m->vao);
+        glDeleteBuffers(1, &m->vbo);
+        glDeleteBuffers(1, &m->ibo);
+        return true;
+    });
 }
 
 void GlRenderer::DrawSprite(const DrawItem& item) {

@@ -35,8 +35,17 @@ public:
     Color lightColor{0.62f, 0.6f, 0.56f, 1};
     Color ambientColor{0.46f, 0.47f, 0.5f, 1};
 
+    // A run of opaque mesh parts that draw alike (DrawList.h) goes to the
+    // GPU as one merged mesh in world space, kept from frame to frame and
+    // rewritten only where a part moved or its mesh changed. False draws
+    // every part on its own, one draw call each: the reference picture the
+    // merged one is checked against.
+    bool mergeMeshRuns = true;
+
     struct FrameStats {
         int cameras = 0, meshDraws = 0, quads = 0, batches = 0;
+        int mergedParts = 0;     // mesh parts drawn within a merged run
+        int rewrittenParts = 0;  // of those, the ones moved or changed since the run's last frame
         int drawCalls = 0;  // every glDraw* call
     };
     const FrameStats& lastFrame() const { return stats_; }
@@ -61,6 +70,36 @@ private:
         WrapMode wrap = WrapMode::Clamp;
         bool mipmapped = false;
     };
+    // A run's parts merged into one mesh. Its vertices are the parts'
+    // vertices that their sub-meshes use, moved into world space; a part
+    // keeps its slice of them and the pose and mesh version they were made at.
+    struct MergedRun {
+        struct Part {
+            const MeshRenderer* renderer = nullptr;
+            int subMesh = 0;
+            std::weak_ptr<Mesh> mesh;
+            uint64_t version = 0;
+            Mat4 model;
+            GLsizei firstVertex = 0;
+            std::vector<uint32_t> sources;  // the mesh's vertex of each of the slice's vertices
+        };
+        struct PartKey {
+            const MeshRenderer* renderer;
+            int subMesh;
+            bool operator==(const PartKey&) const = default;
+        };
+        struct PartKeyHash {
+            size_t operator()(const PartKey& k) const {
+                return std::hash<const void*>()(k.renderer) ^ (static_cast<size_t>(k.subMesh) * 0x9E3779B97F4A7C15ull);
+            }
+        };
+        std::vector<Part> parts;
+        std::unordered_map<PartKey, size_t, PartKeyHash> partOf;
+        std::vector<float> vertices;  // 8 floats a vertex: position, normal, UV
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        int lastFrame = 0;  // the last frame that drew it
+    };
     struct BatchVertex {
         float x, y, z, u, v;
         uint8_t r, g, b, a;
@@ -82,6 +121,13 @@ private:
 
     void DrawCamera(const CameraPass& pass, const std::vector<DebugLine>& lines);
     void DrawMesh(const DrawItem& item, const Mat4& viewProj);
+    void DrawRun(const CameraPass& pass, const MeshRun& run, const Mat4& viewProj);
+    MergedRun& MergedRunFor(const CameraPass& pass, const MeshRun& run);
+    void MergeRun(MergedRun& merged, const CameraPass& pass, const MeshRun& run);
+    void PlacePart(MergedRun& merged, MergedRun::Part& part, const Mesh& mesh, const Mat4& model);
+    void DropUnusedRuns();
+    // Binds the material's program, textures and uniforms.
+    void UseMaterial(const Material& m, const Mat4& mvp, const Mat4& normalMatrix);
     void DrawSprite(const DrawItem& item);
     void DrawParticles(const DrawItem& item, const Camera& cam);
     void DrawDebugLines(const std::vector<DebugLine>& lines, const Mat4& viewProj);
@@ -107,6 +153,7 @@ private:
     Program batchProgram_, batchGreyProgram_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const TextureBase*, GpuTexture> textures_;
+    std::vector<std::unique_ptr<MergedRun>> mergedRuns_;
     GLuint white_ = 0, dot_ = 0;
     GLuint batchVao_ = 0, batchVbo_ = 0;
     std::vector<BatchVertex> batch_;

@@ -172,6 +172,41 @@ TEST_F(DrawLists, OpaqueNearToFarThenBlendedByQueueOrderAndFarToNear) {
     EXPECT_FLOAT_EQ(pass.opaque[0].distance, 5);
 }
 
+// Opaque parts whose materials draw alike, in whichever material object,
+// form one run that costs one draw call; any difference a shader can see
+// starts a run of its own.
+TEST_F(DrawLists, OpaquePartsDrawnAlikeFormOneRunNearToFar) {
+    MakeCamera("camera", 0);
+    TexturePtr picture = Picture();
+    auto look = [&](auto change) {
+        auto m = std::make_shared<Material>("Shaders/Diffuse");
+        m->SetTexture("_MainTex", picture);
+        m->SetFloat("_XOffset", 0.1f);
+        change(*m);
+        return m;
+    };
+    auto same = [](Material&) {};
+    MeshAt("base", -2, {look(same)});
+    MeshAt("red", 0, {look([](Material& m) { m.color = Color(1, 0, 0); })});
+    MeshAt("twin far", 3, {look([](Material& m) { m.name = "a name draws nothing"; })});
+    MeshAt("other picture", 0, {look([](Material& m) { m.SetTexture("_MainTex", Picture()); })});
+    MeshAt("other offset", 0, {look([](Material& m) { m.SetFloat("_XOffset", 0.2f); })});
+    MeshAt("unlit", 0, {look([](Material& m) { m.shader = "Shaders/Unlit"; })});
+    MeshAt("later queue", -6, {look([](Material& m) { m.renderQueue = 2001; })});
+    MeshAt("twin near", -4, {look(same), look(same)}, 2);
+
+    const CameraPass& pass = Frame().cameras.at(0);
+    EXPECT_EQ(Drawn(pass.opaque), (Names{"twin near/0", "twin near/1", "base/0", "twin far/0", "red/0", "other picture/0",
+                                         "other offset/0", "unlit/0", "later queue/0"}));
+    std::vector<int> runs;
+    for (const MeshRun& r : pass.opaqueRuns) {
+        for (int k = r.first; k < r.first + r.count; ++k) EXPECT_EQ(pass.opaque[k].look, pass.opaque[r.first].look);
+        runs.push_back(r.count);
+    }
+    EXPECT_EQ(runs, (std::vector<int>{4, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(engine.renderer().DrawCalls(), 6);
+}
+
 TEST_F(DrawLists, CanvasesComeLastBySortingOrderWithTheirShowingGraphics) {
     GameObject* top = MakeCanvas("top", 5);
     GameObject* bottom = MakeCanvas("bottom", -1);
@@ -205,7 +240,7 @@ TEST_F(DrawLists, CanvasesComeLastBySortingOrderWithTheirShowingGraphics) {
 TEST_F(DrawLists, DrawCallsCountMeshPartsAndRunsOfOneTexture) {
     MakeCamera("camera", 0);
     TexturePtr a = Picture(), b = Picture();
-    MeshAt("piece", 0, {Queue(2000), Queue(2000), Queue(2000)}, 3);  // 3
+    MeshAt("piece", 0, {Queue(2000), Queue(2000), Queue(2000)}, 3);  // drawn alike: 1
     SpriteAt("a far", 3, a);                                          // one run of a ...
     SpriteAt("a near", 2, a);                                         // ... with this one
     SpriteAt("b", 1, b);                                              // 1
@@ -221,11 +256,11 @@ TEST_F(DrawLists, DrawCallsCountMeshPartsAndRunsOfOneTexture) {
     bar->fillAmount = 0;
     Graphic<Image>("panel 3", canvas, 200);                           // white again: 1
     Frame();
-    EXPECT_EQ(engine.renderer().DrawCalls(), 3 + 1 + 1 + 1 + 1 + 1 + 1 + 1);
+    EXPECT_EQ(engine.renderer().DrawCalls(), 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1);
 
     DebugLines::Draw(engine, {0, 0, 0}, {1, 1, 0}, Color::White());
     Frame();
-    EXPECT_EQ(engine.renderer().DrawCalls(), 11) << "the lines are one more draw per camera";
+    EXPECT_EQ(engine.renderer().DrawCalls(), 9) << "the lines are one more draw per camera";
 }
 
 TEST_F(DrawLists, DebugLinesLastTheirFrameAndAreDroppedOnceExpired) {

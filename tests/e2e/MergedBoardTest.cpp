@@ -1,0 +1,155 @@
+// The largest puzzle board (200 hexagons) on the GLES renderer over SDL's
+// offscreen driver, drawn from one frame's draw list twice: with its opaque
+// runs merged and with every mesh part on its own. The two pictures agree
+// pixel for pixel within rounding, at rest and with pieces lifted, swapping
+// and turning, whose side walls and backs show.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Texture.h"
+#include "headless/Headless.h"
+#include "sdl/GlRenderer.h"
+#include "sdl/SdlBackends.h"
+#include "testkit/PanelShots.h"
+#include "testkit/PuzzleHarness.h"
+
+namespace {
+
+struct Difference {
+    long values = 0;     // colour values compared
+    long beyond = 0;     // of those, the ones more than kNear apart
+    int largest = 0;
+    static constexpr int kNear = 8;
+};
+
+Difference Compare(const eng::Texture& a, const eng::Texture& b) {
+    Difference d;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const eng::Pixel p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            for (int c : {std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) {
+                ++d.values;
+                d.beyond += c > Difference::kNear;
+                d.largest = std::max(d.largest, c);
+            }
+        }
+    return d;
+}
+
+struct Pose {
+    const char* name;
+    ModeType mode;
+    int pieces;  // the largest board of the mode
+    // What happens on the board once it is shuffled, and the seconds it runs
+    // before the frame is drawn.
+    std::function<void(PuzzleHarness&)> act;
+    float seconds;
+};
+
+class MergedBoard : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(MergedBoard, LooksAsEveryPartDrawnOnItsOwn) {
+    const WindowSize size = GetParam();
+    const Pose poses[] = {
+        {"at-rest", ModeType::Swap, 200, [](PuzzleHarness&) {}, 0},
+        {"lifted", ModeType::Swap, 200, [](PuzzleHarness& h) { h.logic->PieceClicked(h.Piece(100)); }, 0.1f},
+        {"swapping", ModeType::Swap, 200,
+         [](PuzzleHarness& h) {
+             h.logic->PieceClicked(h.Piece(37));
+             h.logic->PieceClicked(h.Piece(150));
+         },
+         0.2f},
+        // A double tap turns the piece face down: a quarter into the half turn its side faces the camera.
+        {"flipping", ModeType::Flip, 32,
+         [](PuzzleHarness& h) {
+             h.logic->PieceClicked(h.Piece(20));
+             h.logic->PieceClicked(h.Piece(20));
+         },
+         0.07f},
+        {"turning", ModeType::Rotate, 36,
+         [](PuzzleHarness& h) {
+             h.logic->PieceClicked(h.Piece(20));
+             h.logic->PieceClicked(h.Piece(20));
+         },
+         0.1f},
+    };
+    const std::filesystem::path keep = ScreensToKeep();
+    const std::filesystem::path dir = eng::MakeTempDataDir();
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        eng::SdlOptions o;
+        o.headless = true;
+        o.audio = false;
+        o.width = size.width;
+        o.height = size.height;
+        auto backends = eng::MakeSdlBackends(o);
+        if (!backends) GTEST_SKIP() << "no offscreen GLES here: " << backends.error();
+        eng::Engine engine(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 3}, std::move(*backends));
+        auto* gl = dynamic_cast<eng::GlRenderer*>(&engine.renderer());
+        ASSERT_NE(gl, nullptr);
+        PuzzleHarness h(engine);
+        h.StartLevel(5, pose.mode, GameSize::Insane);
+        h.PressPlay();
+        ASSERT_EQ(h.logic->PlayableCount(), pose.pieces);
+        const int parts = 3 * h.logic->PlayableCount() + 2;  // faces, sides and bevels; the frame has no bevel
+        pose.act(h);
+        h.StepSeconds(pose.seconds);
+
+        // The frame's list, drawn both ways: nothing moves in between.
+        auto shoot = [&](bool merged) {
+            gl->mergeMeshRuns = merged;
+            gl->Render(engine.drawList());
+            const std::string name = ShotName(std::string("board-") + pose.name + (merged ? "-merged" : "-parts"), size);
+            EXPECT_TRUE(gl->Screenshot((dir / name).string()));
+            if (!keep.empty())
+                std::filesystem::copy_file(dir / name, keep / name, std::filesystem::copy_options::overwrite_existing);
+            auto picture = eng::LoadImageFile(dir / name);
+            EXPECT_TRUE(picture) << picture.error();
+            return std::make_pair(picture ? *picture : nullptr, gl->lastFrame());
+        };
+        auto [separate, separateStats] = shoot(false);
+        auto [merged, mergedStats] = shoot(true);
+        ASSERT_TRUE(separate && merged);
+
+        // The pieces' parts are two runs, the faces and the sides with the
+        // bevels; merged, the whole frame costs a few draws.
+        EXPECT_GT(separateStats.drawCalls, parts);
+        EXPECT_LE(mergedStats.drawCalls, 20);
+        EXPECT_GE(mergedStats.mergedParts, parts - 1);
+        EXPECT_EQ(mergedStats.drawCalls, engine.drawList().DrawCalls());
+
+        const Difference d = Compare(*separate, *merged);
+        std::printf("%s at %dx%d: %ld of %ld colour values differ by more than %d, the most by %d; %d draw calls merged, %d on their own\n",
+                    pose.name, size.width, size.height, d.beyond, d.values, Difference::kNear, d.largest,
+                    mergedStats.drawCalls, separateStats.drawCalls);
+        // A merged vertex is placed in world space on the CPU, the parts' on
+        // the GPU: the same numbers rounded in another order may move an edge
+        // pixel's coverage, nothing more.
+        EXPECT_LE(d.beyond, d.values / 100000) << d.beyond << " of " << d.values << " colour values differ by more than "
+                                               << Difference::kNear << " (the most: " << d.largest << ")";
+        // The board is on the picture: it is not a blank frame that agrees with itself.
+        int warm = 0;
+        for (int y = 0; y < merged->height(); y += 8)
+            for (int x = 0; x < merged->width(); x += 8) {
+                const eng::Pixel p = merged->GetPixel(x, y);
+                warm += p.r + p.g + p.b > 120;
+            }
+        EXPECT_GT(warm, merged->width() * merged->height() / 64 / 3);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MergedBoard, ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace

@@ -32,10 +32,17 @@ struct Blocks {
     Vec3* normal;
     float W, H, cx, cy;
     eng::Rect crop;
+    // The mesh's extremes, grown by the vertices that carry them (see Grow).
+    mutable Vec3 lo{3.4028235e38f, 3.4028235e38f, 3.4028235e38f}, hi{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f};
 
     void Put(size_t at, Vec2 p, float z, Vec2 texture) const {
         pos[at] = {(p.x - cx) * W, (p.y - cy) * H, z};
         uv[at] = texture;
+    }
+    void Grow(size_t at) const {
+        const Vec3 p = pos[at];
+        lo = {p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y, p.z < lo.z ? p.z : lo.z};
+        hi = {hi.x < p.x ? p.x : hi.x, hi.y < p.y ? p.y : hi.y, hi.z < p.z ? p.z : hi.z};
     }
     Vec2 Texel(Vec2 p) const { return {crop.x + p.x * crop.width, crop.y + p.y * crop.height}; }
 
@@ -49,6 +56,13 @@ struct Blocks {
         normal[a] += n, normal[b] += n, normal[c] += n;
         return out + 3;
     }
+    // The same for a triangle that owns its vertices: its normal, once.
+    int* FlatTriangle(int* out, int a, int b, int c) const {
+        out[0] = a, out[1] = b, out[2] = c;
+        const Vec3 pa = pos[a];
+        normal[a] = normal[b] = normal[c] = Vec3::Cross(pos[b] - pa, pos[c] - pa).Normalized();
+        return out + 3;
+    }
 };
 
 // A strip of quads between two closed loops of equal length, lifted to
@@ -56,7 +70,10 @@ struct Blocks {
 // (a[i], b[i]); pair n repeats pair 0 so the last quad closes the loop.
 // Each quad k..k+1 gets (a[k+1], b[k], a[k]) and (b[k], a[k+1], b[k+1]);
 // the last one reuses pair 0's b, so the repeated b[0] is in no triangle.
-int* Bridge(const Boundary& a, const Boundary& b, float aDepth, float bDepth, int o, const Blocks& out, int* indices) {
+// With `grow`, every vertex is counted in the mesh's extremes, otherwise
+// only the first pair (for its depths).
+int* Bridge(const Boundary& a, const Boundary& b, float aDepth, float bDepth, int o, bool grow, const Blocks& out,
+            int* indices) {
     if (a.size() != b.size()) throw std::invalid_argument("Indice count must match");
     const int n = static_cast<int>(a.size());
     for (int i = 0; i <= n; ++i) {
@@ -64,6 +81,7 @@ int* Bridge(const Boundary& a, const Boundary& b, float aDepth, float bDepth, in
         out.Put(static_cast<size_t>(o + 2 * i), p, aDepth, out.Texel(p));
         out.Put(static_cast<size_t>(o + 2 * i + 1), q, bDepth, out.Texel(q));
     }
+    for (int i = 0; i <= (grow ? 2 * n + 1 : 1); ++i) out.Grow(static_cast<size_t>(o + i));
     for (int i = 1; i <= n; ++i) {
         indices = out.Triangle(indices, o + 2 * i, o + 2 * i - 1, o + 2 * i - 2);
         indices = out.Triangle(indices, i == 1 ? o + 2 * n - 1 : o + 2 * i - 3, o + 2 * i - 2, o + 2 * i - 1);
@@ -121,6 +139,7 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2&
                      pictureRect};
 
     // Faces: each triangle owns its vertices, so their normal is its own.
+    const float front = zf - half, back = zf + half;
     int m = 0;
     int* face = faces.data();
     for (int k = 0; k < tess.elementCount; ++k) {
@@ -128,45 +147,62 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2&
         if (e[0] == -1 || e[1] == -1 || e[2] == -1) continue;
         const Vec2 p[3] = {tess.vertices[static_cast<size_t>(e[0])].xy(), tess.vertices[static_cast<size_t>(e[1])].xy(),
                            tess.vertices[static_cast<size_t>(e[2])].xy()};
-        for (int j = 0; j < 3; ++j) out.Put(static_cast<size_t>(m + j), p[j], zf - half, out.Texel(p[j]));
-        face = out.Triangle(face, m, m + 1, m + 2);
-        if (includeBackfaces) {
-            for (int j = 0; j < 3; ++j) out.Put(static_cast<size_t>(m + 3 + j), p[j], zf + half, out.uv[m + j]);
-            face = out.Triangle(face, m + 5, m + 4, m + 3);
+        for (int j = 0; j < 3; ++j) {
+            out.Put(static_cast<size_t>(m + j), p[j], front, out.Texel(p[j]));
+            out.Grow(static_cast<size_t>(m + j));
         }
-        for (size_t v = static_cast<size_t>(m); v < static_cast<size_t>(m) + perTriangle; ++v)
-            out.normal[v] = out.normal[v].Normalized();
+        face = out.FlatTriangle(face, m, m + 1, m + 2);
+        if (includeBackfaces) {
+            for (int j = 0; j < 3; ++j) out.Put(static_cast<size_t>(m + 3 + j), p[j], back, out.uv[m + j]);
+            out.Grow(static_cast<size_t>(m + 3));
+            face = out.FlatTriangle(face, m + 5, m + 4, m + 3);
+        }
         m += static_cast<int>(perTriangle);
     }
 
     // Side wall: pairs (front rim, back rim) along the full outline, the
-    // first point again at the end; quad k joins pairs k and k + 1.
+    // first point again at the end; quad k joins pairs k and k + 1 with the
+    // triangles (front k, back k, front k+1) and (back k+1, front k+1, back
+    // k). Rims of one pair share x and y, so both triangles of a quad have
+    // the very same normal, and a pair's normals are sums of its two quads'.
     if (wall) {
+        const float frontRim = zf + bevelSize - half, backRim = zf + half - bevelSize;
         for (size_t l = 0; l <= n; ++l) {
             const Vec2 q = boundary[l % n];
             const float u = 0.5f * static_cast<float>(l);
-            out.Put(wallAt + 2 * l, q, zf + bevelSize - half, {u, 0});
-            out.Put(wallAt + 2 * l + 1, q, zf + half - bevelSize, {u, 1});
+            out.Put(wallAt + 2 * l, q, frontRim, {u, 0});
+            out.Put(wallAt + 2 * l + 1, q, backRim, {u, 1});
+            if (l == 0 || !includeBevel) out.Grow(wallAt + 2 * l);
         }
+        out.Grow(wallAt + 1);
         int* side = sides.data();
-        for (int k = 0, at = static_cast<int>(wallAt); k < static_cast<int>(n); ++k, at += 2) {
-            side = out.Triangle(side, at, at + 1, at + 2);
-            side = out.Triangle(side, at + 3, at + 2, at + 1);
+        Vec3 before;  // the previous quad's normal
+        for (size_t l = 0; l <= n; ++l) {
+            const int f = static_cast<int>(wallAt + 2 * l);
+            Vec3 after;
+            if (l < n) {
+                side[0] = f, side[1] = f + 1, side[2] = f + 2, side[3] = f + 3, side[4] = f + 2, side[5] = f + 1;
+                side += 6;
+                after = Vec3::Cross(out.pos[f + 1] - out.pos[f], out.pos[f + 2] - out.pos[f]);
+            }
+            out.normal[f] = (l == 0 ? after : l == n ? before + before : (before + before) + after).Normalized();
+            out.normal[f + 1] = (l == 0 ? after + after : l == n ? before : (before + after) + after).Normalized();
+            before = after;
         }
     }
 
     if (includeBevel) {
         const int o = static_cast<int>(bevelAt);
-        int* bevel = Bridge(boundary, inner, zf + bevelSize - half, zf - half, o, out, bevels.data());
-        Bridge(inner, boundary, zf + half, zf + half - bevelSize, o + 2 * static_cast<int>(n + 1), out, bevel);
+        int* bevel = Bridge(boundary, inner, zf + bevelSize - half, front, o, true, out, bevels.data());
+        Bridge(inner, boundary, back, zf + half - bevelSize, o + 2 * static_cast<int>(n + 1), false, out, bevel);
+        for (size_t v = bevelAt; v < total; ++v) out.normal[v] = out.normal[v].Normalized();
     }
-    for (size_t v = wallAt; v < total; ++v) out.normal[v] = out.normal[v].Normalized();
 
     mesh->SetSubMeshCount(includeBevel ? 3 : 2);
     mesh->SetTriangles(std::move(faces), 0);
     mesh->SetTriangles(std::move(sides), 1);
     if (includeBevel) mesh->SetTriangles(std::move(bevels), 2);
-    mesh->RecalculateBounds();
+    mesh->SetBounds(total ? eng::Bounds::FromMinMax(out.lo, out.hi) : eng::Bounds{});
 
     centerOffset = {cx * imageWidth, cy * imageHeight};
     return mesh;

@@ -73,7 +73,6 @@ public:
         sx_ = cols_ / w, sy_ = rows_ / h;
     }
     int cells() const { return cols_ * rows_; }
-    int CellAt(double x, double y) const { return Row(y) * cols_ + Col(x); }
     std::span<const int> Cell(int cell) const {
         return {items_.data() + start_[static_cast<size_t>(cell)],
                 static_cast<size_t>(start_[static_cast<size_t>(cell) + 1] - start_[static_cast<size_t>(cell)])};
@@ -333,31 +332,21 @@ private:
                 p = p->next;
             } while (p != r.first);
         }
-        // Edges go into the cells of a grid their boxes (grown by eps_)
-        // overlap; a pair is tested in the one cell holding the corner
-        // where their boxes' overlap begins.
-        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-        for (const Edge& e : edges_) {
-            minX = std::min(minX, e.minX), maxX = std::max(maxX, e.maxX);
-            minY = std::min(minY, e.minY), maxY = std::max(maxY, e.maxY);
-        }
-        edgeGrid_.Frame(minX - eps_, minY - eps_, maxX + eps_, maxY + eps_, edges_.size());
-        edgeGrid_.Fill(edges_.size(), [&](size_t i) {
-            const Edge& e = edges_[i];
-            return Grid::Box{e.minX - eps_, e.minY - eps_, e.maxX + eps_, e.maxY + eps_};
-        });
-        for (int cell = 0; cell < edgeGrid_.cells(); ++cell) {
-            const std::span<const int> in = edgeGrid_.Cell(cell);
-            for (size_t k = 0; k < in.size(); ++k)
-                for (size_t l = k + 1; l < in.size(); ++l) {
-                    const Edge& e = edges_[static_cast<size_t>(in[k])];
-                    const Edge& f = edges_[static_cast<size_t>(in[l])];
-                    if (f.minY > e.maxY + eps_ || f.maxY < e.minY - eps_ || f.minX > e.maxX + eps_ || f.maxX < e.minX - eps_)
-                        continue;
-                    if (edgeGrid_.CellAt(std::max(e.minX, f.minX) - eps_, std::max(e.minY, f.minY) - eps_) != cell) continue;
-                    if (e.from->next == f.from || f.from->next == e.from) continue;
-                    if (Near(e.from, e.from->next, f.from, f.from->next)) return false;
-                }
+        // A pair is tested when the edges' boxes come within eps_ of each
+        // other: with the edges sorted by their left ends, the candidates of
+        // an edge are the ones after it that start before it ends. A piece's
+        // outline has few of them per edge; that sweep does less work than
+        // listing edges in the cells of a grid.
+        std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.minX < b.minX; });
+        for (size_t k = 0; k < edges_.size(); ++k) {
+            const Edge& e = edges_[k];
+            for (size_t l = k + 1; l < edges_.size(); ++l) {
+                const Edge& f = edges_[l];
+                if (f.minX > e.maxX + eps_) break;
+                if (f.minY > e.maxY + eps_ || f.maxY < e.minY - eps_) continue;
+                if (e.from->next == f.from || f.from->next == e.from) continue;
+                if (Near(e.from, e.from->next, f.from, f.from->next)) return false;
+            }
         }
         size_t outer = 0;
         for (size_t i = 1; i < rings_.size(); ++i)
@@ -573,7 +562,6 @@ private:
     std::vector<Node> nodes_;
     std::vector<Ring> rings_;
     std::vector<Edge> edges_;
-    Grid edgeGrid_;
     std::vector<Node*> holes_;
     std::vector<Node*> reflex_, lateReflex_;
     Grid reflexGrid_;

@@ -25,7 +25,7 @@ namespace {
 
 // Where one mesh's vertices go and how picture-space points land there:
 // positions centred on the inset's box in world units, UVs in the picture's
-// crop, normals summed per triangle as they are written.
+// crop, normals written once per vertex.
 struct Blocks {
     Vec3* pos;
     Vec2* uv;
@@ -46,17 +46,8 @@ struct Blocks {
     }
     Vec2 Texel(Vec2 p) const { return {crop.x + p.x * crop.width, crop.y + p.y * crop.height}; }
 
-    // Records triangle (a, b, c) and adds its area-weighted normal to its
-    // corners: the general recalculation's sums, in the same order, over
-    // triangles whose vertices are known without searching the index lists.
-    int* Triangle(int* out, int a, int b, int c) const {
-        out[0] = a, out[1] = b, out[2] = c;
-        const Vec3 pa = pos[a];
-        const Vec3 n = Vec3::Cross(pos[b] - pa, pos[c] - pa);
-        normal[a] += n, normal[b] += n, normal[c] += n;
-        return out + 3;
-    }
-    // The same for a triangle that owns its vertices: its normal, once.
+    // Records triangle (a, b, c), which owns its vertices: they all take its
+    // normal, as the general recalculation gives it to them.
     int* FlatTriangle(int* out, int a, int b, int c) const {
         out[0] = a, out[1] = b, out[2] = c;
         const Vec3 pa = pos[a];
@@ -82,10 +73,33 @@ int* Bridge(const Boundary& a, const Boundary& b, float aDepth, float bDepth, in
         out.Put(static_cast<size_t>(o + 2 * i + 1), q, bDepth, out.Texel(q));
     }
     for (int i = 0; i <= (grow ? 2 * n + 1 : 1); ++i) out.Grow(static_cast<size_t>(o + i));
+    // Strip position i (1 to n) lists T(i) = (a_i, b_i-1, a_i-1) and
+    // U(i) = (b_i-2, a_i-1, b_i-1), with b_n-1 standing in for b_-1. A
+    // vertex's normal sums the triangles that use it, in that order:
+    // a_0 = T1 + U1, a_j = T_j + T_j+1 + U_j+1, a_n = T_n;
+    // b_j = T_j+1 + U_j+1 + U_j+2, b_n-1 = U1 + T_n + U_n, b_n none.
+    // Each is written once, when its last triangle is known.
+    auto at = [&](int k) { return out.pos[o + k]; };
+    Vec3 tBefore, uBefore, uFirst;
     for (int i = 1; i <= n; ++i) {
-        indices = out.Triangle(indices, o + 2 * i, o + 2 * i - 1, o + 2 * i - 2);
-        indices = out.Triangle(indices, i == 1 ? o + 2 * n - 1 : o + 2 * i - 3, o + 2 * i - 2, o + 2 * i - 1);
+        const int u0 = i == 1 ? 2 * n - 1 : 2 * i - 3;
+        indices[0] = o + 2 * i, indices[1] = o + 2 * i - 1, indices[2] = o + 2 * i - 2;
+        indices[3] = o + u0, indices[4] = o + 2 * i - 2, indices[5] = o + 2 * i - 1;
+        indices += 6;
+        const Vec3 t = Vec3::Cross(at(2 * i - 1) - at(2 * i), at(2 * i - 2) - at(2 * i));
+        const Vec3 u = Vec3::Cross(at(2 * i - 2) - at(u0), at(2 * i - 1) - at(u0));
+        if (i == 1) {
+            uFirst = u;
+            out.normal[o] = (t + u).Normalized();
+        } else {
+            out.normal[o + 2 * i - 2] = ((tBefore + t) + u).Normalized();
+            out.normal[o + 2 * i - 3] = ((tBefore + uBefore) + u).Normalized();
+        }
+        tBefore = t, uBefore = u;
     }
+    out.normal[o + 2 * n] = tBefore.Normalized();
+    out.normal[o + 2 * n - 1] = ((uFirst + tBefore) + uBefore).Normalized();
+    out.normal[o + 2 * n + 1] = Vec3{};
     return indices;
 }
 
@@ -195,7 +209,6 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2&
         const int o = static_cast<int>(bevelAt);
         int* bevel = Bridge(boundary, inner, zf + bevelSize - half, front, o, true, out, bevels.data());
         Bridge(inner, boundary, back, zf + half - bevelSize, o + 2 * static_cast<int>(n + 1), false, out, bevel);
-        for (size_t v = bevelAt; v < total; ++v) out.normal[v] = out.normal[v].Normalized();
     }
 
     mesh->SetSubMeshCount(includeBevel ? 3 : 2);

@@ -28,6 +28,8 @@ public:
     // Flat-shaded normals per vertex, averaged over the triangles that use it.
     void RecalculateNormals();
     void RecalculateBounds();
+    // For a builder that knows its mesh's extremes without visiting every vertex.
+    void SetBounds(const Bounds& b) { bounds_ = b; }
     const Bounds& bounds() const { return bounds_; }
 
     void Touch() { ++version_; }

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -73,11 +75,11 @@ public:
         sx_ = cols_ / w, sy_ = rows_ / h;
     }
     int cells() const { return cols_ * rows_; }
-    int CellAt(double x, double y) const { return Row(y) * cols_ + Col(x); }
-    std::span<const int> Cell(int cell) const {
-        return {items_.data() + start_[static_cast<size_t>(cell)],
-                static_cast<size_t>(start_[static_cast<size_t>(cell) + 1] - start_[static_cast<size_t>(cell)])};
+    // Where a cell's things lie in items(): [first, second).
+    std::pair<size_t, size_t> Range(int cell) const {
+        return {static_cast<size_t>(start_[static_cast<size_t>(cell)]), static_cast<size_t>(start_[static_cast<size_t>(cell) + 1])};
     }
+    const std::vector<int>& items() const { return items_; }
     // The cells a box overlaps, as a column and a row range.
     template <class Visit> void ForCells(const Box& b, Visit&& visit) const {
         const int c0 = Col(b.minX), c1 = Col(b.maxX), r1 = Row(b.maxY);
@@ -333,31 +335,21 @@ private:
                 p = p->next;
             } while (p != r.first);
         }
-        // Edges go into the cells of a grid their boxes (grown by eps_)
-        // overlap; a pair is tested in the one cell holding the corner
-        // where their boxes' overlap begins.
-        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-        for (const Edge& e : edges_) {
-            minX = std::min(minX, e.minX), maxX = std::max(maxX, e.maxX);
-            minY = std::min(minY, e.minY), maxY = std::max(maxY, e.maxY);
-        }
-        edgeGrid_.Frame(minX - eps_, minY - eps_, maxX + eps_, maxY + eps_, edges_.size());
-        edgeGrid_.Fill(edges_.size(), [&](size_t i) {
-            const Edge& e = edges_[i];
-            return Grid::Box{e.minX - eps_, e.minY - eps_, e.maxX + eps_, e.maxY + eps_};
-        });
-        for (int cell = 0; cell < edgeGrid_.cells(); ++cell) {
-            const std::span<const int> in = edgeGrid_.Cell(cell);
-            for (size_t k = 0; k < in.size(); ++k)
-                for (size_t l = k + 1; l < in.size(); ++l) {
-                    const Edge& e = edges_[static_cast<size_t>(in[k])];
-                    const Edge& f = edges_[static_cast<size_t>(in[l])];
-                    if (f.minY > e.maxY + eps_ || f.maxY < e.minY - eps_ || f.minX > e.maxX + eps_ || f.maxX < e.minX - eps_)
-                        continue;
-                    if (edgeGrid_.CellAt(std::max(e.minX, f.minX) - eps_, std::max(e.minY, f.minY) - eps_) != cell) continue;
-                    if (e.from->next == f.from || f.from->next == e.from) continue;
-                    if (Near(e.from, e.from->next, f.from, f.from->next)) return false;
-                }
+        // A pair is tested when the edges' boxes come within eps_ of each
+        // other: with the edges sorted by their left ends, the candidates of
+        // an edge are the ones after it that start before it ends. A piece's
+        // outline has few of them per edge; that sweep does less work than
+        // listing edges in the cells of a grid.
+        std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.minX < b.minX; });
+        for (size_t k = 0; k < edges_.size(); ++k) {
+            const Edge& e = edges_[k];
+            for (size_t l = k + 1; l < edges_.size(); ++l) {
+                const Edge& f = edges_[l];
+                if (f.minX > e.maxX + eps_) break;
+                if (f.minY > e.maxY + eps_ || f.maxY < e.minY - eps_) continue;
+                if (e.from->next == f.from || f.from->next == e.from) continue;
+                if (Near(e.from, e.from->next, f.from, f.from->next)) return false;
+            }
         }
         size_t outer = 0;
         for (size_t i = 1; i < rings_.size(); ++i)
@@ -529,6 +521,14 @@ private:
             const Node* q = reflex_[i];
             return Grid::Box{q->x, q->y, q->x, q->y};
         });
+        // The points themselves in the grid's order, so that the search
+        // reads them in a row instead of through their nodes.
+        const std::vector<int>& items = reflexGrid_.items();
+        reflexAt_.resize(items.size());
+        for (size_t k = 0; k < items.size(); ++k) {
+            const Node* q = reflex_[static_cast<size_t>(items[k])];
+            reflexAt_[k] = {q->x, q->y, q};
+        }
     }
 
     // An anticlockwise corner with no reflex or straight corner of the ring
@@ -540,20 +540,27 @@ private:
         if (Cross(a, b, c) <= 0) return false;
         const Grid::Box box{std::min({a->x, b->x, c->x}), std::min({a->y, b->y, c->y}), std::max({a->x, b->x, c->x}),
                             std::max({a->y, b->y, c->y})};
+        // Most candidates lie outside the box: one test of all four sides
+        // without a branch for each, then the rest for the few inside.
+        auto inBox = [&](double x, double y) {
+            return (x >= box.minX) & (x <= box.maxX) & (y >= box.minY) & (y <= box.maxY);
+        };
         auto blocks = [&](const Node* p) {
-            if (p->x < box.minX || p->x > box.maxX || p->y < box.minY || p->y > box.maxY) return false;
             if (p->removed || !p->reflex || p == a || p == c) return false;
             if (p->x == a->x && p->y == a->y) return false;
             return InTriangle(a->x, a->y, b->x, b->y, c->x, c->y, p->x, p->y);
         };
         if (reflexGrid_.ForCellsUntil(box, [&](int cell) {
-                for (int i : reflexGrid_.Cell(cell))
-                    if (blocks(reflex_[static_cast<size_t>(i)])) return true;
+                const auto [from, to] = reflexGrid_.Range(cell);
+                for (size_t k = from; k < to; ++k) {
+                    const ReflexPoint& r = reflexAt_[k];
+                    if (inBox(r.x, r.y) && blocks(r.node)) return true;
+                }
                 return false;
             }))
             return false;
         for (const Node* p : lateReflex_)
-            if (blocks(p)) return false;
+            if (inBox(p->x, p->y) && blocks(p)) return false;
         return true;
     }
 
@@ -573,10 +580,14 @@ private:
     std::vector<Node> nodes_;
     std::vector<Ring> rings_;
     std::vector<Edge> edges_;
-    Grid edgeGrid_;
     std::vector<Node*> holes_;
     std::vector<Node*> reflex_, lateReflex_;
     Grid reflexGrid_;
+    struct ReflexPoint {
+        double x, y;
+        const Node* node;
+    };
+    std::vector<ReflexPoint> reflexAt_;  // reflex_ in reflexGrid_'s order
     std::vector<int> same_, order_, stack_, onStack_;
 };
 

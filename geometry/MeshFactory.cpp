@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "geometry/MathHelpers.h"
-#include "geometry/Triangle.h"
 #include "engine/Debug.h"
 #include "engine/Tessellator.h"
 
@@ -22,9 +21,97 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, float
     return CreateMeshFromBoundary(boundary, centerOffset);
 }
 
+namespace {
+
+// Where one mesh's vertices go and how picture-space points land there:
+// positions centred on the inset's box in world units, UVs in the picture's
+// crop, normals written once per vertex.
+struct Blocks {
+    Vec3* pos;
+    Vec2* uv;
+    Vec3* normal;
+    float W, H, cx, cy;
+    eng::Rect crop;
+    // The mesh's extremes, grown by the vertices that carry them (see Grow).
+    mutable Vec3 lo{3.4028235e38f, 3.4028235e38f, 3.4028235e38f}, hi{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f};
+
+    void Put(size_t at, Vec2 p, float z, Vec2 texture) const {
+        pos[at] = {(p.x - cx) * W, (p.y - cy) * H, z};
+        uv[at] = texture;
+    }
+    void Grow(size_t at) const {
+        const Vec3 p = pos[at];
+        lo = {p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y, p.z < lo.z ? p.z : lo.z};
+        hi = {hi.x < p.x ? p.x : hi.x, hi.y < p.y ? p.y : hi.y, hi.z < p.z ? p.z : hi.z};
+    }
+    Vec2 Texel(Vec2 p) const { return {crop.x + p.x * crop.width, crop.y + p.y * crop.height}; }
+
+    // Records triangle (a, b, c), which owns its vertices: they all take its
+    // normal, as the general recalculation gives it to them.
+    int* FlatTriangle(int* out, int a, int b, int c) const {
+        out[0] = a, out[1] = b, out[2] = c;
+        const Vec3 pa = pos[a];
+        normal[a] = normal[b] = normal[c] = Vec3::Cross(pos[b] - pa, pos[c] - pa).Normalized();
+        return out + 3;
+    }
+};
+
+// A strip of quads between two closed loops of equal length, lifted to
+// their depths, written at vertex `o` onwards. Pair i of the strip is
+// (a[i], b[i]); pair n repeats pair 0 so the last quad closes the loop.
+// Each quad k..k+1 gets (a[k+1], b[k], a[k]) and (b[k], a[k+1], b[k+1]);
+// the last one reuses pair 0's b, so the repeated b[0] is in no triangle.
+// With `grow`, every vertex is counted in the mesh's extremes, otherwise
+// only the first pair (for its depths).
+int* Bridge(const Boundary& a, const Boundary& b, float aDepth, float bDepth, int o, bool grow, const Blocks& out,
+            int* indices) {
+    if (a.size() != b.size()) throw std::invalid_argument("Indice count must match");
+    const int n = static_cast<int>(a.size());
+    for (int i = 0; i <= n; ++i) {
+        const Vec2 p = a[static_cast<size_t>(i % n)], q = b[static_cast<size_t>(i % n)];
+        out.Put(static_cast<size_t>(o + 2 * i), p, aDepth, out.Texel(p));
+        out.Put(static_cast<size_t>(o + 2 * i + 1), q, bDepth, out.Texel(q));
+    }
+    for (int i = 0; i <= (grow ? 2 * n + 1 : 1); ++i) out.Grow(static_cast<size_t>(o + i));
+    // Strip position i (1 to n) lists T(i) = (a_i, b_i-1, a_i-1) and
+    // U(i) = (b_i-2, a_i-1, b_i-1), with b_n-1 standing in for b_-1. A
+    // vertex's normal sums the triangles that use it, in that order:
+    // a_0 = T1 + U1, a_j = T_j + T_j+1 + U_j+1, a_n = T_n;
+    // b_j = T_j+1 + U_j+1 + U_j+2, b_n-1 = U1 + T_n + U_n, b_n none.
+    // Each is written once, when its last triangle is known.
+    auto at = [&](int k) { return out.pos[o + k]; };
+    Vec3 tBefore, uBefore, uFirst;
+    for (int i = 1; i <= n; ++i) {
+        const int u0 = i == 1 ? 2 * n - 1 : 2 * i - 3;
+        indices[0] = o + 2 * i, indices[1] = o + 2 * i - 1, indices[2] = o + 2 * i - 2;
+        indices[3] = o + u0, indices[4] = o + 2 * i - 2, indices[5] = o + 2 * i - 1;
+        indices += 6;
+        const Vec3 t = Vec3::Cross(at(2 * i - 1) - at(2 * i), at(2 * i - 2) - at(2 * i));
+        const Vec3 u = Vec3::Cross(at(2 * i - 2) - at(u0), at(2 * i - 1) - at(u0));
+        if (i == 1) {
+            uFirst = u;
+            out.normal[o] = (t + u).Normalized();
+        } else {
+            out.normal[o + 2 * i - 2] = ((tBefore + t) + u).Normalized();
+            out.normal[o + 2 * i - 3] = ((tBefore + uBefore) + u).Normalized();
+        }
+        tBefore = t, uBefore = u;
+    }
+    out.normal[o + 2 * n] = tBefore.Normalized();
+    out.normal[o + 2 * n - 1] = ((uFirst + tBefore) + uBefore).Normalized();
+    out.normal[o + 2 * n + 1] = Vec3{};
+    return indices;
+}
+
+}  // namespace
+
+// Every vertex, UV, normal and index is written once into buffers of the
+// mesh's final size; nothing is searched or grown per vertex. The normals
+// are what a general recalculation over the finished mesh gives, summed
+// per block in its order.
 eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2& centerOffset) {
-    const float W = imageWidth, H = imageHeight;
-    const Boundary inner = includeBevel ? ExpandBoundary(boundary, -bevelSize) : boundary;
+    if (includeBevel) ExpandInto(boundary, -bevelSize, inner_);
+    const Boundary& inner = includeBevel ? inner_ : boundary;
 
     Vec2 mn{3.4028235e38f, 3.4028235e38f}, mx{-3.4028235e38f, -3.4028235e38f};
     for (Vec2 p : inner) {
@@ -36,158 +123,140 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2&
     zFightCorrection -= 0.00001f;
     const float zf = zFightCorrection;
 
-    contour_.clear();
-    for (Vec2 p : inner) contour_.push_back({p.x, p.y, 0});
+    contour_.resize(inner.size());
+    for (size_t i = 0; i < inner.size(); ++i) contour_[i] = {inner[i].x, inner[i].y, 0};
     eng::TessellateContour(contour_, tessellation_);
     const eng::Tessellation& tess = tessellation_;
-
-    std::vector<Triangle> triangles;
-    triangles.reserve(static_cast<size_t>(tess.elementCount));
+    const int* element = tess.elements.data();
+    size_t triangles = 0;
     for (int k = 0; k < tess.elementCount; ++k) {
-        int i0 = tess.elements[static_cast<size_t>(3 * k)], i1 = tess.elements[static_cast<size_t>(3 * k + 1)],
-            i2 = tess.elements[static_cast<size_t>(3 * k + 2)];
-        if (i0 == -1 || i1 == -1 || i2 == -1) {
+        if (element[3 * k] == -1 || element[3 * k + 1] == -1 || element[3 * k + 2] == -1)
             eng::Debug::Log("Bad triangulation?");
-            continue;
-        }
-        auto at = [&](int i) { return tess.vertices[static_cast<size_t>(i)].xy(); };
-        triangles.emplace_back(at(i0), at(i1), at(i2));
+        else
+            ++triangles;
     }
 
     const float half = depth / 2;
     const size_t n = boundary.size();
-    const size_t faceVerts = triangles.size() * (includeBackfaces ? 6 : 3);
-    const size_t total = faceVerts + (depth > 0 ? 2 * (n + 1) : 0) + (includeBevel ? 4 * (n + 1) : 0);
+    const bool wall = depth > 0;
+    const size_t perTriangle = includeBackfaces ? 6 : 3;
+    const size_t wallAt = triangles * perTriangle;
+    const size_t bevelAt = wallAt + (wall ? 2 * (n + 1) : 0);
+    const size_t total = bevelAt + (includeBevel ? 4 * (n + 1) : 0);
 
-    std::vector<Vec3> vertices;
-    std::vector<Vec2> uv;
-    vertices.reserve(total);
-    uv.reserve(total);
-    std::vector<int> faces, sides, bevels;
-    faces.reserve(faceVerts);
+    auto mesh = std::make_shared<eng::Mesh>();
+    mesh->vertices.resize(total);
+    mesh->uv.resize(total);
+    mesh->normals.resize(total);
+    std::vector<int> faces(triangles * perTriangle), sides(wall ? 6 * n : 0), bevels(includeBevel ? 12 * n : 0);
+    const Blocks out{mesh->vertices.data(), mesh->uv.data(), mesh->normals.data(), imageWidth, imageHeight, cx, cy,
+                     pictureRect};
 
-    auto world = [&](Vec2 p, float z) { return Vec3{(p.x - cx) * W, (p.y - cy) * H, z}; };
-    const eng::Rect& crop = pictureRect;
-    auto texel = [&](Vec2 p) { return Vec2{crop.x + p.x * crop.width, crop.y + p.y * crop.height}; };
-
+    // Faces: each triangle owns its vertices, so their normal is its own.
+    const float front = zf - half, back = zf + half;
     int m = 0;
-    for (const Triangle& t : triangles) {
-        for (Vec2 p : {t.p0, t.p1, t.p2}) {
-            vertices.push_back(world(p, zf - half));
-            uv.push_back(texel(p));
+    int* face = faces.data();
+    for (int k = 0; k < tess.elementCount; ++k) {
+        const int* e = element + 3 * k;
+        if (e[0] == -1 || e[1] == -1 || e[2] == -1) continue;
+        const Vec2 p[3] = {tess.vertices[static_cast<size_t>(e[0])].xy(), tess.vertices[static_cast<size_t>(e[1])].xy(),
+                           tess.vertices[static_cast<size_t>(e[2])].xy()};
+        for (int j = 0; j < 3; ++j) {
+            out.Put(static_cast<size_t>(m + j), p[j], front, out.Texel(p[j]));
+            out.Grow(static_cast<size_t>(m + j));
         }
-        faces.insert(faces.end(), {m, m + 1, m + 2});
+        face = out.FlatTriangle(face, m, m + 1, m + 2);
         if (includeBackfaces) {
-            for (Vec2 p : {t.p0, t.p1, t.p2}) {
-                vertices.push_back(world(p, zf + half));
-                uv.push_back(texel(p));
-            }
-            faces.insert(faces.end(), {m + 5, m + 4, m + 3});
-            m += 6;
-        } else {
-            m += 3;
+            for (int j = 0; j < 3; ++j) out.Put(static_cast<size_t>(m + 3 + j), p[j], back, out.uv[m + j]);
+            out.Grow(static_cast<size_t>(m + 3));
+            face = out.FlatTriangle(face, m + 5, m + 4, m + 3);
         }
+        m += static_cast<int>(perTriangle);
     }
 
-    if (depth > 0) {
-        sides.reserve(6 * n);
-        for (size_t l = 1; l <= n + 1; ++l) {
-            Vec2 q = boundary[(l - 1) % n];
-            float u = 0.5f * static_cast<float>(l - 1);
-            vertices.push_back(world(q, zf + bevelSize - half));
-            uv.push_back({u, 0});
-            vertices.push_back(world(q, zf + half - bevelSize));
-            uv.push_back({u, 1});
-            if (l >= 2) {
-                sides.insert(sides.end(), {m, m + 1, m + 2, m + 3, m + 2, m + 1});
-                m += 2;
+    // Side wall: pairs (front rim, back rim) along the full outline, the
+    // first point again at the end; quad k joins pairs k and k + 1 with the
+    // triangles (front k, back k, front k+1) and (back k+1, front k+1, back
+    // k). Rims of one pair share x and y, so both triangles of a quad have
+    // the very same normal, and a pair's normals are sums of its two quads'.
+    if (wall) {
+        const float frontRim = zf + bevelSize - half, backRim = zf + half - bevelSize;
+        for (size_t l = 0; l <= n; ++l) {
+            const Vec2 q = boundary[l % n];
+            const float u = 0.5f * static_cast<float>(l);
+            out.Put(wallAt + 2 * l, q, frontRim, {u, 0});
+            out.Put(wallAt + 2 * l + 1, q, backRim, {u, 1});
+            if (l == 0 || !includeBevel) out.Grow(wallAt + 2 * l);
+        }
+        out.Grow(wallAt + 1);
+        int* side = sides.data();
+        Vec3 before;  // the previous quad's normal
+        for (size_t l = 0; l <= n; ++l) {
+            const int f = static_cast<int>(wallAt + 2 * l);
+            Vec3 after;
+            if (l < n) {
+                side[0] = f, side[1] = f + 1, side[2] = f + 2, side[3] = f + 3, side[4] = f + 2, side[5] = f + 1;
+                side += 6;
+                after = Vec3::Cross(out.pos[f + 1] - out.pos[f], out.pos[f + 2] - out.pos[f]);
             }
+            out.normal[f] = (l == 0 ? after : l == n ? before + before : (before + before) + after).Normalized();
+            out.normal[f + 1] = (l == 0 ? after + after : l == n ? before : (before + after) + after).Normalized();
+            before = after;
         }
     }
 
     if (includeBevel) {
-        std::vector<Vec3> strip;
-        bevels.reserve(12 * n);
-        auto append = [&] {
-            for (Vec3 v : strip) {
-                vertices.push_back(world(v.xy(), v.z));
-                uv.push_back(texel(v.xy()));
-            }
-        };
-        Bridge(boundary, inner, zf + bevelSize - half, zf - half, static_cast<int>(vertices.size()), strip, bevels);
-        append();
-        Bridge(inner, boundary, zf + half, zf + half - bevelSize, static_cast<int>(vertices.size()), strip, bevels);
-        append();
+        const int o = static_cast<int>(bevelAt);
+        int* bevel = Bridge(boundary, inner, zf + bevelSize - half, front, o, true, out, bevels.data());
+        Bridge(inner, boundary, back, zf + half - bevelSize, o + 2 * static_cast<int>(n + 1), false, out, bevel);
     }
 
-    auto mesh = std::make_shared<eng::Mesh>();
     mesh->SetSubMeshCount(includeBevel ? 3 : 2);
-    mesh->vertices = std::move(vertices);
     mesh->SetTriangles(std::move(faces), 0);
     mesh->SetTriangles(std::move(sides), 1);
     if (includeBevel) mesh->SetTriangles(std::move(bevels), 2);
-    mesh->uv = std::move(uv);
-    mesh->RecalculateBounds();
-    mesh->RecalculateNormals();
+    mesh->SetBounds(total ? eng::Bounds::FromMinMax(out.lo, out.hi) : eng::Bounds{});
 
-    centerOffset = {cx * W, cy * H};
+    centerOffset = {cx * imageWidth, cy * imageHeight};
     return mesh;
 }
 
 Boundary MeshFactory::ExpandBoundary(const Boundary& boundary, float e) const {
+    Boundary result;
+    ExpandInto(boundary, e, result);
+    return result;
+}
+
+// Edge i runs from point i - 1 to point i (edge 0 and edge n both close the
+// loop from the last point to the first); point m of the result is where
+// edges m and m + 1, moved along their normals, meet.
+void MeshFactory::ExpandInto(const Boundary& boundary, float e, Boundary& result) const {
     const size_t n = boundary.size();
     const Vec2 S{imageWidth, imageHeight};
     auto scaled = [&](Vec2 p) { return Vec2{p.x * S.x, p.y * S.y}; };
     struct Edge {
         Vec2 from, to;
     };
-    std::vector<Edge> edges(n + 1);
-    for (size_t i = 0; i <= n; ++i) {
-        Vec2 P = scaled(boundary[i == 0 ? n - 1 : i - 1]);
-        Vec2 Q = scaled(boundary[i == n ? 0 : i]);
-        Vec2 d = Q - P;
-        Vec2 N = Vec2{-d.y, d.x}.Normalized() * e;
-        edges[i] = {P + N, Q + N};
-    }
+    auto edge = [&](size_t i) {
+        const Vec2 P = scaled(boundary[i == 0 ? n - 1 : i - 1]);
+        const Vec2 Q = scaled(boundary[i == n ? 0 : i]);
+        const Vec2 d = Q - P;
+        const Vec2 N = Vec2{-d.y, d.x}.Normalized() * e;
+        return Edge{P + N, Q + N};
+    };
     // Two edges that are nearly in line meet, in float arithmetic, at a point
     // that is mostly rounding noise and can land anywhere along them. A true
     // mitre lies within |e| / cos(half the turn) of the corner; past 8 |e|
     // (a turn of over 165 degrees) the edges count as parallel.
     const float mitreLimit = 8 * std::fabs(e);
-    Boundary result(n);
+    result.resize(n);
+    Edge current = edge(0);
     for (size_t m = 0; m < n; ++m) {
-        Vec2 X = MathHelpers::RayRayIntersection2d(edges[m].from, edges[m].to, edges[m + 1].from, edges[m + 1].to);
+        const Edge next = edge(m + 1);
+        Vec2 X = MathHelpers::RayRayIntersection2d(current.from, current.to, next.from, next.to);
         // Parallel edges have no corner to mitre: take the next edge's end.
-        if (X.x != X.x || Vec2::Distance(X, scaled(boundary[m])) > mitreLimit) X = edges[m + 1].to;
+        if (X.x != X.x || Vec2::Distance(X, scaled(boundary[m])) > mitreLimit) X = next.to;
         result[m] = {X.x / S.x, X.y / S.y};
-    }
-    return result;
-}
-
-void MeshFactory::Bridge(const Boundary& a, const Boundary& b, float aDepth, float bDepth, int indiceOffset,
-                         std::vector<Vec3>& vertices, std::vector<int>& indices) {
-    std::vector<Vec3> a3, b3;
-    a3.reserve(a.size());
-    b3.reserve(b.size());
-    for (Vec2 p : a) a3.push_back({p, aDepth});
-    for (Vec2 p : b) b3.push_back({p, bDepth});
-    Bridge(a3, b3, indiceOffset, vertices, indices);
-}
-
-// Pair i of the strip is (a[i], b[i]); pair n repeats pair 0 so the last
-// quad closes the loop. Each quad k..k+1 gets (a[k+1], b[k], a[k]) and
-// (b[k], a[k+1], b[k+1]); the last one reuses pair 0's b.
-void MeshFactory::Bridge(const std::vector<Vec3>& a, const std::vector<Vec3>& b, int o, std::vector<Vec3>& vertices,
-                         std::vector<int>& indices) {
-    if (a.size() != b.size()) throw std::invalid_argument("Indice count must match");
-    const int n = static_cast<int>(a.size());
-    vertices.resize(static_cast<size_t>(2 * n + 2));
-    for (int i = 0; i <= n; ++i) {
-        vertices[static_cast<size_t>(2 * i)] = a[static_cast<size_t>(i % n)];
-        vertices[static_cast<size_t>(2 * i + 1)] = b[static_cast<size_t>(i % n)];
-    }
-    for (int i = 1; i <= n; ++i) {
-        indices.insert(indices.end(), {o + 2 * i, o + 2 * i - 1, o + 2 * i - 2, i == 1 ? o + 2 * n - 1 : o + 2 * i - 3,
-                                       o + 2 * i - 2, o + 2 * i - 1});
+        current = next;
     }
 }

@@ -45,18 +45,17 @@ public:
     eng::Rect pictureRect{0, 0, 1, 1};
 
 private:
-    // A strip of quads between two closed loops of equal length.
-    static void Bridge(const Boundary& a, const Boundary& b, float aDepth, float bDepth, int indiceOffset,
-                       std::vector<eng::Vec3>& vertices, std::vector<int>& indices);
-    static void Bridge(const std::vector<eng::Vec3>& a, const std::vector<eng::Vec3>& b, int indiceOffset,
-                       std::vector<eng::Vec3>& vertices, std::vector<int>& indices);
+    // The inset outline into `result` (its buffer reused).
+    void ExpandInto(const Boundary& boundary, float expansion, Boundary& result) const;
 
     // Lowered a little for every mesh so that coplanar faces of different
     // pieces never fight in the depth buffer.
     float zFightCorrection = 0;
     float imageWidth = 0;
     float imageHeight = 0;
-    // The tessellator's input and output, kept from one piece to the next.
+    // The inset outline and the tessellator's input and output, kept from
+    // one piece to the next.
+    Boundary inner_;
     std::vector<eng::Vec3> contour_;
     eng::Tessellation tessellation_;
 };

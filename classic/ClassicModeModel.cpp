@@ -75,6 +75,7 @@ const char* ClassicModeModel::SizeLabel(GameSize size) {
 void ClassicModeModel::Initialize() {
     // A world chosen (or the screen entered afresh) shows that world's scenes.
     ownPictures = false;
+    RefreshTitle();
     const auto& titles = gameCore->gameConfig->worldTitles;
     const int m = gameCore->currentMap;
     worldImage->sprite = m >= 0 && m < static_cast<int>(titles.size()) ? titles[static_cast<size_t>(m)] : nullptr;
@@ -137,6 +138,7 @@ void ClassicModeModel::ShowClassicLevelSelection(bool bShow) {
 void ClassicModeModel::RefreshTitle() {
     worldImage->gameObject().SetActive(!ownPictures);
     textOwnPicturesTitle->gameObject().SetActive(ownPictures);
+    textOwnPicturesButton->text = ownPictures ? "SCENES" : "YOUR PICTURES";
 }
 
 void ClassicModeModel::RefreshShapeButtons() {
@@ -322,7 +324,7 @@ void ClassicModeModel::ClickLevel(ClassicModeLevelHolder* holder) {
 
 void ClassicModeModel::ClickOwnPictures() {
     gameCore->PlaySound(GameCore::SOUND_TAP1);
-    ownPictures = true;
+    ownPictures = !ownPictures;
     RefreshTitle();
     UpdateClassicLevelHolders();
 }
@@ -625,6 +627,7 @@ std::vector<eng::Wire> ClassicModeModel::Wires() const {
             {"levelNumberTemplate", levelNumberTemplate},
             {"goWorldDecor", goWorldDecor},
             {"textOwnPicturesTitle", textOwnPicturesTitle},
+            {"textOwnPicturesButton", textOwnPicturesButton},
             {"textNoPictures", textNoPictures},
             {"buttonShapeScene", buttonShapeScene},
             {"buttonShapeJigsaw", buttonShapeJigsaw}};

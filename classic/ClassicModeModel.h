@@ -110,6 +110,9 @@ public:
     // the grid's place when there are none (it says where to put them).
     eng::Text* textOwnPicturesTitle = nullptr;
     eng::Text* textNoPictures = nullptr;
+    // The caption of the pictures' button: "YOUR PICTURES", or "SCENES"
+    // while they show (it then brings the world's scenes back).
+    eng::Text* textOwnPicturesButton = nullptr;
     // The size step's two shapes; the chosen one is lit.
     eng::Button* buttonShapeScene = nullptr;
     eng::Button* buttonShapeJigsaw = nullptr;
@@ -167,8 +170,8 @@ public:
     // place in the list gives, as a scene's number would.
     std::optional<LayoutType> ChosenLayout(int ownPictureIndex = -1) const;
 
-    // The player's own pictures: the button that shows them in the grid,
-    // a cell's picture tapped (its detail, or the reason it cannot be
+    // The player's own pictures: the button that shows them in the grid
+    // (or, while they show, the world's scenes again), a cell's picture tapped (its detail, or the reason it cannot be
     // played), and the detail's play button for it.
     void ClickOwnPictures();
     void ClickOwnPicture(ClassicModeLevelHolder* holder);

@@ -251,9 +251,9 @@ eng::GameObject* BuildHeader(eng::Scene& scene, eng::GameObject* header, Classic
                        .face = art.Sprite("ui/button_blue.png"),
                        .onClick = [classic] { classic->ClickSwitchWorld(); },
                        .owner = classic,
-                       .fontSize = 42});
+                       .fontSize = 36});
     // The player's own pictures, beside the worlds' switch: the grid shows them instead.
-    MakeButton(scene, {.name = "buttonOwnPictures",
+    eng::Button* own = MakeButton(scene, {.name = "buttonOwnPictures",
                        .parent = header,
                        .anchor = {0, 1},
                        .position = {720, -95},
@@ -262,7 +262,8 @@ eng::GameObject* BuildHeader(eng::Scene& scene, eng::GameObject* header, Classic
                        .face = art.Sprite("ui/button_purple.png"),
                        .onClick = [classic] { classic->ClickOwnPictures(); },
                        .owner = classic,
-                       .fontSize = 42});
+                       .fontSize = 36});
+    classic->textOwnPicturesButton = own->transform().GetChild(0)->gameObject().GetComponent<eng::Text>();
     eng::Button* pause = MakeButton(scene, {.name = "buttonClassicPause",
                                             .parent = header,
                                             .anchor = {1, 1},

@@ -500,7 +500,7 @@ void BuildClassicScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) 
     auto* numberRect = classic->levelNumberTemplate->gameObject().GetComponent<eng::RectTransform>();
     numberRect->anchorMin = numberRect->anchorMax = {0, 0};
     // Wide enough for a picture's file name (a scene's number is short).
-    numberRect->sizeDelta = {230, 64};
+    numberRect->sizeDelta = {210, 64};
     classic->levelNumberTemplate->bestFit = true;
     classic->levelNumberTemplate->wrap = false;
     classic->levelNumberTemplate->outlineColor = eng::Color::Hex(0x2B1B10, 0.95f);

@@ -1,12 +1,14 @@
 // Puzzle play: a frame during play on the largest board (200 hexagons,
 // Swap at Insane), on the headless back end and on the GLES renderer over
 // SDL's offscreen driver, and the set-up work from InitializeLevel to the
-// Play button (layout, generator, meshes of the pieces and reference pieces).
+// Play button (layout, generator, meshes of the pieces and reference
+// pieces), classic mode's insane jigsaw among them.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/Render.h"
@@ -20,10 +22,13 @@ struct Board {
     int scene;
     ModeType mode;
     GameSize size;
+    std::optional<LayoutType> layout;  // classic mode's choice, if any
 };
 constexpr Board kInsaneHexagons{5, ModeType::Swap, GameSize::Insane};
 constexpr Board kInsaneSquares{3, ModeType::Swap, GameSize::Insane};
 constexpr Board kFirstLevel{0, ModeType::Swap, GameSize::Small};
+// Classic mode's jigsaw at Insane: 12 columns in rows as square as the board allows.
+const Board kInsaneJigsaw{3, ModeType::Swap, GameSize::Insane, LayoutType::Jigsaw};
 
 // Keeps play going: a swap every half second between pieces far apart,
 // with the sparkle of the selected piece running in between.
@@ -86,7 +91,7 @@ void SetUp(benchmark::State& state, Board board) {
     if (board.scene == 0) GamePersistence::current->levelsCompleted = 0;
     int pieces = 0;
     for (auto _ : state) {
-        h.logic->InitializeLevel(board.scene, board.mode, board.size, false);
+        h.logic->InitializeLevel(board.scene, board.mode, board.size, board.layout.has_value(), {.layout = board.layout});
         h.logic->CancelInvoke("FinishSetup");
         h.logic->FinishSetup();
         benchmark::DoNotOptimize(h.logic->buttonPlay->activeSelf());
@@ -102,8 +107,10 @@ void SetUp(benchmark::State& state, Board board) {
 void BM_SetUpInsaneHexagons(benchmark::State& state) { SetUp(state, kInsaneHexagons); }
 void BM_SetUpInsaneSquares(benchmark::State& state) { SetUp(state, kInsaneSquares); }
 void BM_SetUpFirstLevel(benchmark::State& state) { SetUp(state, kFirstLevel); }
+void BM_SetUpInsaneJigsaw(benchmark::State& state) { SetUp(state, kInsaneJigsaw); }
 BENCHMARK(BM_SetUpInsaneHexagons)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetUpInsaneSquares)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetUpFirstLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetUpInsaneJigsaw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -23,6 +23,8 @@ std::vector<eng::Wire> ClassicModeLevelDetail::Wires() const {
 GameCore& ClassicModeLevelDetail::Core() const { return *model->gameCore; }
 
 void ClassicModeLevelDetail::InitLevelDetail(int index) {
+    picture = nullptr;
+    pictureIndex = -1;
     tapsAllowed = true;
     levelIndex = index;
     levelSet = index / SaveLoad::kLevelsPerWorld;
@@ -31,8 +33,27 @@ void ClassicModeLevelDetail::InitLevelDetail(int index) {
     UpdateLevelDetail();
 }
 
+void ClassicModeLevelDetail::InitPictureDetail(const std::string& name, int index, eng::TexturePtr decoded) {
+    picture = std::move(decoded);
+    pictureIndex = index;
+    tapsAllowed = true;
+    Core().SetAnimatingCharacter(characterImage);
+    goTitle->text = name;
+    UpdateLevelDetail();
+}
+
 void ClassicModeLevelDetail::UpdateLevelDetail() {
     ResetPanels();
+    if (picture) {
+        Show(panelPlay, true);
+        levelImage->sprite = eng::Sprite::Create(picture);
+        Show(&levelImage->gameObject(), true);
+        // The gallery keeps the worlds' scenes only.
+        Show(&buttonSaveToGallery->gameObject(), false);
+        Show(textInGallery, false);
+        FillPlayMode();
+        return;
+    }
     // Nothing to offer until the world's pictures are open.
     const std::vector<int>& packs = Core().bundleState;
     if (levelSet < 0 || levelSet >= static_cast<int>(packs.size()) ||
@@ -50,16 +71,24 @@ void ClassicModeLevelDetail::UpdateLevelDetail() {
 void ClassicModeLevelDetail::FillPlay(const Level& level, int coins) {
     Show(panelPlay, true);
     FillPictureAndGallery(level, coins);
+    FillPlayMode();
+}
+
+void ClassicModeLevelDetail::FillPlayMode() {
     std::string mode = ClassicModeModel::ModeLabel(model->currentMode);
     mode += "  ";
     mode += ClassicModeModel::SizeLabel(model->currentSize);
+    if (model->currentJigsaw) mode += "  JIGSAW";
     textPlayMode->text = mode;
 }
 
 void ClassicModeLevelDetail::ClickPlay() {
     if (!tapsAllowed) return;
     tapsAllowed = false;
-    model->ClickPlayLevel(levelIndex);
+    if (picture)
+        model->ClickPlayOwnPicture(pictureIndex, picture);
+    else
+        model->ClickPlayLevel(levelIndex);
 }
 
 void ClassicModeLevelDetail::ClickBackToGame() {

@@ -10,8 +10,14 @@
 //
 // A world whose pictures are not open shows the panel empty but for its
 // title, the mascot and the close button.
+//
+// One of the player's own pictures shows the same play panel with the
+// file's name for a title and without the gallery offer.
+
+#include <string>
 
 #include "core/LevelDetailPanel.h"
+#include "engine/Texture.h"
 
 class ClassicModeModel;
 
@@ -27,8 +33,12 @@ public:
 
     // Run-time state.
     int levelSet = 0;  // the world of the level shown
+    // The own picture shown instead of a level (null for a level), and its place in the list.
+    eng::TexturePtr picture;
+    int pictureIndex = -1;
 
     void InitLevelDetail(int levelIndex);
+    void InitPictureDetail(const std::string& name, int index, eng::TexturePtr decoded);
     void UpdateLevelDetail();
     void ClickPlay();
     void ClickBackToGame();
@@ -44,6 +54,8 @@ protected:
 
 private:
     void FillPlay(const Level& level, int coins);
+    // What the play button starts: "FLIP  MEDIUM", and the jigsaw when chosen.
+    void FillPlayMode();
     // Spends `price`, unlocks the level, refreshes the counter, the panel and
     // the grid, and logs the unlock's progression event once per level.
     bool Unlock(int index, int price);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "classic/ClassicModeModel.h"
+#include "content/OwnPictures.h"
 #include "core/GameCore.h"
 #include "engine/Debug.h"
 #include "engine/UI.h"
@@ -30,9 +31,57 @@ void ClassicModeLevelHolder::Init(const Level& lm, ClassicModeModel* m, int inde
     levelModel = lm;
     model = m;
     levelHolderIndex = index;
+    pictureName.clear();
+    thumbnailPending = false;
+}
+
+void ClassicModeLevelHolder::ShowEmptyStars(bool on) {
+    // The places of a scene's stars ride on its icon; a picture has none.
+    eng::Transform& icon = levelImage->transform();
+    for (int i = 0; i < icon.childCount(); ++i) icon.GetChild(i)->gameObject().SetActive(on);
+}
+
+void ClassicModeLevelHolder::InitPicture(const std::string& name, ClassicModeModel* m, int index) {
+    levelModel = Level(-1);
+    levelModel.locked = false;
+    model = m;
+    levelHolderIndex = index;
+    if (name != pictureName) {
+        pictureName = name;
+        levelImage->sprite = nullptr;
+    }
+    // Read again each time the pictures are listed: the file may have changed (the folder keeps what it can).
+    thumbnailPending = true;
+}
+
+void ClassicModeLevelHolder::LoadThumbnail() {
+    thumbnailPending = false;
+    const float aspect = levelImageSize.y > 0 ? levelImageSize.x / levelImageSize.y : 1;
+    eng::Result<eng::TexturePtr> thumbnail = model->ownPictureFolder().Thumbnail(pictureName, aspect);
+    if (!thumbnail) {
+        levelImage->sprite = nullptr;
+        return;
+    }
+    const eng::TexturePtr& t = *thumbnail;
+    const float units = std::max(static_cast<float>(t->width()) / levelImageSize.x, static_cast<float>(t->height()) / levelImageSize.y);
+    levelImage->sprite = eng::Sprite::Create(t, units);
+    levelImage->sprite->name = "own/" + pictureName;
 }
 
 void ClassicModeLevelHolder::UpdateHolder() {
+    if (!pictureName.empty()) {
+        lockImage->SetActive(false);
+        levelImage->gameObject().SetActive(true);
+        for (eng::GameObject* star : stars) star->SetActive(false);
+        ShowEmptyStars(false);
+        // A long name is cut short: the cell's width holds about sixteen letters.
+        constexpr size_t kShown = 16;
+        if (textLevelNumber)
+            textLevelNumber->text = pictureName.size() <= kShown ? pictureName : pictureName.substr(0, kShown - 3) + "...";
+        levelImage->sharedMaterial = model->defaultSpriteMaterial;
+        return;
+    }
+    ShowEmptyStars(true);
     const Level& lm = levelModel;
     const bool locked = lm.locked;
     lockImage->SetActive(locked);

@@ -1,7 +1,9 @@
 #pragma once
 // One cell of classic mode's scene grid: the scene's icon in its frame (in
 // colour once the scene is finished in any mode, grey before), its lock
-// while it is locked, a star for each mode finished, and its number. The
+// while it is locked, a star for each mode finished, and its number; or one
+// of the player's own pictures: its thumbnail (read when the model gets to
+// it, one a frame) and its file name, never locked, with no stars. The
 // cell's object is named "LevelHolderSpriteClassic" and its place (0 to 19),
 // which is how the touch handler routes a tap on it in the grid's step.
 //
@@ -12,6 +14,7 @@
 // scrolled under the header does not leave its number on top of it.
 
 #include <array>
+#include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Render.h"
@@ -45,16 +48,25 @@ public:
     eng::Text* textLevelNumber = nullptr;
 
     Level levelModel;
-    int levelHolderIndex = 0;  // 0..19
+    int levelHolderIndex = 0;  // the cell's place: 0..19 for a world's scenes
     ClassicModeModel* model = nullptr;
+    // The own picture the cell shows (empty for a scene), and whether its
+    // thumbnail is still to be read.
+    std::string pictureName;
+    bool thumbnailPending = false;
 
     // Finds the parts under this object; false (and a log line) when one is missing.
     bool FindParts();
     void Init(const Level& lm, ClassicModeModel* m, int index);
+    void InitPicture(const std::string& name, ClassicModeModel* m, int index);
     void UpdateHolder();
     void InitializeLevelImage();
+    // Reads the own picture's thumbnail into the frame (an empty frame when
+    // the file cannot be played: a tap on it says why).
+    void LoadThumbnail();
 
 protected:
     void OnDisable() override;
+    void ShowEmptyStars(bool on);
     void LateUpdate() override;
 };

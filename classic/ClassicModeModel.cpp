@@ -8,6 +8,7 @@
 #include "classic/ClassicModeLevelHolder.h"
 #include "classic/ClassicPanels.h"
 #include "content/BaseGameConfig.h"
+#include "content/OwnPictures.h"
 #include "core/Amounts.h"
 #include "core/GameCore.h"
 #include "core/TouchHandler.h"
@@ -42,7 +43,15 @@ template <class Panel> void FadeOutIfActive(Panel* panel) {
 
 }  // namespace
 
+ClassicModeModel::ClassicModeModel() = default;
+ClassicModeModel::~ClassicModeModel() = default;
+
 GamePersistence& ClassicModeModel::Save() const { return *GamePersistence::current; }
+
+OwnPictures& ClassicModeModel::ownPictureFolder() {
+    if (!ownPictureFolder_) ownPictureFolder_ = std::make_unique<OwnPictures>(engine().desc().dataDir / "pictures");
+    return *ownPictureFolder_;
+}
 
 const char* ClassicModeModel::ModeLabel(ModeType mode) {
     switch (ModeIndex(mode)) {
@@ -64,6 +73,9 @@ const char* ClassicModeModel::SizeLabel(GameSize size) {
 // --- entering and coming back ------------------------------------------------
 
 void ClassicModeModel::Initialize() {
+    // A world chosen (or the screen entered afresh) shows that world's scenes.
+    ownPictures = false;
+    RefreshTitle();
     const auto& titles = gameCore->gameConfig->worldTitles;
     const int m = gameCore->currentMap;
     worldImage->sprite = m >= 0 && m < static_cast<int>(titles.size()) ? titles[static_cast<size_t>(m)] : nullptr;
@@ -76,6 +88,8 @@ void ClassicModeModel::Initialize() {
 void ClassicModeModel::RefreshLevels() {
     UpdateCoinDisplay(false, false);
     RefreshLabels();
+    RefreshTitle();
+    RefreshShapeButtons();
     goPausePanel->SetSliders(Save().volumeBG, Save().volumeFX);
     UpdateClassicLevelHolders();
     gameCore->ShowGalleryBackground(true);
@@ -111,7 +125,34 @@ void ClassicModeModel::RefreshLabels() {
     if (currentSize != GameSize::Insane) textSize->text = SizeLabel(currentSize);
 }
 
-void ClassicModeModel::ShowClassicLevelSelection(bool bShow) { goClassicModeLevelHolder->SetActive(bShow); }
+void ClassicModeModel::ShowClassicLevelSelection(bool bShow) {
+    goClassicModeLevelHolder->SetActive(bShow);
+    // An empty pictures folder: where to put pictures, in the grid's place.
+    const bool none = bShow && ownPictures && ownPictureNames.empty();
+    if (none)
+        textNoPictures->text = "No pictures of your own yet.\nPut PNG or JPEG files in\n" +
+                               ownPictureFolder().folder().string() + "\nor drop one on this window.";
+    textNoPictures->gameObject().parent()->SetActive(none);
+}
+
+void ClassicModeModel::RefreshTitle() {
+    worldImage->gameObject().SetActive(!ownPictures);
+    textOwnPicturesTitle->gameObject().SetActive(ownPictures);
+    textOwnPicturesButton->text = ownPictures ? "SCENES" : "YOUR PICTURES";
+}
+
+void ClassicModeModel::RefreshShapeButtons() {
+    // The chosen shape at full colour, the other one dimmed.
+    const eng::Color dim{0.55f, 0.55f, 0.55f, 1};
+    buttonShapeScene->gameObject().GetComponent<eng::Image>()->color = currentJigsaw ? dim : eng::Color::White();
+    buttonShapeJigsaw->gameObject().GetComponent<eng::Image>()->color = currentJigsaw ? eng::Color::White() : dim;
+}
+
+std::optional<LayoutType> ClassicModeModel::ChosenLayout(int ownPictureIndex) const {
+    if (currentJigsaw) return LayoutType::Jigsaw;
+    if (ownPictureIndex >= 0) return static_cast<LayoutType>(ownPictureIndex % 3);
+    return std::nullopt;
+}
 
 // --- the steps ---------------------------------------------------------------
 
@@ -120,6 +161,9 @@ void ClassicModeModel::ClickChooseMode(int modeIndex) {
         // Flip and rotate are always played at the medium size here.
         currentMode = modeIndex == 1 ? ModeType::Flip : ModeType::Rotate;
         currentSize = GameSize::Medium;
+        // They skip the size step, where the shape is chosen: each scene's own.
+        currentJigsaw = false;
+        RefreshShapeButtons();
     } else {
         currentMode = ModeType::Swap;
     }
@@ -137,6 +181,12 @@ void ClassicModeModel::ClickChooseSize(int sizeIndex) {
     ShowStep();
 }
 
+void ClassicModeModel::ClickChooseShape(int shapeIndex) {
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    currentJigsaw = shapeIndex == 1;
+    RefreshShapeButtons();
+}
+
 void ClassicModeModel::ClickReset() {
     currentStep = 0;
     ShowStep();
@@ -151,46 +201,17 @@ void ClassicModeModel::InitializeClassicLevelHolders() {
     // The cell's size is its frame's, in the template's own units.
     auto* templateHolder = classicLevelHolderTemplate->GetComponent<ClassicModeLevelHolder>();
     templateHolder->FindParts();
-    eng::Vec2 cell{1, 1};
     if (const eng::SpriteRenderer* frame = templateHolder->frameSpriteRenderer; frame && frame->sprite) {
         const eng::Vec3 k = frame->transform().localScale;
-        cell = {frame->sprite->size().x * k.x, frame->sprite->size().y * k.y};
+        cell_ = {frame->sprite->size().x * k.x, frame->sprite->size().y * k.y};
     }
     // The grid keeps its share of the screen's width on any screen: it is
     // scaled by the aspect ratio, so a taller screen has smaller cells.
     const eng::Vec2 camera = gameCore->worldUnitsInCamera;
-    const float a = camera.y > 0 ? camera.x / camera.y : 1;
-    goClassicModeLevelHolder->transform().localScale = {a, a, a};
-
-    const float s = GameSettings::LEVEL_HOLDER_SPACER;
-    classicLevelHolders.assign(kHolders, nullptr);
-    eng::GameObject* labels = levelNumberTemplate->gameObject().parent();
-    for (int i = 0; i < kHolders; ++i) {
-        eng::GameObject* copy = scene().Instantiate(*classicLevelHolderTemplate, goClassicModeLevelHolder);
-        copy->name = std::string(ClassicModeLevelHolder::kNamePrefix) + std::to_string(i);
-        const int c = i % kColumns, r = i / kColumns;
-        // Four columns centred on the holder; the first row's top at its origin.
-        copy->transform().localPosition = {(cell.x + s) * static_cast<float>(c) - 1.5f * (cell.x + s),
-                                           -0.5f * cell.y - (cell.y + s) * static_cast<float>(r), 0};
-        copy->transform().localRotation = eng::Quat::Identity();
-        auto* holder = copy->GetComponent<ClassicModeLevelHolder>();
-        holder->FindParts();
-        eng::GameObject* label = scene().Instantiate(levelNumberTemplate->gameObject(), labels);
-        label->name = "textClassicLevelNumber" + std::to_string(i);
-        holder->textLevelNumber = label->GetComponent<eng::Text>();
-        holder->model = this;
-        copy->SetActive(true);
-        classicLevelHolders[static_cast<size_t>(i)] = holder;
-    }
-
-    // The grid starts with its first row at the top of its window and scrolls
-    // until its last row stands at the window's bottom (or not at all when
-    // the five rows fit).
-    const int rows = (kHolders + kColumns - 1) / kColumns;
-    const float content = a * (static_cast<float>(rows) * cell.y + static_cast<float>(rows - 1) * s);
-    const float window = gridWindowTop - gridWindowBottom - 2 * kGridMargin;
-    classicMapMinY = gridWindowTop - kGridMargin;
-    classicMapMaxY = classicMapMinY + std::max(0.0f, content - window);
+    gridScale_ = camera.y > 0 ? camera.x / camera.y : 1;
+    goClassicModeLevelHolder->transform().localScale = {gridScale_, gridScale_, gridScale_};
+    classicLevelHolders.clear();
+    ShowCells(kHolders);
     goClassicModeLevelHolder->transform().localPosition = {0, classicMapMinY, 0};
 
     TouchHandler::ScrollArea area;
@@ -206,8 +227,58 @@ void ClassicModeModel::InitializeClassicLevelHolders() {
                                         });
 }
 
+eng::GameObject* ClassicModeModel::MakeCell(int i) {
+    eng::GameObject* copy = scene().Instantiate(*classicLevelHolderTemplate, goClassicModeLevelHolder);
+    copy->name = std::string(ClassicModeLevelHolder::kNamePrefix) + std::to_string(i);
+    const int c = i % kColumns, r = i / kColumns;
+    const float s = GameSettings::LEVEL_HOLDER_SPACER;
+    // Four columns centred on the holder; the first row's top at its origin.
+    copy->transform().localPosition = {(cell_.x + s) * static_cast<float>(c) - 1.5f * (cell_.x + s),
+                                       -0.5f * cell_.y - (cell_.y + s) * static_cast<float>(r), 0};
+    copy->transform().localRotation = eng::Quat::Identity();
+    auto* holder = copy->GetComponent<ClassicModeLevelHolder>();
+    holder->FindParts();
+    eng::GameObject* label = scene().Instantiate(levelNumberTemplate->gameObject(), levelNumberTemplate->gameObject().parent());
+    label->name = "textClassicLevelNumber" + std::to_string(i);
+    holder->textLevelNumber = label->GetComponent<eng::Text>();
+    holder->model = this;
+    classicLevelHolders.push_back(holder);
+    return copy;
+}
+
+void ClassicModeModel::ShowCells(int count) {
+    while (static_cast<int>(classicLevelHolders.size()) < count) MakeCell(static_cast<int>(classicLevelHolders.size()));
+    for (int i = 0; i < static_cast<int>(classicLevelHolders.size()); ++i)
+        classicLevelHolders[static_cast<size_t>(i)]->gameObject().SetActive(i < count);
+
+    // The grid starts with its first row at the top of its window and scrolls
+    // until its last row stands at the window's bottom (or not at all when
+    // the rows fit).
+    const int rows = std::max(1, (count + kColumns - 1) / kColumns);
+    const float s = GameSettings::LEVEL_HOLDER_SPACER;
+    const float content = gridScale_ * (static_cast<float>(rows) * cell_.y + static_cast<float>(rows - 1) * s);
+    const float window = gridWindowTop - gridWindowBottom - 2 * kGridMargin;
+    classicMapMinY = gridWindowTop - kGridMargin;
+    classicMapMaxY = classicMapMinY + std::max(0.0f, content - window);
+    // A shorter list than the one scrolled through: back inside the new limits.
+    eng::Vec3& at = goClassicModeLevelHolder->transform().localPosition;
+    at.y = std::clamp(at.y, classicMapMinY, classicMapMaxY);
+}
+
 void ClassicModeModel::UpdateClassicLevelHolders() {
     InitializeClassicLevelHolders();
+    if (ownPictures) {
+        ownPictureNames = ownPictureFolder().List();
+        ShowCells(static_cast<int>(ownPictureNames.size()));
+        for (size_t i = 0; i < ownPictureNames.size(); ++i) {
+            ClassicModeLevelHolder* holder = classicLevelHolders[i];
+            holder->InitPicture(ownPictureNames[i], this, static_cast<int>(i));
+            holder->UpdateHolder();
+        }
+        ShowClassicLevelSelection(goClassicModeLevelHolder->activeSelf());
+        return;
+    }
+    ShowCells(kHolders);
     const std::vector<Level>& levels = Save().levels;
     for (int i = 0; i < kHolders; ++i) {
         const int index = gameCore->currentMap * kLevelsPerWorld + i;
@@ -222,9 +293,22 @@ void ClassicModeModel::UpdateClassicLevelHolders() {
         holder->Init(level, this, i);
         holder->UpdateHolder();
     }
+    ShowClassicLevelSelection(goClassicModeLevelHolder->activeSelf());
+}
+
+void ClassicModeModel::LoadOneThumbnail() {
+    for (ClassicModeLevelHolder* holder : classicLevelHolders)
+        if (holder->thumbnailPending && holder->gameObject().activeSelf()) {
+            holder->LoadThumbnail();
+            return;
+        }
 }
 
 void ClassicModeModel::ClickLevel(ClassicModeLevelHolder* holder) {
+    if (!holder->pictureName.empty()) {
+        ClickOwnPicture(holder);
+        return;
+    }
     const int index = holder->levelModel.levelIndex;
     if (index < 0 || index >= static_cast<int>(Save().levels.size())) {
         gameCore->LogError("warning", "The saved record has no level " + std::to_string(index));
@@ -236,6 +320,58 @@ void ClassicModeModel::ClickLevel(ClassicModeLevelHolder* holder) {
     gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT_LEVEL_DETAIL;
 }
 
+// --- the player's own pictures -----------------------------------------------
+
+void ClassicModeModel::ClickOwnPictures() {
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    ownPictures = !ownPictures;
+    RefreshTitle();
+    UpdateClassicLevelHolders();
+}
+
+void ClassicModeModel::ClickOwnPicture(ClassicModeLevelHolder* holder) {
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    eng::Result<eng::TexturePtr> picture = ownPictureFolder().Load(holder->pictureName);
+    if (!picture) {
+        gameCore->LogError("warning", picture.error());
+        ShowMessage(picture.error());
+        return;
+    }
+    goDetailPanel->InitPictureDetail(holder->pictureName, holder->levelHolderIndex, *picture);
+    goDetailPanel->FadePanel(true);
+    gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT_LEVEL_DETAIL;
+}
+
+void ClassicModeModel::ClickPlayOwnPicture(int index, eng::TexturePtr picture) {
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    goDetailPanel->FadePanel(false);
+    gameCore->ShowGalleryBackground(false);
+    gameCore->PlayLevel(-1, currentMode, currentSize, true, {.layout = ChosenLayout(index), .picture = std::move(picture)});
+}
+
+void ClassicModeModel::AcceptDroppedFiles(const std::vector<std::string>& paths) {
+    std::vector<std::string> added, refused;
+    for (const std::string& path : paths) {
+        eng::Result<std::string> name = ownPictureFolder().Import(path);
+        if (name) {
+            added.push_back(*name);
+        } else {
+            gameCore->LogError("warning", name.error());
+            refused.push_back(name.error());
+        }
+    }
+    if (!added.empty()) {
+        ownPictures = true;
+        RefreshTitle();
+        UpdateClassicLevelHolders();
+    }
+    std::string message;
+    if (added.size() == 1) message = "\"" + added.front() + "\" is now one of your pictures.";
+    else if (added.size() > 1) message = std::to_string(added.size()) + " pictures were added to your pictures.";
+    for (const std::string& why : refused) message += (message.empty() ? "" : "\n") + why;
+    ShowMessage(message);
+}
+
 // --- the detail panel --------------------------------------------------------
 
 void ClassicModeModel::InitLevelDetail(int levelIndex) { goDetailPanel->InitLevelDetail(levelIndex); }
@@ -244,7 +380,7 @@ void ClassicModeModel::ClickPlayLevel(int levelIndex) {
     gameCore->PlaySound(GameCore::SOUND_TAP1);
     goDetailPanel->FadePanel(false);
     gameCore->ShowGalleryBackground(false);
-    gameCore->PlayLevel(levelIndex, currentMode, currentSize, true);
+    gameCore->PlayLevel(levelIndex, currentMode, currentSize, true, {.layout = ChosenLayout()});
 }
 
 void ClassicModeModel::CloseLevelDetail() {
@@ -455,6 +591,9 @@ void ClassicModeModel::Update() {
         timeSinceCurrencyUpdate = 0;
     }
     if (goDebugPanel->activeInHierarchy()) UpdateDebugOverlay();
+    if (const std::vector<std::string>& dropped = engine().input().droppedFiles(); !dropped.empty())
+        AcceptDroppedFiles(dropped);
+    if (goClassicModeLevelHolder->activeSelf()) LoadOneThumbnail();
 }
 
 void ClassicModeModel::LateUpdate() {
@@ -486,5 +625,10 @@ std::vector<eng::Wire> ClassicModeModel::Wires() const {
             {"goClassicModeLevelHolder", goClassicModeLevelHolder},
             {"classicLevelHolderTemplate", classicLevelHolderTemplate},
             {"levelNumberTemplate", levelNumberTemplate},
-            {"goWorldDecor", goWorldDecor}};
+            {"goWorldDecor", goWorldDecor},
+            {"textOwnPicturesTitle", textOwnPicturesTitle},
+            {"textOwnPicturesButton", textOwnPicturesButton},
+            {"textNoPictures", textNoPictures},
+            {"buttonShapeScene", buttonShapeScene},
+            {"buttonShapeJigsaw", buttonShapeJigsaw}};
 }

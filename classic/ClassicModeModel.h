@@ -21,7 +21,18 @@
 // level (RefreshLevels, then the follow-up it picks: a review request or a
 // message), starts the levels it asks for and opens the coin store and the
 // gallery over it.
+//
+// Besides the worlds, the grid can show the player's own pictures (the
+// "your pictures" button beside the world switch; content/OwnPictures reads
+// them from the data folder's "pictures"): one cell per picture with its
+// thumbnail and file name, in as many rows as they need, each played in the
+// steps' mode and size like a scene (no lock, no stars, no gallery; a finish
+// pays its score in coins). Choosing a world leaves them. A file dropped on
+// the window while the screen is up is added to them and shown. The size
+// step also chooses the shape: each scene's own layout, or the jigsaw.
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +42,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Render.h"
+#include "engine/Texture.h"
 #include "engine/UI.h"
 #include "engine/Wiring.h"
 
@@ -45,9 +57,12 @@ class ClassicPausePanel;
 class ClassicModeGeneralMessagePanel;
 class ClassicModeReviewRequestPanel;
 class GamePersistence;
+class OwnPictures;
 
 class ClassicModeModel : public eng::Component, public IClassicController, public eng::Wired {
 public:
+    ClassicModeModel();
+    ~ClassicModeModel() override;
     const char* WiringName() const override { return "ClassicModeModel"; }
     std::vector<eng::Wire> Wires() const override;
 
@@ -91,6 +106,16 @@ public:
     eng::Text* levelNumberTemplate = nullptr;
     // The world sprites shown with the screen (see above).
     eng::GameObject* goWorldDecor = nullptr;
+    // The own pictures' title in the world title's place, and the note in
+    // the grid's place when there are none (it says where to put them).
+    eng::Text* textOwnPicturesTitle = nullptr;
+    eng::Text* textNoPictures = nullptr;
+    // The caption of the pictures' button: "YOUR PICTURES", or "SCENES"
+    // while they show (it then brings the world's scenes back).
+    eng::Text* textOwnPicturesButton = nullptr;
+    // The size step's two shapes; the chosen one is lit.
+    eng::Button* buttonShapeScene = nullptr;
+    eng::Button* buttonShapeJigsaw = nullptr;
     // Where the grid shows, in world y: between the header's bottom and the footer's top.
     float gridWindowTop = 0, gridWindowBottom = 0;
     // Grey for the icon of a scene not finished in any mode.
@@ -104,6 +129,9 @@ public:
     int currentStep = 0;  // 0 choose mode, 1 choose size, 2 choose scene
     ModeType currentMode = ModeType::Swap;
     GameSize currentSize = GameSize::Small;
+    bool currentJigsaw = false;  // the jigsaw instead of each scene's own layout
+    bool ownPictures = false;    // the grid shows the player's own pictures
+    std::vector<std::string> ownPictureNames;
     int targetCoins = 0, currentCoins = 0, coinJumpAmount = 1;
     float timeSinceCurrencyUpdate = 0;
     eng::Vec3 originalCoinPosition;
@@ -135,6 +163,23 @@ public:
     void ClickChooseMode(int modeIndex);
     void ClickChooseSize(int sizeIndex);
     void ClickReset();
+    // The size step's shape: 0 each scene's own layout, 1 the jigsaw.
+    void ClickChooseShape(int shapeIndex);
+    // The layout a level is cut into: the jigsaw when chosen, else none
+    // (the scene's own) for a scene, and for an own picture the one its
+    // place in the list gives, as a scene's number would.
+    std::optional<LayoutType> ChosenLayout(int ownPictureIndex = -1) const;
+
+    // The player's own pictures: the button that shows them in the grid
+    // (or, while they show, the world's scenes again), a cell's picture tapped (its detail, or the reason it cannot be
+    // played), and the detail's play button for it.
+    void ClickOwnPictures();
+    void ClickOwnPicture(ClassicModeLevelHolder* holder);
+    void ClickPlayOwnPicture(int index, eng::TexturePtr picture);
+    OwnPictures& ownPictureFolder();
+    // Files dropped on the window: each added to the pictures (or refused
+    // with a message), and the pictures shown.
+    void AcceptDroppedFiles(const std::vector<std::string>& paths);
 
     // The detail panel's: start the level shown.
     void ClickPlayLevel(int levelIndex);
@@ -174,4 +219,17 @@ private:
 
     // The decor's sprites and their own alpha, for the fade with the canvas.
     std::vector<std::pair<eng::SpriteRenderer*, float>> decorSprites_;
+
+    // The grid shows `count` cells (more are made as they are needed) and
+    // scrolls over their rows.
+    void ShowCells(int count);
+    eng::GameObject* MakeCell(int i);
+    void RefreshTitle();
+    void RefreshShapeButtons();
+    // One pending thumbnail read per frame, so a folder of large photos
+    // does not stall the screen.
+    void LoadOneThumbnail();
+    eng::Vec2 cell_{1, 1};
+    float gridScale_ = 1;
+    std::unique_ptr<OwnPictures> ownPictureFolder_;
 };

@@ -369,12 +369,13 @@ void GameCore::ShowGalleryBackground(bool bShow) {
     goGalleryBackground->SetActive(bShow);
 }
 
-void GameCore::PlayLevel(int levelIndex, ModeType mastery, GameSize size, bool classic) {
+void GameCore::PlayLevel(int levelIndex, ModeType mastery, GameSize size, bool classic, const LevelChoice& choice) {
     currentLevel = levelIndex;
+    ownPictureInPlay = choice.picture != nullptr;
     RemoveLiveCameras();
     ShowBackground(false);
     UseEngineCamera(true);
-    modelPuzzle->InitializeLevel(levelIndex, mastery, size, classic);
+    modelPuzzle->InitializeLevel(levelIndex, mastery, size, classic, choice);
     if (classic) {
         FadeCanvas(goClassicCanvas, false);
         modelClassicMode->ShowClassicLevelSelection(false);
@@ -521,10 +522,13 @@ void GameCore::LeavePuzzleScreen() {
 void GameCore::BackToMap(bool classic) {
     ShowInterstitialIfReady();
     const FinishedLevel finished{currentLevel, modelPuzzle->CurrentMastery(), modelPuzzle->CurrentSize(),
-                                 modelPuzzle->Score(), classic};
+                                 modelPuzzle->Score(), classic, ownPictureInPlay};
     if (eng::Result<void> booked = BookFinishedLevel(Save(), finished); !booked) {
         // Nothing is booked, but the player still gets back to the map.
         LogError("error", "The finished level was not booked: " + booked.error());
+    } else if (ownPictureInPlay) {
+        // No level of the game was played: its coins are saved, no level's postbacks go out.
+        SaveLoad::Save(engine().prefs());
     } else {
         SaveLoad::Save(engine().prefs());
         SendInfluenceMobileEvent("level_complete");
@@ -593,7 +597,11 @@ void GameCore::EndGameEarly(bool classic) {
     ShowInterstitialIfReady();
     modelMap->Initialize();
     LeavePuzzleScreen();
-    if (classic) {
+    if (classic && ownPictureInPlay) {
+        // Back to the player's pictures, at the step left (it sets the state).
+        modelClassicMode->RefreshLevels();
+        FadeCanvas(goClassicCanvas, true);
+    } else if (classic) {
         if (LevelInRecord(currentLevel)) modelClassicMode->InitLevelDetail(currentLevel);
         modelClassicMode->Initialize();
         FadeCanvas(goClassicCanvas, true);
@@ -657,6 +665,11 @@ eng::MaterialPtr GameCore::GetSceneMaterialForLevel(int levelIndex, eng::Texture
     if (!picture) return nullptr;
     std::string effect = gameConfig->LiveEffectOf(levelIndex);
     return artManager().GetSceneMaterial(picture, levelIndex, effect, MaterialType::Live);
+}
+
+eng::MaterialPtr GameCore::GetPictureMaterial(eng::TexturePtr picture) {
+    if (!picture) return nullptr;
+    return artManager().GetSceneMaterial(std::move(picture), 0, "", MaterialType::Unlit);
 }
 
 void GameCore::RemoveLiveCameras() { ArtManager::RemoveLiveCameras(scene()); }

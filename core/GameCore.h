@@ -158,7 +158,12 @@ public:
     void OpenGallery();
     // The gallery over the classic screen, which it goes back to.
     void OpenGalleryFromClassic();
-    void PlayLevel(int levelIndex, ModeType mastery, GameSize size, bool classicMode);
+    // A classic level may come with classic mode's choices (LevelChoice);
+    // with a picture of the player's own, levelIndex is -1.
+    void PlayLevel(int levelIndex, ModeType mastery, GameSize size, bool classicMode, const LevelChoice& choice = {});
+    // The level in play shows a picture of the player's own: its finish
+    // pays the score in coins and books nothing else.
+    bool ownPictureInPlay = false;
     void BackToTitleScreen(bool fromClassic);
     void UpdateMusic();
     void HandleCharacterAnimations();
@@ -234,6 +239,8 @@ public:
     // The puzzle's face material for a global scene number (its live material when it has one),
     // showing picture when one is given, else the scene's picture from the set pack.
     eng::MaterialPtr GetSceneMaterialForLevel(int levelIndex, eng::TexturePtr picture = nullptr);
+    // The face material of a picture from outside the packs (unlit, no live effect).
+    eng::MaterialPtr GetPictureMaterial(eng::TexturePtr picture);
     void RemoveLiveCameras();
     void CleanBackground();
 

@@ -8,7 +8,8 @@
 #include <array>
 #include <cstdint>
 
-enum class LayoutType : int32_t { Square = 0, Diamond = 1, Hexagonal = 2 };
+// Jigsaw is classic mode's own choice; no scene is cut that way by itself.
+enum class LayoutType : int32_t { Square = 0, Diamond = 1, Hexagonal = 2, Jigsaw = 3 };
 enum class ModeType : int32_t { Swap = 0, Flip = 1, Rotate = 2 };
 enum class GameSize : int32_t { Small = 0, Medium = 1, Large = 2, Insane = 3 };
 

@@ -89,7 +89,19 @@ float PlayMeterGain(ModeType mode, GameSize size) {
     }
 }
 
+namespace {
+// A score is never negative, and a balance never wraps past the largest int.
+void PayScore(GamePersistence& record, int score) {
+    const int64_t coins = static_cast<int64_t>(record.totalCoins) + std::max(score, 0);
+    record.totalCoins = static_cast<int>(std::min<int64_t>(coins, std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 eng::Result<void> BookFinishedLevel(GamePersistence& record, const FinishedLevel& finished) {
+    if (finished.ownPicture) {
+        PayScore(record, finished.score);
+        return {};
+    }
     const int count = static_cast<int>(record.levels.size());
     if (finished.level < 0 || finished.level >= count)
         return eng::Error("level " + std::to_string(finished.level) + " is not in the saved record (" +
@@ -100,9 +112,7 @@ eng::Result<void> BookFinishedLevel(GamePersistence& record, const FinishedLevel
         return eng::Error("level " + std::to_string(finished.level) + " has no " + ModeTypeName(finished.mode) +
                           " mastery in the saved record");
 
-    // A score is never negative, and a balance never wraps past the largest int.
-    const int64_t coins = static_cast<int64_t>(record.totalCoins) + std::max(finished.score, 0);
-    record.totalCoins = static_cast<int>(std::min<int64_t>(coins, std::numeric_limits<int>::max()));
+    PayScore(record, finished.score);
     Mastery& mastery = level.masteries[static_cast<size_t>(m)];
     if (!mastery.completed) {
         mastery.completed = true;

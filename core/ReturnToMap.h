@@ -29,11 +29,13 @@ struct FinishedLevel {
     GameSize size = GameSize::Small;
     int score = 0;
     bool classic = false;  // classic finishes do not count towards the daily quest
+    bool ownPicture = false;  // a picture of the player's own: only the score is paid, in coins
 };
 
 // Books a finish into the record (not saved). A level the record does not
 // hold, or one without a mastery for the mode, is refused with the reason
-// and the record is left untouched.
+// and the record is left untouched. An own picture's finish adds its score
+// to the coins and nothing else.
 eng::Result<void> BookFinishedLevel(GamePersistence& record, const FinishedLevel& finished);
 
 enum class FollowUpKind { None, Message, Review };

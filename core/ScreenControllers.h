@@ -8,9 +8,11 @@
 // owns a controller (the scene does), so none is destroyed through these
 // types.
 
+#include <optional>
 #include <string>
 
 #include "core/GameSettings.h"
+#include "engine/Texture.h"
 
 // The daily quest's kinds, numbered as the saved record keeps them
 // (dailyQuestType; 0 while no quest runs). Each counts one kind of work,
@@ -31,11 +33,21 @@ namespace eng {
 class GameObject;
 }
 
+// Classic mode's choices for a level beyond its scene, mode and size: the
+// layout it is cut into (none: the scene's own), and a picture of the
+// player's own shown in place of a scene's (the level is then no level of
+// the saved record: its scene is -1).
+struct LevelChoice {
+    std::optional<LayoutType> layout;
+    eng::TexturePtr picture;
+};
+
 class IPuzzleController {
 public:
     // Once, at start-up, before the first level.
     virtual void PreInit() = 0;
-    virtual void InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic) = 0;
+    virtual void InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic,
+                                 const LevelChoice& choice = {}) = 0;
     // The level being played (or last played): its mode, size and score (the
     // win panel's total once the panel has counted it).
     virtual ModeType CurrentMastery() const = 0;

@@ -93,6 +93,8 @@ void Input::BeginFrame(float now) {
     pendingUp_.clear();
     typedThisFrame_ = std::move(typed_);
     typed_.clear();
+    droppedThisFrame_ = std::move(dropped_);
+    dropped_.clear();
 }
 
 void Input::PointerDown(int id, Vec2 pos) { pending_.push_back({PendingEvent::Down, id, pos}); }

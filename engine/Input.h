@@ -1,7 +1,8 @@
 #pragma once
 // Input state for one frame: touches with phases, the mouse (which is touch 0
 // on a desktop), the wheel as the "Mouse ScrollWheel" axis, held keys
-// (Escape is the back key), typed text and the accelerometer. An
+// (Escape is the back key), typed text, files dropped on the window and the
+// accelerometer. An
 // IInputSource fills it once per frame: SDL events, or a script.
 
 #include <string>
@@ -38,6 +39,8 @@ public:
     void KeyDown(KeyCode k);
     void KeyUp(KeyCode k);
     void TextTyped(const std::string& utf8) { typed_ += utf8; }
+    // A file dropped on the window (its path as the desktop gives it).
+    void FileDropped(const std::string& path) { dropped_.push_back(path); }
     void SetAcceleration(Vec3 a) { acceleration_ = a; }
 
     // What the game reads.
@@ -53,6 +56,8 @@ public:
     bool GetKey(KeyCode k) const;
     bool GetKeyDown(KeyCode k) const;
     const std::string& typedText() const { return typedThisFrame_; }
+    // The files dropped on the window this frame, in the order they came.
+    const std::vector<std::string>& droppedFiles() const { return droppedThisFrame_; }
     Vec3 acceleration() const { return acceleration_; }
     // Forgets held keys, axes and touches until they are pressed again.
     void ResetInputAxes();
@@ -71,6 +76,7 @@ private:
     float wheel_ = 0, wheelThisFrame_ = 0;
     std::vector<KeyCode> held_, pressedThisFrame_, pendingDown_, pendingUp_;
     std::string typed_, typedThisFrame_;
+    std::vector<std::string> dropped_, droppedThisFrame_;
     Vec3 acceleration_;
     float now_ = 0;
 };

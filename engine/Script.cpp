@@ -127,6 +127,11 @@ Result<Script> Script::Parse(std::string_view text) {
                 c.clockAt = LocalDateTime::Parse(w[1]);
                 if (!c.clockAt) return fail(usage);
             }
+        } else if (cmd == "drop") {
+            if (w.size() < 2) return fail("drop needs the path of a file");
+            c.kind = ScriptCommand::Kind::Drop;
+            c.name = std::string(w[1]);
+            for (size_t i = 2; i < w.size(); ++i) c.name += " " + std::string(w[i]);
         } else if (cmd == "screenshot") {
             if (w.size() != 2 || !PlainPngName(w[1]))
                 return fail("screenshot needs a plain file name ending in .png (letters, digits, '_', '-', '.')");
@@ -270,6 +275,10 @@ void ScriptPlayer::BeforeFrame(Engine& engine) {
             ++next_;
             break;
         }
+        case ScriptCommand::Kind::Drop:
+            in.FileDropped(c.name);
+            ++next_;
+            break;
         case ScriptCommand::Kind::Screenshot:
             pendingShot_ = next_;
             ++next_;

@@ -14,6 +14,8 @@
 //   clock YYYY-MM-DDTHH:MM:SS the simulated local clock set to that time
 //   clock +N[s|m|h|d]         the simulated local clock moved on by N seconds,
 //                             minutes, hours or days
+//   drop PATH                 a file dropped on the window (the path runs to
+//                             the end of the line)
 //   screenshot NAME.png       after the next frame is drawn
 //   quit
 //   # a comment
@@ -36,12 +38,12 @@ class Engine;
 class GameObject;
 
 struct ScriptCommand {
-    enum class Kind { Wait, WaitFor, Tap, TapObject, Drag, KeyBack, Clock, Screenshot, Quit };
+    enum class Kind { Wait, WaitFor, Tap, TapObject, Drag, KeyBack, Clock, Drop, Screenshot, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0;
     Vec2 from, to;     // reference points
-    std::string name;  // object of TapObject and WaitFor, file of Screenshot
+    std::string name;  // object of TapObject and WaitFor, file of Drop and Screenshot
     std::optional<LocalDateTime> clockAt;  // Clock: the time set, or
     int64_t clockForward = 0;              // the seconds the clock moves on
 };

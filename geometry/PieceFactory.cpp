@@ -1,5 +1,6 @@
 #include "geometry/PieceFactory.h"
 
+#include <algorithm>
 #include <string>
 
 #include "geometry/PictureCrop.h"
@@ -61,8 +62,8 @@ eng::GameObject* PieceFactory::PlacePiece(int pieceId, eng::MeshPtr mesh, eng::V
 
 std::vector<eng::GameObject*> PieceFactory::CreatePieces() {
     const int count = shapeFactory->GetPieceCount();
-    std::vector<eng::GameObject*> pieces(static_cast<size_t>(count));
-    for (int id = 0; id < count; ++id) {
+    std::vector<eng::GameObject*> pieces(static_cast<size_t>(count), nullptr);
+    for (int id = std::max(firstPiece, 0); id < count; ++id) {
         eng::GameObject* piece = CreatePieceObject(id, -0.0001f * static_cast<float>(id));
         AddComponents(id, *piece);
         pieces[static_cast<size_t>(id)] = piece;

@@ -19,7 +19,8 @@ public:
     void Initialize(std::shared_ptr<IShapeFactory> shapes, float pieceDepth, float imageWidth, float imageHeight,
                     std::vector<eng::MaterialPtr> materials, eng::Transform* root);
 
-    // One object per piece id (index = id), the frame included.
+    // One object per piece id (index = id), the frame included; ids below
+    // firstPiece are left empty.
     std::vector<eng::GameObject*> CreatePieces();
 
     // One piece object with its renderer and mesh, parented and placed at
@@ -38,6 +39,9 @@ public:
     // Per sub-mesh: faces, side wall, bevel.
     std::vector<eng::MaterialPtr> sharedMaterials;
     eng::Transform* parent = nullptr;
+    // Ids below this one name no piece: a layout without a frame that
+    // numbers its pieces from 1 sets it to 1.
+    int firstPiece = 0;
 
 protected:
     PieceFactory() = default;

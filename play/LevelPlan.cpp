@@ -1,11 +1,40 @@
 #include "play/LevelPlan.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "geometry/HexagonShapeFactory.h"
+#include "geometry/JigsawShapeFactory.h"
 #include "geometry/SquareShapeFactory.h"
 
-LevelPlan PlanLevel(int scene, ModeType mode, GameSize size, int levelsCompleted) {
+namespace {
+
+// The jigsaw's look: corners turned up to 0.4 rad, inner corners moved up to
+// a tenth of a cell, three samples beside each knob and fourteen along it.
+constexpr float kJigsawRotation = 0.4f, kJigsawDisplacement = 0.1f;
+constexpr int kJigsawSmoothness = 3, kJigsawPlugSteps = 14;
+
+// The jigsaw's cells numbered from 1, the board's way; id 0 names nothing
+// (PieceFactory::firstPiece skips it). Its reference copies are flat.
+class JigsawLayout : public IShapeFactory {
+public:
+    explicit JigsawLayout(std::shared_ptr<JigsawShapeFactory> cells) : cells_(std::move(cells)) {}
+    int GetPieceCount() override { return cells_->GetPieceCount() + 1; }
+    Boundary CreateBoundary(int pieceId) override { return pieceId >= 1 ? cells_->CreateBoundary(pieceId - 1) : Boundary{}; }
+    float GetBevelDistance(int pieceId) override {
+        return hideBevel || pieceId < 1 ? 0 : cells_->GetBevelDistance(pieceId - 1);
+    }
+    bool hideBevel = false;
+
+private:
+    std::shared_ptr<JigsawShapeFactory> cells_;
+};
+
+}  // namespace
+
+LevelPlan PlanLevel(int scene, ModeType mode, GameSize size, int levelsCompleted, std::optional<LayoutType> layout) {
     LevelPlan plan;
-    int g = scene % 3;
+    int g = (scene % 3 + 3) % 3;
     bool small = mode == ModeType::Swap && size == GameSize::Small;
     switch (mode) {
         case ModeType::Swap:
@@ -31,7 +60,10 @@ LevelPlan PlanLevel(int scene, ModeType mode, GameSize size, int levelsCompleted
         plan.hexagonHeight = 1.44f;
     }
 
-    if (small && scene == 0) {
+    plan.jigsawSeed = 12u + static_cast<uint32_t>(std::max(scene, 0));
+    if (layout) {
+        g = *layout == LayoutType::Hexagonal && mode == ModeType::Rotate ? 1 : static_cast<int>(*layout);
+    } else if (small && scene == 0) {
         plan.layout = LayoutType::Square;
         plan.maxRotations = 4;
         if (levelsCompleted == 0) {
@@ -47,6 +79,10 @@ LevelPlan PlanLevel(int scene, ModeType mode, GameSize size, int levelsCompleted
             break;
         case 1:
             plan.layout = LayoutType::Diamond;
+            plan.maxRotations = 4;
+            break;
+        case 3:
+            plan.layout = LayoutType::Jigsaw;
             plan.maxRotations = 4;
             break;
         default:
@@ -82,6 +118,19 @@ LevelLayout MakeLayout(const LevelPlan& plan, float heightRatio) {
             f->forceSquare = plan.forceSquare;
             f->heightRatio = heightRatio;
             out.hideBevel = &f->hideBevel;
+            out.shapes = std::move(f);
+            break;
+        }
+        case LayoutType::Jigsaw: {
+            const int columns = std::max(plan.piecesPerRow, 1);
+            const int rows = std::max(1, static_cast<int>(std::lround(static_cast<float>(columns) * heightRatio)));
+            // The grid is cut in picture units (1 x heightRatio) so that its knobs keep their shape.
+            auto grid = std::make_shared<JigsawGrid>(columns, rows, 1.0f, std::max(heightRatio, 0.01f), kJigsawRotation,
+                                                     kJigsawDisplacement, plan.jigsawSeed);
+            auto f = std::make_shared<JigsawLayout>(
+                std::make_shared<JigsawShapeFactory>(std::move(grid), kJigsawSmoothness, kJigsawPlugSteps));
+            out.hideBevel = &f->hideBevel;
+            out.firstPiece = 1;
             out.shapes = std::move(f);
             break;
         }

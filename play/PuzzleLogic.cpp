@@ -90,7 +90,7 @@ void PuzzleLogic::PreInit() {
     originalPowerupPanelPosition = {goPowerupSlidePanel->GetComponent<eng::RectTransform>()->anchoredPosition, 0};
 }
 
-void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic) {
+void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic, const LevelChoice& choice) {
     std::ostringstream line;
     line << "Initialize Level: " << scene << " mastery: " << ModeName(mastery) << "("
          << ModeIndex(mastery) << ") size: " << SizeName(size) << "(" << SizeIndex(size)
@@ -109,6 +109,7 @@ void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bo
     currentScene = scene;
     currentMastery = mastery;
     classicMode = classic;
+    levelChoice = choice;
     currentSize = size;
     canClickPlay = true;
     if (gameCore) gameCore->LogLevelStart(scene);
@@ -125,12 +126,14 @@ void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bo
     if (goDebugLevelText) goDebugLevelText->text = "Level: " + std::to_string(scene);
 
     if (pieceMaterials.size() != 3) pieceMaterials.assign(3, nullptr);
-    if (gameCore) {
+    if (!gameCore) {
+        pieceMaterials[0] = nullptr;
+    } else if (choice.picture) {
+        pieceMaterials[0] = gameCore->GetPictureMaterial(choice.picture);
+    } else {
         eng::TexturePtr picture = levelPicture_.Get(gameCore->currentSetBundle, scene,
                                                     [&] { return gameCore->GetSceneTexture(scene); });
         pieceMaterials[0] = picture ? gameCore->GetSceneMaterialForLevel(scene, picture) : nullptr;
-    } else {
-        pieceMaterials[0] = nullptr;
     }
     pieceMaterials[1] = pieceSideMaterial;
     pieceMaterials[2] = pieceSideMaterial;
@@ -185,7 +188,8 @@ void PuzzleLogic::InitializeLayout() {
     goPuzzle->transform().localPosition = {-corner.x, -corner.y, 0};
 
     heightRatio = imageHeight / imageWidth;
-    plan = PlanLevel(currentScene, currentMastery, currentSize, GamePersistence::current->levelsCompleted);
+    plan = PlanLevel(currentScene, currentMastery, currentSize, GamePersistence::current->levelsCompleted,
+                     levelChoice.layout);
 }
 
 void PuzzleLogic::CreatePieces() {
@@ -199,6 +203,7 @@ void PuzzleLogic::CreatePieces() {
 
     pieceFactory_ = std::make_unique<PuzzlePieceFactory>();
     pieceFactory_->gameLogic = this;
+    pieceFactory_->firstPiece = layout.firstPiece;
     pieceFactory_->Initialize(shapeFactory_, plan.pieceDepth, imageWidth, imageHeight, pieceMaterials,
                               &goPuzzle->transform());
     puzzlePieces = pieceFactory_->CreatePieces();
@@ -733,7 +738,7 @@ void PuzzleLogic::DebugThing(int thing) {
     eng::Debug::Log("Do Debug: " + std::to_string(thing));
     auto restart = [this](int scene, ModeType mode) {
         CleanUp();
-        InitializeLevel(scene, mode, currentSize, classicMode);
+        InitializeLevel(scene, mode, currentSize, classicMode, levelChoice);
     };
     int levelCount = static_cast<int>(GamePersistence::current->levels.size());
     switch (thing) {

@@ -133,6 +133,8 @@ public:
     float deltaTime = 0;
     float lastUpdate = 0;
     bool classicMode = false;
+    // Classic mode's layout and own picture for this level, if it chose them.
+    LevelChoice levelChoice;
     bool showingTutorial = false;
     bool bSimulatingWin = false;
     bool bSimulatingFastWin = false;
@@ -152,7 +154,8 @@ public:
 
     // Level set-up.
     void PreInit() override;
-    void InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic) override;
+    void InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic,
+                         const LevelChoice& choice = {}) override;
     ModeType CurrentMastery() const override { return currentMastery; }
     GameSize CurrentSize() const override { return currentSize; }
     int Score() const override { return board.score.points; }

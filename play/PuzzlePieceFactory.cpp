@@ -1,5 +1,7 @@
 #include "play/PuzzlePieceFactory.h"
 
+#include <algorithm>
+
 #include "engine/Physics.h"
 #include "play/PuzzlePiece.h"
 
@@ -14,7 +16,7 @@ void PuzzlePieceFactory::AddComponents(int pieceId, eng::GameObject& piece) {
 std::vector<eng::GameObject*> PuzzlePieceFactory::CreateBorderlessPieces() {
     int count = shapeFactory->GetPieceCount();
     std::vector<eng::GameObject*> result(static_cast<size_t>(count), nullptr);
-    for (int id = 0; id < count; ++id) {
+    for (int id = std::max(firstPiece, 0); id < count; ++id) {
         eng::GameObject* go = CreateFlatCopy(id, 0);
         go->SetActive(false);
         result[static_cast<size_t>(id)] = go;

@@ -177,6 +177,21 @@ void BuildSizeStep(eng::Scene& scene, eng::GameObject* canvas, ClassicModeModel*
     classic->panelSizeSelection = panel;
     Heading(scene, "textChooseSize", panel, 0, 700, "CHOOSE A SIZE");
     eng::GameObject* card = Card(scene, "goSizeCard", panel, art);
+    // The shape first (it stays chosen), then the size, which goes on to the grid.
+    const char* const shapes[][3] = {{"buttonShapeScene", "TILES", "ui/button_purple.png"},
+                                     {"buttonShapeJigsaw", "JIGSAW", "ui/button_purple.png"}};
+    for (int k = 0; k < 2; ++k) {
+        eng::Button* b = MakeButton(scene, {.name = shapes[k][0],
+                                            .parent = card,
+                                            .position = {(k ? 1.0f : -1.0f) * 215, 385},
+                                            .size = {400, 130},
+                                            .caption = shapes[k][1],
+                                            .face = art.Sprite(shapes[k][2]),
+                                            .onClick = [classic, k] { classic->ClickChooseShape(k); },
+                                            .owner = classic,
+                                            .fontSize = 54});
+        (k ? classic->buttonShapeJigsaw : classic->buttonShapeScene) = b;
+    }
     const char* const sizes[][3] = {{"buttonSizeEasy", "EASY", "ui/button_green.png"},
                                     {"buttonSizeMedium", "MEDIUM", "ui/button_blue.png"},
                                     {"buttonSizeHard", "HARD", "ui/button_orange.png"},
@@ -184,20 +199,24 @@ void BuildSizeStep(eng::Scene& scene, eng::GameObject* canvas, ClassicModeModel*
     for (int s = 0; s < 4; ++s)
         MakeButton(scene, {.name = sizes[s][0],
                            .parent = card,
-                           .position = {0, 330.0f - 175.0f * static_cast<float>(s)},
-                           .size = {560, 155},
+                           .position = {0, 215.0f - 150.0f * static_cast<float>(s)},
+                           .size = {560, 135},
                            .caption = sizes[s][1],
                            .face = art.Sprite(sizes[s][2]),
                            .onClick = [classic, s] { classic->ClickChooseSize(s); },
                            .owner = classic,
                            .fontSize = 60});
-    PanelText(scene, "textSizeNote", card, {0, -350}, {800, 150},
-              "More tiles on a bigger board. Flip and rotate are played at medium size.", 40);
+    PanelText(scene, "textSizeNote", card, {0, -380}, {820, 130},
+              "More tiles on a bigger board. Flip and rotate are played at medium size, in tiles.", 40);
 }
 
 void BuildSceneStep(eng::Scene& scene, eng::GameObject* canvas, ClassicModeModel* classic) {
     eng::GameObject* panel = StepPanel(scene, "panelSceneSelection", canvas);
     classic->panelSceneSelection = panel;
+    // In the grid's place while the player has no pictures of his own.
+    eng::GameObject* none = Rect(scene, "textNoPicturesRow", canvas, {0.5f, 0.5f}, {0, kContentY}, {900, 700});
+    classic->textNoPictures = Label(scene, "textNoPictures", none, "", 48, kCream, "Body");
+    none->SetActive(false);
     // The mode and size the scenes will be played in, on a dark strip.
     eng::GameObject* strip = Rect(scene, "goModeStrip", panel, {0.5f, 1}, {0, kHeadingY}, {560, 96});
     auto* image = strip->AddComponent<eng::Image>();
@@ -226,13 +245,25 @@ eng::GameObject* BuildHeader(eng::Scene& scene, eng::GameObject* header, Classic
     MakeButton(scene, {.name = "buttonSwitchWorld",
                        .parent = header,
                        .anchor = {0, 1},
-                       .position = {400, -95},
-                       .size = {460, 130},
+                       .position = {355, -95},
+                       .size = {350, 130},
                        .caption = "SWITCH WORLD",
                        .face = art.Sprite("ui/button_blue.png"),
                        .onClick = [classic] { classic->ClickSwitchWorld(); },
                        .owner = classic,
-                       .fontSize = 46});
+                       .fontSize = 36});
+    // The player's own pictures, beside the worlds' switch: the grid shows them instead.
+    eng::Button* own = MakeButton(scene, {.name = "buttonOwnPictures",
+                       .parent = header,
+                       .anchor = {0, 1},
+                       .position = {720, -95},
+                       .size = {360, 130},
+                       .caption = "YOUR PICTURES",
+                       .face = art.Sprite("ui/button_purple.png"),
+                       .onClick = [classic] { classic->ClickOwnPictures(); },
+                       .owner = classic,
+                       .fontSize = 36});
+    classic->textOwnPicturesButton = own->transform().GetChild(0)->gameObject().GetComponent<eng::Text>();
     eng::Button* pause = MakeButton(scene, {.name = "buttonClassicPause",
                                             .parent = header,
                                             .anchor = {1, 1},
@@ -249,6 +280,10 @@ eng::GameObject* BuildHeader(eng::Scene& scene, eng::GameObject* header, Classic
         image->raycastTarget = false;
     }
     classic->worldImage = Picture(scene, "worldImage", header, {0.5f, 1}, {0, -262}, {600, 180}, nullptr);
+    eng::GameObject* ownTitle = Rect(scene, "textOwnPicturesTitleRow", header, {0.5f, 1}, {0, -262}, {700, 150});
+    classic->textOwnPicturesTitle = Label(scene, "textOwnPicturesTitle", ownTitle, "YOUR PICTURES", 96, kGold);
+    classic->textOwnPicturesTitle->bestFit = true;
+    classic->textOwnPicturesTitle->gameObject().SetActive(false);
 
     // The coins: the icon's place (a world sprite stands over it), the digits, the store.
     eng::GameObject* coinSlot = Rect(scene, "goClassicCoinSlot", header, {0.5f, 1}, {-200, -428}, {96, 96});
@@ -464,7 +499,10 @@ void BuildClassicScreen(eng::Scene& scene, GameCore& core, const SceneArt& art) 
     classic->levelNumberTemplate = Label(scene, "classicLevelNumberTemplate", numbers, "", 44, kCream);
     auto* numberRect = classic->levelNumberTemplate->gameObject().GetComponent<eng::RectTransform>();
     numberRect->anchorMin = numberRect->anchorMax = {0, 0};
-    numberRect->sizeDelta = {140, 64};
+    // Wide enough for a picture's file name (a scene's number is short).
+    numberRect->sizeDelta = {210, 64};
+    classic->levelNumberTemplate->bestFit = true;
+    classic->levelNumberTemplate->wrap = false;
     classic->levelNumberTemplate->outlineColor = eng::Color::Hex(0x2B1B10, 0.95f);
     classic->levelNumberTemplate->gameObject().SetActive(false);
 

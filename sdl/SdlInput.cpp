@@ -98,6 +98,12 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, Input& input, Vec2 window
     case SDL_TEXTINPUT:
         input.TextTyped(e.text.text);
         break;
+    case SDL_DROPFILE:
+        if (e.drop.file) {
+            input.FileDropped(e.drop.file);
+            SDL_free(e.drop.file);
+        }
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseHeld_) {
             // A press the window will never see released.

@@ -78,7 +78,7 @@ struct FakePuzzle : IPuzzleController, CallLog {
     int score = 0;
 
     void PreInit() override {}
-    void InitializeLevel(int scene, ModeType m, GameSize s, bool) override {
+    void InitializeLevel(int scene, ModeType m, GameSize s, bool, const LevelChoice& = {}) override {
         calls.push_back("InitializeLevel " + std::to_string(scene));
         mode = m;
         size = s;

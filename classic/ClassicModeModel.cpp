@@ -129,10 +129,11 @@ void ClassicModeModel::ShowClassicLevelSelection(bool bShow) {
     goClassicModeLevelHolder->SetActive(bShow);
     // An empty pictures folder: where to put pictures, in the grid's place.
     const bool none = bShow && ownPictures && ownPictureNames.empty();
-    if (none)
-        textNoPictures->text = "No pictures of your own yet.\nPut PNG or JPEG files in\n" +
-                               ownPictureFolder().folder().string() + "\nor drop one on this window.";
-    textNoPictures->gameObject().parent()->SetActive(none);
+    if (none) {
+        textNoPictures->text = "No pictures of your own yet.\nDrop one on this window,\nor put PNG or JPEG files in:";
+        textPicturesFolder->text = ownPictureFolder().folder().string();
+    }
+    goNoPictures->SetActive(none);
 }
 
 void ClassicModeModel::RefreshTitle() {
@@ -629,6 +630,8 @@ std::vector<eng::Wire> ClassicModeModel::Wires() const {
             {"textOwnPicturesTitle", textOwnPicturesTitle},
             {"textOwnPicturesButton", textOwnPicturesButton},
             {"textNoPictures", textNoPictures},
+            {"textPicturesFolder", textPicturesFolder},
+            {"goNoPictures", goNoPictures},
             {"buttonShapeScene", buttonShapeScene},
             {"buttonShapeJigsaw", buttonShapeJigsaw}};
 }

@@ -110,6 +110,8 @@ public:
     // the grid's place when there are none (it says where to put them).
     eng::Text* textOwnPicturesTitle = nullptr;
     eng::Text* textNoPictures = nullptr;
+    eng::Text* textPicturesFolder = nullptr;  // where the player puts them
+    eng::GameObject* goNoPictures = nullptr;  // the two, shown while there is no picture
     // The caption of the pictures' button: "YOUR PICTURES", or "SCENES"
     // while they show (it then brings the world's scenes back).
     eng::Text* textOwnPicturesButton = nullptr;

@@ -214,8 +214,16 @@ void BuildSceneStep(eng::Scene& scene, eng::GameObject* canvas, ClassicModeModel
     eng::GameObject* panel = StepPanel(scene, "panelSceneSelection", canvas);
     classic->panelSceneSelection = panel;
     // In the grid's place while the player has no pictures of his own.
+    // The folder's path on a line of its own, made smaller when it is long.
     eng::GameObject* none = Rect(scene, "textNoPicturesRow", canvas, {0.5f, 0.5f}, {0, kContentY}, {900, 700});
-    classic->textNoPictures = Label(scene, "textNoPictures", none, "", 48, kCream, "Body");
+    classic->goNoPictures = none;
+    classic->textNoPictures = Label(scene, "textNoPictures", Rect(scene, "goNoPicturesNote", none, {0.5f, 1}, {0, 0}, {900, 220}),
+                                    "", 48, kCream, "Body");
+    classic->textPicturesFolder = Label(scene, "textPicturesFolder",
+                                        Rect(scene, "goPicturesFolder", none, {0.5f, 1}, {0, -240}, {900, 80}), "", 44,
+                                        kCream, "Body");
+    classic->textPicturesFolder->wrap = false;
+    classic->textPicturesFolder->bestFit = true;
     none->SetActive(false);
     // The mode and size the scenes will be played in, on a dark strip.
     eng::GameObject* strip = Rect(scene, "goModeStrip", panel, {0.5f, 1}, {0, kHeadingY}, {560, 96});

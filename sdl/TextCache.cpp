@@ -76,6 +76,10 @@ TTF_Font* TextCache::Font(const std::string& face, int px, bool outline) {
 
 const TextImage* TextCache::Get(const Text& t, int px, Vec2 box, bool outline) {
     if (!ttfStarted_ || t.text.empty() || px <= 0) return nullptr;
+    // The outline's glyphs stand out by its width on every side: its box grows
+    // by as much, so that it breaks its lines (and best fits) where the text
+    // it rings does.
+    if (outline) box += Vec2{2.0f * kOutlinePixels, 2.0f * kOutlinePixels};
     int wrap = t.wrap ? std::max(1, static_cast<int>(box.x)) : 0;
     std::string key = std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(static_cast<int>(box.y)) +
                       "|" + FaceOf(t) + "|" + std::to_string(static_cast<int>(t.alignment)) + "|" +

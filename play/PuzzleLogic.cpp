@@ -826,8 +826,9 @@ PuzzleInProgress PuzzleLogic::Snapshot() const {
 void PuzzleLogic::SaveBoardInProgress() {
     // The walkthrough's first board is played once, start to end.
     if (!boardFile_ || !gameStarted || levelWon_ || showingTutorial || plan.firstLevel || board.size() == 0) return;
-    boardFile_->Write(Snapshot());
-    eng::Debug::Log("Board saved: " + std::to_string(movesMade) + " moves");
+    std::string text = Snapshot().ToText();
+    eng::Debug::Log("Board saved: " + text);
+    boardFile_->Write(std::move(text));
 }
 
 void PuzzleLogic::BookPlayEnd(bool won) {
@@ -912,7 +913,7 @@ bool PuzzleLogic::RestoreBoard(const PuzzleInProgress& saved) {
     for (float t : saved.recent) board.score.recent.push_back(playStart_ + t);
     currentScoreDisplayed = saved.points;
     SetScoreText(saved.points);
-    eng::Debug::Log("Board restored: " + std::to_string(saved.moves) + " moves");
+    eng::Debug::Log("Board restored: " + Snapshot().ToText());
     return true;
 }
 

@@ -139,8 +139,7 @@ PuzzleFile::~PuzzleFile() {
     writer_.join();
 }
 
-void PuzzleFile::Write(const PuzzleInProgress& board) {
-    std::string text = board.ToText();
+void PuzzleFile::Write(std::string text) {
     {
         std::lock_guard lock(mutex_);
         pending_ = std::move(text);

@@ -86,8 +86,9 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    // Hands the board to the writer; a board not yet written is replaced.
-    void Write(const PuzzleInProgress& board);
+    // Hands a board's text (PuzzleInProgress::ToText) to the writer; a text
+    // not yet written is replaced.
+    void Write(std::string text);
     // Removes the file (after any write handed over before).
     void Remove();
     // Waits until everything handed over is on disk.

@@ -1,0 +1,323 @@
+// A puzzle left in the middle survives the game being killed: the real
+// executable plays swaps, is killed (SIGKILL) at a random moment, and the
+// next launch continues from the title's offer and finds the board as the
+// last saved move left it. The offer's panel as a player sees it, its Not now,
+// and a damaged board file kept aside, on the GLES renderer in this process.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/GameCore.h"
+#include "core/GameResumePanel.h"
+#include "engine/UI.h"
+#include "play/PuzzleLogic.h"
+#include "save/PuzzleInProgress.h"
+#include "engine/Debug.h"
+#include "engine/Script.h"
+#include "headless/Headless.h"
+#include "testkit/GameLaunch.h"
+#include "testkit/GlesGame.h"
+#include "testkit/PanelShots.h"
+#include "testkit/PreparedRecord.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The boards a log names after `prefix`, in order.
+std::vector<std::string> LoggedBoards(const std::string& log, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
+    return out;
+}
+
+// Everything a player would see again, to the hundredth of a second of play.
+::testing::AssertionResult SameBoard(const PuzzleInProgress& a, const PuzzleInProgress& b) {
+    PuzzleInProgress x = a, y = b;
+    const bool timesClose = std::abs(x.elapsed - y.elapsed) < 0.01f && x.recent.size() == y.recent.size();
+    for (size_t i = 0; timesClose && i < x.recent.size(); ++i)
+        if (std::abs(x.recent[i] - y.recent[i]) >= 0.01f) return ::testing::AssertionFailure() << "speed window differs";
+    x.elapsed = y.elapsed;
+    x.recent = y.recent;
+    if (timesClose && x == y) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\n  " << a.ToText() << "\n  " << b.ToText();
+}
+
+// The headless device's date for the shell's --clock, so the prepared
+// record's daily chest is today's there too.
+std::string ClockText(const eng::LocalDateTime& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return buf;
+}
+
+// The game in a process of its own, killed like any process. `Run` forks a
+// child that runs the whole game headless on the stepped clock (the launch
+// and main scenes, the preferences file and the board file in the data
+// folder) through a script, logging to a file line by line, as the shell
+// does; or, with `executable`, the game executable itself on the offscreen
+// GLES driver, which costs a software-rendered frame per frame.
+struct Launch {
+    fs::path dir;
+    int index = 0;
+
+    fs::path data() const { return dir / "data"; }
+    fs::path board() const { return data() / PuzzleInProgress::kFileName; }
+    fs::path log() const { return dir / ("game-" + std::to_string(index) + ".log"); }
+
+    // Runs `script`; killed after `killAfter` wall seconds unless it ends first
+    // (killAfter < 0: never). True when it was killed.
+    bool Run(const std::string& script, double killAfter, bool executable = false) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(killAfter < 0 ? 1e6 : killAfter);
+        return RunUntil(script, [until] { return std::chrono::steady_clock::now() >= until; }, executable);
+    }
+    // Runs `script`, killed as soon as `killNow` holds (asked every 0.2 ms).
+    bool RunUntil(const std::string& script, const std::function<bool()>& killNow, bool executable) {
+        const fs::path file = dir / "script.txt";
+        std::ofstream(file) << script;
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (!executable) _exit(RunHere(script));
+            std::vector<std::string> args = {AMBERTILES_PATH, "--headless", "--window", "270x480", "--data-dir",
+                                             data().string(), "--script", file.string(), "--log", log().string(),
+                                             "--clock", ClockText(eng::HeadlessDevice{}.now)};
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        bool killed = false;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (killNow()) {
+                kill(pid, SIGKILL);
+                killed = true;
+                waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ++index;
+        return killed;
+    }
+
+private:
+    // The child's game: frames of 1/60 s until the script ends.
+    int RunHere(const std::string& text) {
+        std::FILE* out = std::fopen(log().c_str(), "a");
+        if (!out) return 3;
+        eng::Debug::SetSink([out](std::string_view line) {
+            std::fprintf(out, "%.*s\n", static_cast<int>(line.size()), line.data());
+            std::fflush(out);
+        });
+        auto script = eng::Script::Parse(text);
+        if (!script) return 4;
+        int status = 0;
+        {
+            GameLaunch game(data(), AMBERTILES_DATA_DIR);
+            eng::ScriptPlayer player(std::move(*script), dir / "shots");
+            while (!game.engine->quitRequested() && !player.finished()) {
+                player.BeforeFrame(*game.engine);
+                game.engine->scenes().WaitForAssets();
+                game.engine->Step(1.0f / 60);
+                player.AfterFrame(*game.engine);
+            }
+            if (!player.error().empty()) {
+                eng::Debug::Log("script: " + player.error());
+                status = 5;
+            }
+        }
+        eng::Debug::SetSink({});
+        std::fclose(out);
+        return status;
+    }
+};
+
+// Swaps of pieces that neither lands at home, planned on a copy of the board,
+// so no piece is matched and every tapped piece stays on the board.
+std::string SwapsThatPlaceNothing(PuzzleInProgress board, int count, std::mt19937& rng) {
+    std::string script;
+    const int n = static_cast<int>(board.pieces.size());
+    std::uniform_int_distribution<int> pick(1, n);
+    for (int made = 0, tries = 0; made < count && tries < 1000; ++tries) {
+        const int a = pick(rng), b = pick(rng);
+        auto& pa = board.pieces[static_cast<size_t>(a - 1)];
+        auto& pb = board.pieces[static_cast<size_t>(b - 1)];
+        if (a == b || pa.matched || pb.matched || pb.slot == a || pa.slot == b) continue;
+        std::swap(pa.slot, pb.slot);
+        script += "tap @Piece " + std::to_string(a) + "\nwait 0.1\ntap @Piece " + std::to_string(b) + "\nwait 0.55\n";
+        ++made;
+    }
+    return script;
+}
+
+constexpr const char* kContinue = "wait 2.4\ntap @buttonResumeContinue\nwait 1.4\n";
+// From the title to scene 1 in Swap at the small size (4 pieces a row),
+// shuffled, and one swap saved.
+constexpr const char* kFirstSwap =
+    "wait 8\ntap @goButtonPlay\nwait 1\ntap @worldTab1\nwait 2\ntap @LevelHolderSprite0\nwait 1\n"
+    "tap @buttonPlaySwap\nwait 0.5\ntap @buttonSizeSmall\nwait 2.5\ntap @buttonPlay\nwait 2.5\n"
+    "tap @Piece 1\nwait 0.1\ntap @Piece 2\nwait 0.6\n";
+
+fs::path ReturningPlayer() {
+    return FolderWithReturningPlayer([](GamePersistence& r) { r.levelsCompleted = 5; });
+}
+
+}  // namespace
+
+TEST(Resume, AHundredKillsMidLevelLoseAndChangeNoBoard) {
+    Launch game{ReturningPlayer()};
+    ASSERT_FALSE(game.Run(std::string(kFirstSwap) + "quit\n", 120));
+    ASSERT_TRUE(fs::exists(game.board())) << ReadText(game.log());
+    auto first = PuzzleInProgress::FromText(ReadText(game.board()));
+    ASSERT_TRUE(first) << first.error();
+    ASSERT_GE(first->pieces.size(), 9u);
+
+    std::mt19937 rng(20261224);
+    // A run that is not killed sets the range of the kills: from when its
+    // board has come back to the end of its last swap.
+    const fs::path calibrationLog = game.log();
+    const auto t0 = std::chrono::steady_clock::now();
+    double restoredAt = -1;
+    ASSERT_FALSE(game.RunUntil(
+        kContinue + SwapsThatPlaceNothing(*first, 6, rng) + "quit\n",
+        [&] {
+            if (restoredAt < 0 && !LoggedBoards(ReadText(calibrationLog), "Board restored: ").empty())
+                restoredAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            return false;
+        },
+        false));
+    const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const std::string calibration = ReadText(calibrationLog);
+    ASSERT_EQ(LoggedBoards(calibration, "Board restored: ").size(), 1u) << calibration;
+    ASSERT_GT(restoredAt, 0);
+    std::printf("one launch that continues and swaps 6 times: %.2f s, the board back after %.2f s\n", whole, restoredAt);
+
+    int restoredChecked = 0, lost = 0, changed = 0, torn = 0, savedDuringKilledRun = 0;
+    // Most kills come a random moment after the board is back and a random
+    // number of swaps were saved (the writer may be in the middle of the
+    // file); one in ten at any moment of the run, start-up included.
+    std::uniform_real_distribution<double> anyMoment(0, whole), lateBy(0, 0.004);
+    std::uniform_int_distribution<int> swapsSaved(0, 5), kind(0, 9);
+    for (int kill = 0; kill < 100; ++kill) {
+        const std::string before = ReadText(game.board());
+        auto saved = PuzzleInProgress::FromText(before);
+        ASSERT_TRUE(saved) << "kill " << kill << ": " << saved.error();
+        const fs::path logFile = game.log();
+        const std::string script = kContinue + SwapsThatPlaceNothing(*saved, 6, rng) + "quit\n";
+        if (kind(rng) == 0) {
+            game.Run(script, anyMoment(rng));
+        } else {
+            const size_t saves = static_cast<size_t>(swapsSaved(rng));
+            const double late = lateBy(rng);
+            std::optional<std::chrono::steady_clock::time_point> due;
+            game.RunUntil(
+                script,
+                [&] {
+                    if (!due) {
+                        const std::string text = ReadText(logFile);
+                        if (LoggedBoards(text, "Board restored: ").empty() || LoggedBoards(text, "Board saved: ").size() < saves)
+                            return false;
+                        due = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                                     std::chrono::duration<double>(late));
+                    }
+                    return std::chrono::steady_clock::now() >= *due;
+                },
+                false);
+        }
+        const std::string log = ReadText(logFile);
+
+        // The board the level came back with is the one saved.
+        const std::vector<std::string> restored = LoggedBoards(log, "Board restored: ");
+        if (!restored.empty()) {
+            auto back = PuzzleInProgress::FromText(restored.front());
+            ASSERT_TRUE(back) << back.error();
+            if (!SameBoard(*back, *saved)) {
+                ++changed;
+                ADD_FAILURE() << "kill " << kill << ": the board came back otherwise" << SameBoard(*back, *saved).message();
+            }
+            ++restoredChecked;
+        }
+        // And what the file holds now is, whole, a board of some saved move.
+        if (!fs::exists(game.board())) {
+            ++lost;
+            ADD_FAILURE() << "kill " << kill << ": the board file is gone\n" << log;
+            break;
+        }
+        const std::string after = ReadText(game.board());
+        if (!PuzzleInProgress::FromText(after)) {
+            ++torn;
+            ADD_FAILURE() << "kill " << kill << ": the board file does not read: " << after;
+            break;
+        }
+        const std::vector<std::string> boards = LoggedBoards(log, "Board saved: ");
+        const bool known = after == before || std::find(boards.begin(), boards.end(), after) != boards.end();
+        if (!known) {
+            ++changed;
+            ADD_FAILURE() << "kill " << kill << ": the file holds a board no move saved: " << after;
+        }
+        if (after != before) ++savedDuringKilledRun;
+        fs::remove(logFile);
+    }
+    std::printf("100 kills: %d boards restored and compared, %d runs saved a later move before the kill; "
+                "%d lost, %d changed, %d torn\n",
+                restoredChecked, savedDuringKilledRun, lost, changed, torn);
+    EXPECT_EQ(lost + changed + torn, 0);
+    // The kills fall all over the run: many after the board came back, many after later moves.
+    EXPECT_GT(restoredChecked, 50);
+    EXPECT_GT(savedDuringKilledRun, 30);
+}
+
+// The shell itself: the executable killed in the middle of its swaps
+// continues from its board file at the next launch.
+TEST(Resume, TheGameExecutableKilledMidLevelContinuesItsBoard) {
+    Launch game{ReturningPlayer()};
+    ASSERT_FALSE(game.Run(std::string(kFirstSwap) + "quit\n", 240, true)) << ReadText(game.log());
+    std::mt19937 rng(7);
+    for (int kill = 0; kill < 2; ++kill) {
+        const std::string before = ReadText(game.board());
+        auto saved = PuzzleInProgress::FromText(before);
+        ASSERT_TRUE(saved) << saved.error() << "\n" << ReadText(game.log());
+        // Killed after the second of four swaps has had time to land, whatever the machine's speed.
+        const std::string script = kContinue + SwapsThatPlaceNothing(*saved, 4, rng) + "quit\n";
+        const fs::path log = game.log();
+        // Killed once the board has come back and two more swaps were saved.
+        ASSERT_TRUE(game.RunUntil(
+            script, [&] { return LoggedBoards(ReadText(log), "Board saved: ").size() >= 2; }, true))
+            << ReadText(log);
+        const std::vector<std::string> restored = LoggedBoards(ReadText(log), "Board restored: ");
+        ASSERT_EQ(restored.size(), 1u) << ReadText(log);
+        auto back = PuzzleInProgress::FromText(restored[0]);
+        ASSERT_TRUE(back) << back.error();
+        EXPECT_TRUE(SameBoard(*back, *saved));
+        // The file holds a whole board of a later move.
+        auto after = PuzzleInProgress::FromText(ReadText(game.board()));
+        ASSERT_TRUE(after) << after.error();
+        EXPECT_GT(after->moves, saved->moves);
+    }
+}

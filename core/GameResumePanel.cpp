@@ -14,7 +14,7 @@ const char* const kSizes[] = {"small", "medium", "large", "insane"};
 std::string GameResumePanel::OfferText(const PuzzleInProgress& saved) {
     const auto placed = std::count_if(saved.pieces.begin(), saved.pieces.end(),
                                       [](const PuzzleInProgress::Piece& p) { return p.matched; });
-    std::string level = "Scene " + std::to_string(saved.scene + 1) + " in " + kModes[std::clamp(saved.mode, 0, 2)] + " mode";
+    std::string level = "Level " + std::to_string(saved.scene + 1) + " in " + kModes[std::clamp(saved.mode, 0, 2)] + " mode";
     if (saved.mode == 0) level += std::string(", ") + kSizes[std::clamp(saved.size, 0, 3)];
     return level + ": " + std::to_string(placed) + " of " + std::to_string(saved.pieces.size()) +
            " pieces in place after " + PlayTimeText(saved.elapsed) +

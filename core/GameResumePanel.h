@@ -28,7 +28,7 @@ public:
     void ClickContinue();
     void ClickDiscard();
 
-    // "Scene 6 in Flip mode: 12 of 36 pieces in place after 1:05. ..."
+    // "Level 6 in Flip mode: 12 of 36 pieces in place after 1:05. ..."
     static std::string OfferText(const PuzzleInProgress& saved);
 
 private:

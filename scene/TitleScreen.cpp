@@ -14,15 +14,15 @@ namespace {
 // its two answers.
 void BuildResumePanel(eng::Scene& scene, GameCore& core, eng::GameObject& canvas, const SceneArt& art) {
     PanelParts parts;
-    auto* panel = MakePanel<GameResumePanel>(scene, {.name = "goResumePanel", .parent = &canvas, .size = {920, 1000},
+    auto* panel = MakePanel<GameResumePanel>(scene, {.name = "goResumePanel", .parent = &canvas, .size = {920, 1100},
                                                      .title = "Continue your puzzle?", .titleSize = 64,
                                                      .box = art.Sprite("ui/panel.png")},
                                              &parts);
     panel->gameCore = &core;
-    panel->textResume = PanelText(scene, "textResume", parts.box, {0, 90}, {780, 420}, "", 54);
+    panel->textResume = PanelText(scene, "textResume", parts.box, {0, 110}, {780, 420}, "", 54);
     MakeButton(scene, {.name = "buttonResumeContinue",
                        .parent = parts.box,
-                       .position = {0, -230},
+                       .position = {0, -220},
                        .size = {560, 170},
                        .caption = "CONTINUE",
                        .face = art.Sprite("ui/button_green.png"),
@@ -31,7 +31,7 @@ void BuildResumePanel(eng::Scene& scene, GameCore& core, eng::GameObject& canvas
                        .fontSize = 68});
     MakeButton(scene, {.name = "buttonResumeDiscard",
                        .parent = parts.box,
-                       .position = {0, -410},
+                       .position = {0, -395},
                        .size = {460, 140},
                        .caption = "NOT NOW",
                        .face = art.Sprite("ui/button_orange.png"),

@@ -321,3 +321,114 @@ TEST(Resume, TheGameExecutableKilledMidLevelContinuesItsBoard) {
         EXPECT_GT(after->moves, saved->moves);
     }
 }
+
+namespace {
+
+// A returning player who has played a few levels, with a puzzle left in
+// the middle of scene 1 (one swap made) by an earlier run.
+fs::path PlayerWithAPuzzleLeft() {
+    Launch earlier{FolderWithReturningPlayer([](GamePersistence& r) {
+        r.levelsCompleted = 5;
+        r.levels[1].locked = false;
+        r.levels[0].masteries[0].completed = true;
+        r.levelStatistics = {{0, 0, 0, 4, 3, 65.2f, 12400, 31, 140},
+                             {0, 0, 2, 1, 0, 0, 0, 0, 57},
+                             {0, 1, 0, 2, 1, 130, 25800, 44, 90},
+                             {1, 0, 1, 1, 1, 3725, 9000, 60, 60}};
+        for (int scene = 2; scene < 9; ++scene) r.levelStatistics.push_back({scene, 0, 0, 1, 1, 42.0f + scene, 5000, 20, 20});
+    })};
+    earlier.Run(std::string(kFirstSwap) + "quit\n", 120);
+    return earlier.dir;
+}
+
+class ResumeScreens : public ScreensAtSize {};
+
+}  // namespace
+
+// The offer over the title, Not now discarding the board, and the
+// statistics the record holds on the pause panel's page and in the detail.
+TEST_P(ResumeScreens, TheOfferNotNowAndTheStatistics) {
+    const fs::path folder = PlayerWithAPuzzleLeft();
+    ASSERT_TRUE(fs::exists(folder / "data" / PuzzleInProgress::kFileName));
+    Open(folder);
+    const WindowSize size = GetParam();
+    ShootPanel(*game, size, "wait 4\n", "resume-offer", "goResumePanelBox", keep);
+    EXPECT_EQ(game->Find("textResume")->GetComponent<eng::Text>()->text,
+              "Level 1 in Swap mode, small: 0 of 16 pieces in place after 0:02.\n"
+              "Not now discards this puzzle; its level stays open to play anew.");
+
+    ASSERT_TRUE(game->Run("tap @buttonResumeDiscard\nwait 0.6\n")) << game->error;
+    game->logic()->boardFile()->Sync();
+    EXPECT_FALSE(fs::exists(game->dataDir() / PuzzleInProgress::kFileName)) << "Not now discards the board";
+    EXPECT_FALSE(game->Find("goResumePanel")->activeSelf());
+
+    // To the map, its pause panel and the statistics page.
+    ASSERT_TRUE(game->Run("wait 6\ntap @goButtonPlay\nwait 1\ntap @worldTab1\nwait 2\n")) << game->error;
+    ShootPanel(*game, size, "tap @buttonMapPause\nwait 0.8\n", "map-pause", "goPausePanelBox", keep);
+    ShootPanel(*game, size, "tap @buttonStatistics\nwait 0.8\n", "statistics", "goStatisticsPanelBox", keep);
+    // The first row is level 1 in Swap at the small size, with the play the earlier run began.
+    eng::GameObject* first = game->Find("StatisticsRow0");
+    ASSERT_NE(first, nullptr);
+    std::vector<std::string> lines;
+    for (eng::Text* t : first->GetComponentsInChildren<eng::Text>(true)) lines.push_back(t->text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Level 1 · Swap, small",
+                                               "Won 3 of 5 · best 1:06, 12,400 points, 31 moves · 140 moves in all"}));
+    // The list scrolls to its last row.
+    ShootScreen(*game, size, "drag 540 1300 540 300 0.4\nwait 1.5\n", "statistics-scrolled", keep);
+    EXPECT_GT(game->Find("goStatisticsPanel")->GetComponentInChildren<eng::ScrollRect>()->NormalizedPosition(), 0.5f);
+    // Back to the pause panel, then the back key to the map.
+    ASSERT_TRUE(game->Run("tap @buttonStatisticsBack\nwait 0.8\n")) << game->error;
+    EXPECT_TRUE(game->Find("goPausePanel")->activeSelf());
+    ASSERT_TRUE(game->Run("key back\nwait 0.8\n")) << game->error;
+    EXPECT_EQ(game->core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
+
+    // The level detail: the best of each mode, and of each size of Swap.
+    ShootPanel(*game, size, "tap @LevelHolderSprite0\nwait 1\n", "detail-best", "goDetailPanelBox", keep);
+    EXPECT_EQ(game->Find("textBestSwap")->GetComponent<eng::Text>()->text, "best 1:06 · 12,400");
+    EXPECT_EQ(game->Find("textBestFlip")->GetComponent<eng::Text>()->text, "best 2:10 · 25,800");
+    EXPECT_EQ(game->Find("textBestRotate")->GetComponent<eng::Text>()->text, "not won yet");
+    ShootPanel(*game, size, "tap @buttonPlaySwap\nwait 0.6\n", "detail-sizes", "goDetailPanelBox", keep);
+    EXPECT_EQ(game->Find("textBestLarge")->GetComponent<eng::Text>()->text, "not won yet");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ResumeScreens, ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+// A board file that is not a board, or does not fit the game, is kept aside
+// under a dated name in the data folder, and the game starts as ever.
+TEST(Resume, ABoardThatCannotBeUsedIsKeptAsideAndTheGameStartsNormally) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    PuzzleInProgress otherEdition;
+    otherEdition.edition = "Elsewhere";
+    otherEdition.pieces = {{1, false, 0, false}};
+    otherEdition.piecesPerRow = 4;
+    otherEdition.maxRotations = 4;
+    const Case cases[] = {
+        {"torn", R"({"edition":"Glimmerdell","scene":0,"mode":0,"size":0,"classic":fa)"},
+        {"another edition", otherEdition.ToText()},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = ReturningPlayer();
+        const fs::path file = folder / "data" / PuzzleInProgress::kFileName;
+        std::ofstream(file) << c.text;
+        GameLaunch game(folder / "data", AMBERTILES_DATA_DIR);
+        ASSERT_TRUE(game.ReachMainScene()) << c.what;
+        game.engine->StepSeconds(1);
+        EXPECT_FALSE(game.Find("goResumePanel")->activeSelf()) << c.what;
+        EXPECT_FALSE(fs::exists(file)) << c.what;
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(folder / "data")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find("PuzzleInProgress.unreadable-") == std::string::npos) continue;
+            ++kept;
+            EXPECT_EQ(ReadText(entry.path()), c.text) << c.what << ": kept as it was";
+        }
+        EXPECT_EQ(kept, 1) << c.what;
+        EXPECT_TRUE(game.engine->StepUntil([&] { return game.TitleInteractive(); }, 1.0f / 60, 900)) << c.what;
+    }
+}

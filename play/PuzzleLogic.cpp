@@ -876,6 +876,10 @@ void PuzzleLogic::ResumePuzzle() {
     if (!toResume_) return;
     const PuzzleInProgress saved = std::move(*toResume_);
     toResume_.reset();
+    ResumeLevel(saved);
+}
+
+void PuzzleLogic::ResumeLevel(const PuzzleInProgress& saved) {
     eng::Debug::Log("Resume: scene " + std::to_string(saved.scene) + " after " + std::to_string(saved.moves) + " moves");
     InitializeLevel(saved.scene, static_cast<ModeType>(saved.mode), static_cast<GameSize>(saved.size), saved.classic);
     restoring_ = saved;

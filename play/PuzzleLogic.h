@@ -164,6 +164,8 @@ public:
     // Opens the saved puzzle's level with its board as saved; the game core
     // shows the puzzle screen.
     void ResumePuzzle() override;
+    // Sets up `saved`'s level; when it is built, its board is `saved`'s.
+    void ResumeLevel(const PuzzleInProgress& saved);
     // Why a saved board does not fit the level it names ("" when it fits):
     // another edition, a scene the record has not, or a level made otherwise.
     static std::string ResumeMismatch(const PuzzleInProgress& saved, const std::string& edition, int levelCount,

@@ -391,6 +391,30 @@ TEST_P(ResumeScreens, TheOfferNotNowAndTheStatistics) {
     EXPECT_EQ(game->Find("textBestLarge")->GetComponent<eng::Text>()->text, "not won yet");
 }
 
+// Continue: the level comes up with its pieces where the earlier run left
+// them, in play, and its way out is there.
+TEST_P(ResumeScreens, ContinueOpensTheLevelAsItWasLeft) {
+    const fs::path folder = PlayerWithAPuzzleLeft();
+    auto saved = PuzzleInProgress::FromText(ReadText(folder / "data" / PuzzleInProgress::kFileName));
+    ASSERT_TRUE(saved) << saved.error();
+    Open(folder);
+    const WindowSize size = GetParam();
+    ShootScreen(*game, size, "wait 4\ntap @buttonResumeContinue\nwait 1.6\n", "resumed", keep);
+    PuzzleLogic* logic = game->logic();
+    EXPECT_EQ(game->core()->gameState, GameSettings::GAME_STATE_PLAYING_ENGINE);
+    EXPECT_TRUE(logic->gameActive);
+    EXPECT_TRUE(game->Find("buttonPause")->activeSelf()) << "the way out of the level";
+    EXPECT_FALSE(game->Find("buttonPlay")->activeSelf()) << "no second shuffle";
+    PuzzleInProgress now = logic->Snapshot();
+    now.elapsed = saved->elapsed;
+    EXPECT_TRUE(SameBoard(now, *saved));
+    // Left through the pause panel, the level's board is gone with it.
+    ASSERT_TRUE(game->Run("tap @buttonPause\nwait 0.8\ntap @buttonEndGame\nwait 1\n")) << game->error;
+    logic->boardFile()->Sync();
+    EXPECT_FALSE(fs::exists(game->dataDir() / PuzzleInProgress::kFileName));
+    EXPECT_EQ(game->core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ResumeScreens, ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);

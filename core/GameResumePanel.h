@@ -23,7 +23,6 @@ public:
     eng::Text* textResume = nullptr;
 
     void InitResume(const PuzzleInProgress& saved);
-    bool IsOpen() const { return open_; }
     // Each answers once, however often its button is pressed while the panel fades.
     void ClickContinue();
     void ClickDiscard();

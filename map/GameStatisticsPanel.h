@@ -35,7 +35,6 @@ public:
     void ClickBack();
     bool IsOpen() const { return open_; }
     void SetOpen(bool open) { open_ = open; }
-    int rows() const { return static_cast<int>(rows_.size()); }
 
     // The two lines of a row: "Scene 3 · Swap, small" and its figures.
     static std::string LevelLine(const PlayStatistics& s);

@@ -1,8 +1,11 @@
-// A puzzle left in the middle survives the game being killed: the real
-// executable plays swaps, is killed (SIGKILL) at a random moment, and the
-// next launch continues from the title's offer and finds the board as the
-// last saved move left it. The offer's panel as a player sees it, its Not now,
-// and a damaged board file kept aside, on the GLES renderer in this process.
+// A puzzle left in the middle survives the game being killed: the game, in
+// a process of its own, plays swaps and is killed (SIGKILL) at a random
+// moment, a hundred times over, and each next launch continues from the
+// title's offer and finds the board as the last saved move left it; the game
+// executable itself is killed the same way twice. The offer's panel as a
+// player sees it, Continue and Not now, the statistics page and the level
+// detail's best times on the GLES renderer in this process, and a board file
+// that cannot be used kept aside.
 
 #include <gtest/gtest.h>
 
@@ -218,7 +221,7 @@ TEST(Resume, AHundredKillsMidLevelLoseAndChangeNoBoard) {
     ASSERT_GT(restoredAt, 0);
     std::printf("one launch that continues and swaps 6 times: %.2f s, the board back after %.2f s\n", whole, restoredAt);
 
-    int restoredChecked = 0, lost = 0, changed = 0, torn = 0, savedDuringKilledRun = 0;
+    int restoredChecked = 0, lost = 0, changed = 0, torn = 0, killedAfterAMove = 0, savedDuringKilledRun = 0;
     // Most kills come a random moment after the board is back and a random
     // number of swaps were saved (the writer may be in the middle of the
     // file); one in ten at any moment of the run, start-up included.
@@ -270,40 +273,44 @@ TEST(Resume, AHundredKillsMidLevelLoseAndChangeNoBoard) {
             break;
         }
         const std::string after = ReadText(game.board());
-        if (!PuzzleInProgress::FromText(after)) {
+        auto now = PuzzleInProgress::FromText(after);
+        if (!now) {
             ++torn;
             ADD_FAILURE() << "kill " << kill << ": the board file does not read: " << after;
             break;
         }
+        // The board of the run before, or of a move this run saved: never an older one.
         const std::vector<std::string> boards = LoggedBoards(log, "Board saved: ");
-        const bool known = after == before || std::find(boards.begin(), boards.end(), after) != boards.end();
+        const bool known = (after == before || std::find(boards.begin(), boards.end(), after) != boards.end()) &&
+                           now->moves >= saved->moves;
         if (!known) {
             ++changed;
             ADD_FAILURE() << "kill " << kill << ": the file holds a board no move saved: " << after;
         }
+        if (!boards.empty()) ++killedAfterAMove;
         if (after != before) ++savedDuringKilledRun;
         fs::remove(logFile);
     }
-    std::printf("100 kills: %d boards restored and compared, %d runs saved a later move before the kill; "
-                "%d lost, %d changed, %d torn\n",
-                restoredChecked, savedDuringKilledRun, lost, changed, torn);
+    std::printf("100 kills: %d boards restored and compared, %d kills after a later move was saved, %d of them "
+                "with it on disk; %d lost, %d changed, %d torn\n",
+                restoredChecked, killedAfterAMove, savedDuringKilledRun, lost, changed, torn);
     EXPECT_EQ(lost + changed + torn, 0);
-    // The kills fall all over the run: many after the board came back, many after later moves.
+    // The kills fall all over the run: most after the board came back, many after later moves.
     EXPECT_GT(restoredChecked, 50);
-    EXPECT_GT(savedDuringKilledRun, 30);
+    EXPECT_GT(killedAfterAMove, 40);
 }
 
 // The shell itself: the executable killed in the middle of its swaps
 // continues from its board file at the next launch.
 TEST(Resume, TheGameExecutableKilledMidLevelContinuesItsBoard) {
     Launch game{ReturningPlayer()};
-    ASSERT_FALSE(game.Run(std::string(kFirstSwap) + "quit\n", 240, true)) << ReadText(game.log());
+    const fs::path firstLog = game.log();
+    ASSERT_FALSE(game.Run(std::string(kFirstSwap) + "quit\n", 240, true)) << ReadText(firstLog);
     std::mt19937 rng(7);
     for (int kill = 0; kill < 2; ++kill) {
         const std::string before = ReadText(game.board());
         auto saved = PuzzleInProgress::FromText(before);
-        ASSERT_TRUE(saved) << saved.error() << "\n" << ReadText(game.log());
-        // Killed after the second of four swaps has had time to land, whatever the machine's speed.
+        ASSERT_TRUE(saved) << saved.error();
         const std::string script = kContinue + SwapsThatPlaceNothing(*saved, 4, rng) + "quit\n";
         const fs::path log = game.log();
         // Killed once the board has come back and two more swaps were saved.

@@ -720,6 +720,7 @@ bool PuzzleLogic::MoveRunning() const {
 void PuzzleLogic::ClickPause() {
     if (!gameActive || !gameStarted || showingTutorial || paused_ || MoveRunning()) return;
     paused_ = true;
+    pausedAt_ = Now();
     gameActive = false;
     // A tap held back for a double tap belongs to the play that is paused.
     delayedClick = nullptr;
@@ -732,6 +733,8 @@ void PuzzleLogic::ClickClosePauseMenu() {
     // The panel's buttons answer until it has faded out; only the first counts.
     if (!paused_) return;
     paused_ = false;
+    // Time on the pause panel is no time of play.
+    playStart_ += Now() - pausedAt_;
     gameActive = true;
     PlaySound(GameCore::SOUND_TAP1);
     goPausePanel->FadePanel(false);

@@ -351,6 +351,8 @@ private:
     bool resumeChecked_ = false;
     // The board the level being set up takes instead of a shuffle.
     std::optional<PuzzleInProgress> restoring_;
-    // Engine time at which play began, less the seconds a resumed board had played.
+    // Engine time at which play began, less the seconds a resumed board had
+    // played, plus the time spent paused.
     float playStart_ = 0;
+    float pausedAt_ = 0;
 };

@@ -108,6 +108,23 @@ TEST_F(BoardInProgress, PlayGoesOnToTheWinFromTheBoardMadeAgain) {
     EXPECT_GT(stats->bestTime, saved.elapsed);
 }
 
+TEST_F(BoardInProgress, TimeOnThePausePanelIsNoTimeOfPlay) {
+    Record().levelsCompleted = 5;
+    Record().tutorialsShown.assign(Record().tutorialsShown.size(), true);
+    Record().tutorialPowerupHintShown = Record().tutorialPowerupSwapShown = true;
+    Record().tutorialPowerupSuperSwapShown = Record().tutorialPowerupShopShown = true;
+    StartLevel(3, ModeType::Swap, GameSize::Small);
+    PressPlay();
+    Step(2);
+    const float before = logic->Snapshot().elapsed;
+    logic->ClickPause();
+    ASSERT_TRUE(logic->paused()) << "showing tutorial: " << logic->showingTutorial << ", active: " << logic->gameActive;
+    Step(30);
+    logic->ClickClosePauseMenu();
+    Step(1);
+    EXPECT_NEAR(logic->Snapshot().elapsed, before + 1, 0.05f);
+}
+
 TEST_F(BoardInProgress, ABoardWithAnotherNumberOfPiecesStartsTheLevelAnew) {
     Record().levelsCompleted = 5;
     StartLevel(3, ModeType::Swap, GameSize::Small);

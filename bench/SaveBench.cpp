@@ -12,6 +12,7 @@
 #include "engine/Debug.h"
 #include "desktop/FilePreferences.h"
 #include "headless/Headless.h"
+#include "save/PuzzleInProgress.h"
 #include "save/SaveLoad.h"
 #include "testkit/GameLaunch.h"
 #include "testkit/TempDir.h"
@@ -63,6 +64,49 @@ void BM_SaveBesideALargeValue(benchmark::State& state) {
     state.counters["goal_us"] = kSaveGoalMicroseconds;
 }
 BENCHMARK(BM_SaveBesideALargeValue)->Arg(4)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A board in progress of `pieces` pieces, half of them matched.
+PuzzleInProgress BoardOf(int pieces) {
+    PuzzleInProgress b;
+    b.edition = "Bench";
+    b.piecesPerRow = 12;
+    b.maxRotations = 6;
+    for (int i = 0; i < pieces; ++i) b.pieces.push_back({(i + 7) % pieces + 1, i % 3 == 0, i % 6, i % 2 == 0});
+    b.recent = {10.5f, 11.25f};
+    b.elapsed = 123.4f;
+    return b;
+}
+
+// What a move costs the main thread: the board written as text and handed to
+// the board file's writer (which replaces a text it has not written yet).
+void BM_BoardSavedAfterAMove(benchmark::State& state) {
+    TempDir dir;
+    PuzzleFile file(dir.path / PuzzleInProgress::kFileName);
+    PuzzleInProgress board = BoardOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        board.moves++;
+        file.Write(board.ToText());
+    }
+    file.Sync();
+    state.counters["pieces"] = static_cast<double>(state.range(0));
+    state.counters["bytes"] = static_cast<double>(board.ToText().size());
+    state.counters["files_written"] = file.writes();
+}
+BENCHMARK(BM_BoardSavedAfterAMove)->Arg(16)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The writer thread's part: one crash-safe write of the board file (temporary
+// file, fsync, rename, folder fsync), waited for here, never by a frame.
+void BM_BoardFileWrittenDurably(benchmark::State& state) {
+    TempDir dir;
+    PuzzleFile file(dir.path / PuzzleInProgress::kFileName);
+    PuzzleInProgress board = BoardOf(200);
+    for (auto _ : state) {
+        board.moves++;
+        file.Write(board.ToText());
+        file.Sync();
+    }
+}
+BENCHMARK(BM_BoardFileWrittenDurably)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // A start that finds a damaged record: the oversized text is refused before
 // it is parsed and kept aside in its own file, and the backup is read.

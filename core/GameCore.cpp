@@ -3,6 +3,7 @@
 #include "content/BaseGameConfig.h"
 #include "content/ArtManager.h"
 #include "core/BasicCanvasFader.h"
+#include "core/GameResumePanel.h"
 #include "core/ReturnToMap.h"
 #include "core/TitleModel.h"
 #include "core/TouchHandler.h"
@@ -13,6 +14,7 @@
 #include "engine/Input.h"
 #include "platform/Preferences.h"
 #include "save/GamePersistence.h"
+#include "save/PuzzleInProgress.h"
 #include "save/SaveLoad.h"
 #include "store/Analytics.h"
 #include "store/CoinPurchases.h"
@@ -124,6 +126,49 @@ void GameCore::InitializeCore() {
     InitBackground();
     modelTitle->Initialize();
     if (modelWorldChooser) modelWorldChooser->PreInit();
+    OfferSavedPuzzle();
+}
+
+void GameCore::OfferSavedPuzzle() {
+    if (!goResumePanel) return;
+    const PuzzleInProgress* saved = modelPuzzle->PuzzleToResume();
+    if (!saved) return;
+    // Only the open world's pictures can be shown at once; the board of
+    // another world stays in its file.
+    if (saved->scene / SaveLoad::kLevelsPerWorld != currentMap) {
+        eng::Debug::Log("Resume: the unfinished puzzle is in world " + std::to_string(saved->scene / SaveLoad::kLevelsPerWorld + 1) +
+                        "; not offered while world " + std::to_string(currentMap + 1) + " is open");
+        return;
+    }
+    goResumePanel->InitResume(*saved);
+}
+
+void GameCore::ResumeSavedPuzzle() {
+    const PuzzleInProgress* saved = modelPuzzle->PuzzleToResume();
+    if (!saved) return;
+    PlaySound(SOUND_TAP1);
+    const bool classic = saved->classic;
+    classicMode = classic;
+    currentLevel = saved->scene;
+    FadeCanvas(goTitleCanvas, false);
+    // The screen the level goes back to, built (and hidden) as a level started from it would find it.
+    if (classic)
+        modelClassicMode->Initialize();
+    else
+        modelMap->Initialize();
+    RemoveLiveCameras();
+    ShowBackground(false);
+    UseEngineCamera(true);
+    modelPuzzle->ResumePuzzle();
+    if (!classic) modelMap->HideMap();
+    FadeCanvas(goGameCanvas, true);
+    goGameHolder->SetActive(true);
+    gameState = GameSettings::GAME_STATE_PLAYING_ENGINE;
+}
+
+void GameCore::DiscardSavedPuzzle() {
+    PlaySound(SOUND_TAP1);
+    modelPuzzle->DiscardPuzzleToResume();
 }
 
 void GameCore::InitBackground() {

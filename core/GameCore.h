@@ -38,6 +38,7 @@
 #include "platform/Web.h"
 
 class TitleModel;
+class GameResumePanel;
 class BaseGameConfig;
 class TouchHandler;
 class LocalNotificationHandler;
@@ -91,6 +92,8 @@ public:
     IPuzzleController* modelPuzzle = nullptr;
     IGalleryController* modelGallery = nullptr;
     TitleModel* modelTitle = nullptr;
+    // Optional: the offer to go on with a puzzle left unfinished; without it none is offered.
+    GameResumePanel* goResumePanel = nullptr;
     IClassicController* modelClassicMode = nullptr;
     IShopController* modelShop = nullptr;
     BaseGameConfig* gameConfig = nullptr;
@@ -164,6 +167,13 @@ public:
     // The level in play shows a picture of the player's own: its finish
     // pays the score in coins and books nothing else.
     bool ownPictureInPlay = false;
+    // The puzzle the last run left unfinished, offered over the title at
+    // start-up (goResumePanel) when it fits and its world is the one open;
+    // continued (its level opened with the saved board, the map or classic
+    // screen ready behind it for the way back) or discarded.
+    void OfferSavedPuzzle();
+    void ResumeSavedPuzzle();
+    void DiscardSavedPuzzle();
     void BackToTitleScreen(bool fromClassic);
     void UpdateMusic();
     void HandleCharacterAnimations();

@@ -32,6 +32,7 @@ enum class DailyQuestKind {
 namespace eng {
 class GameObject;
 }
+struct PuzzleInProgress;
 
 // Classic mode's choices for a level beyond its scene, mode and size: the
 // layout it is cut into (none: the scene's own), and a picture of the
@@ -63,6 +64,12 @@ public:
     virtual void BackToMapFromPicker() = 0;
     // The coin store closed over the puzzle: back to the powerup bank.
     virtual void ShopClosed() = 0;
+    // A puzzle left unfinished by the last run, offered at start-up: null
+    // when there is none that fits; discarded (its file removed) or resumed
+    // (its level opened with its board).
+    virtual const PuzzleInProgress* PuzzleToResume() = 0;
+    virtual void DiscardPuzzleToResume() = 0;
+    virtual void ResumePuzzle() = 0;
 
 protected:
     ~IPuzzleController() = default;

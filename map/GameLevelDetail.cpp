@@ -1,12 +1,15 @@
 #include "map/GameLevelDetail.h"
 
+#include <algorithm>
 #include <string>
 
+#include "core/Amounts.h"
 #include "core/GameCore.h"
 #include "core/RewardedVideo.h"
 #include "engine/Engine.h"
 #include "map/GameMapModel.h"
 #include "save/GamePersistence.h"
+#include "save/Statistics.h"
 
 namespace {
 
@@ -24,7 +27,9 @@ std::vector<eng::Wire> GameLevelDetail::Wires() const {
                                {"buttonPlayFlip", buttonPlayFlip},
                                {"buttonPlayRotate", buttonPlayRotate},
                                {"buttonBackToGame", buttonBackToGame},
-                               {"panelChooseSize", panelChooseSize}});
+                               {"panelChooseSize", panelChooseSize},
+                               {"textBestModes", std::all_of(textBestModes.begin(), textBestModes.end(), [](auto* t) { return t; })},
+                               {"textBestSizes", std::all_of(textBestSizes.begin(), textBestSizes.end(), [](auto* t) { return t; })}});
     return wires;
 }
 
@@ -58,6 +63,25 @@ void GameLevelDetail::FillPlay(const Level& level, int coins) {
     buttonPlayFlip->interactable = swapSolved;
     buttonPlayRotate->interactable = swapSolved;
     FillPictureAndGallery(level, coins);
+    FillBest(levelIndex);
+}
+
+std::string GameLevelDetail::BestText(const PlayStatistics* stats) {
+    if (!stats || stats->wins == 0) return "not won yet";
+    return "best " + PlayTimeText(stats->bestTime) + " · " + FormatAmount(stats->bestScore);
+}
+
+void GameLevelDetail::FillBest(int index) {
+    const GamePersistence& record = *GamePersistence::current;
+    const PlayStatistics* fastestSwap = nullptr;
+    for (int size = 0; size < 4; ++size) {
+        const PlayStatistics* s = FindStatistics(record, index, 0, size);
+        textBestSizes[static_cast<size_t>(size)]->text = BestText(s);
+        if (s && s->wins > 0 && (!fastestSwap || s->bestTime < fastestSwap->bestTime)) fastestSwap = s;
+    }
+    textBestModes[0]->text = BestText(fastestSwap);
+    for (int mode = 1; mode < 3; ++mode)
+        textBestModes[static_cast<size_t>(mode)]->text = BestText(FindStatistics(record, index, mode, 0));
 }
 
 void GameLevelDetail::ClickPlay(int mastery) {

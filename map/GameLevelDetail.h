@@ -7,12 +7,15 @@
 // picture to the gallery for coins. Unlocking is the only way a level
 // becomes playable.
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/GameSettings.h"
 #include "core/LevelDetailPanel.h"
 
 class GameMapModel;
+class PlayStatistics;
 
 class GameLevelDetail : public LevelDetailPanel {
 public:
@@ -34,6 +37,10 @@ public:
     eng::Button* buttonPlayRotate = nullptr;
     eng::Button* buttonBackToGame = nullptr;
     eng::GameObject* panelChooseSize = nullptr;
+    // The level's best time and score: in each mode (by its button; Swap's
+    // at its best size) and, on the size panel, at each size of Swap.
+    std::array<eng::Text*, 3> textBestModes{};
+    std::array<eng::Text*, 4> textBestSizes{};
 
     // Run-time state.
     ModeType masterySelected = ModeType::Swap;
@@ -52,12 +59,16 @@ public:
     // video button stays disabled until the panel is filled again.
     void OnRewardGranted(int levelIndex);
 
+    // "best 1:05 · 12,400" for a won entry, "not won yet" otherwise.
+    static std::string BestText(const PlayStatistics* stats);
+
 protected:
     GameCore& Core() const override;
     const char* LogName() const override { return "Level detail"; }
 
 private:
     void FillPlay(const Level& level, int coins);
+    void FillBest(int index);
     // Spends `price`, unlocks the level, refreshes the map and logs the sink
     // and (once per level) the unlock's progression event.
     void Unlock(int index, int price, const char* itemId);

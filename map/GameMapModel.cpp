@@ -531,6 +531,7 @@ std::vector<eng::Wire> GameMapModel::Wires() const {
             {"goDetailPanel", goDetailPanel},
             {"goMessagePanel", goMessagePanel},
             {"goReviewRequestPanel", goReviewRequestPanel},
+            {"goStatisticsPanel", goStatisticsPanel},
             {"textCoins", textCoins},
             {"textStars", textStars},
             {"goCoin", goCoin},

@@ -55,6 +55,7 @@ class GameLevelDetail;
 class GameMapPausePanel;
 class GameGeneralMessagePanel;
 class ReviewRequestPanel;
+class GameStatisticsPanel;
 
 // The default places of the map's things, read from the positions text
 // (one "key: (x, y, z)" a line; the key's length says what it places).
@@ -98,6 +99,8 @@ public:
     GameLevelDetail* goDetailPanel = nullptr;
     GameGeneralMessagePanel* goMessagePanel = nullptr;
     ReviewRequestPanel* goReviewRequestPanel = nullptr;
+    // The statistics page, opened from the pause panel.
+    GameStatisticsPanel* goStatisticsPanel = nullptr;
     eng::Text* textCoins = nullptr;
     eng::Text* textStars = nullptr;
     eng::GameObject* goCoin = nullptr;
@@ -205,6 +208,11 @@ public:
 
     // Panels (MapPanels.cpp).
     void ClickPause();
+    // The pause panel's statistics button: the page comes up in its place
+    // (the state stays paused), and its back button, or the back key, brings
+    // the pause panel back.
+    void ClickStatistics();
+    void CloseStatistics();
     void ClickReview();
     void ClickLike();
     void ClickOpenShop();

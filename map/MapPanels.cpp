@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "map/GameLevelDetail.h"
 #include "map/GameMapModel.h"
+#include "map/GameStatisticsPanel.h"
 #include "map/GuessWord.h"
 #include "platform/Device.h"
 #include "save/GamePersistence.h"
@@ -55,7 +56,29 @@ void GameMapModel::ClickPause() {
     gameCore->gameState = GameSettings::GAME_STATE_LEVEL_SELECT_PAUSED;
 }
 
+void GameMapModel::ClickStatistics() {
+    if (gameCore->gameState != GameSettings::GAME_STATE_LEVEL_SELECT_PAUSED || goStatisticsPanel->IsOpen()) return;
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    goPausePanel->FadePanel(false);
+    goStatisticsPanel->InitStatistics(*GamePersistence::current);
+    goStatisticsPanel->SetOpen(true);
+    goStatisticsPanel->FadePanel(true);
+}
+
+void GameMapModel::CloseStatistics() {
+    if (!goStatisticsPanel->IsOpen()) return;
+    gameCore->PlaySound(GameCore::SOUND_TAP1);
+    goStatisticsPanel->SetOpen(false);
+    goStatisticsPanel->FadePanel(false);
+    goPausePanel->FadePanel(true);
+}
+
 void GameMapModel::ClosePauseMenu() {
+    // The back key on the statistics page goes back to the pause panel.
+    if (goStatisticsPanel && goStatisticsPanel->IsOpen()) {
+        CloseStatistics();
+        return;
+    }
     gameCore->PlaySound(GameCore::SOUND_TAP1);
     goPausePanel->FadePanel(false);
     gameActive = true;

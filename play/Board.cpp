@@ -44,6 +44,18 @@ void Board::Shuffle(bool firstLevel, eng::Random& rng) {
     }
 }
 
+bool Board::Restore(std::span<const Piece> saved) {
+    if (static_cast<int>(saved.size()) != size()) return false;
+    std::vector<bool> taken(pieces_.size() + 1, false);
+    for (const Piece& p : saved) {
+        if (p.slot < 1 || p.slot > size() || taken[static_cast<size_t>(p.slot)] || std::abs(p.rotation) > maxRotations_)
+            return false;
+        taken[static_cast<size_t>(p.slot)] = true;
+    }
+    pieces_.assign(saved.begin(), saved.end());
+    return true;
+}
+
 int Board::PieceInSlot(int slot) const {
     for (int id = 1; id <= size(); ++id)
         if (piece(id).slot == slot) return id;

@@ -53,6 +53,7 @@ public:
         // other way. A turn that reaches +-maxRotations reads 0 once it settles.
         int rotation = 0;
         bool matched = false;
+        bool operator==(const Piece&) const = default;
     };
     struct Score {
         int points = 0;
@@ -85,6 +86,13 @@ public:
     bool Ready(int id) const;
     // Every piece matched (a board with no pieces is no level to solve).
     bool Solved() const;
+
+    // Every piece, piece 1 first (a saved board).
+    std::span<const Piece> pieces() const { return pieces_; }
+    // Puts the pieces as a saved board has them; false, and the board
+    // unchanged, unless there are size() of them in distinct slots 1..size()
+    // with turns within +-maxRotations.
+    bool Restore(std::span<const Piece> saved);
 
     // Changes the board; ids that name no piece change nothing.
     void Apply(const Move& move);

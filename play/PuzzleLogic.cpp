@@ -20,6 +20,7 @@
 #include "play/PuzzleWinPanel.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
+#include "save/Statistics.h"
 
 namespace {
 constexpr float kShuffleSeconds = 2;
@@ -84,6 +85,7 @@ bool PuzzleLogic::IsMatchedReady(const PuzzlePiece& p) {
 // ---------------------------------------------------------------- set-up
 
 void PuzzleLogic::PreInit() {
+    if (!boardFile_) boardFile_ = std::make_unique<PuzzleFile>(engine().desc().dataDir / PuzzleInProgress::kFileName);
     autoSwapList.clear();
     pieceMaterials.assign(3, nullptr);
     // The strip is a rect of the canvas: its tweens move its anchored position.
@@ -118,6 +120,7 @@ void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bo
     timeSinceScoreUpdate = 0;
     board = Board();
     totalHintsUsed = 0;
+    movesMade = 0;
     lastTextSent = Now();
     SetScoreText(0);
 
@@ -177,6 +180,9 @@ void PuzzleLogic::ShowPlayButton() {
 void PuzzleLogic::FinishSetup() {
     InitializeLayout();
     CreatePieces();
+    std::optional<PuzzleInProgress> saved = std::move(restoring_);
+    restoring_.reset();
+    if (saved && RestoreBoard(*saved)) return;
     if (!showingTutorial) ShowPlayButton();
 }
 
@@ -219,6 +225,10 @@ void PuzzleLogic::PlayClicked() {
 
     int n = PlayableCount();
     board.Shuffle(plan.firstLevel, engine().random());
+    // A picture of the player's own has no scene to keep figures for.
+    if (!levelChoice.picture)
+        BookPlayStarted(*GamePersistence::current, currentScene, ModeIndex(currentMastery), SizeIndex(currentSize));
+    SaveLoad::Save(engine().prefs());
 
     // Every target is read before anything moves: the home of piece s.
     std::vector<eng::Vec3> homes(static_cast<size_t>(n + 1));
@@ -252,6 +262,12 @@ void PuzzleLogic::PlayClicked() {
 }
 
 void PuzzleLogic::ActivateGame() {
+    GoLive();
+    playStart_ = Now();
+    SaveBoardInProgress();
+}
+
+void PuzzleLogic::GoLive() {
     buttonPause->SetActive(true);
     gameActive = true;
     gameStarted = true;
@@ -262,6 +278,9 @@ void PuzzleLogic::ActivateGame() {
 void PuzzleLogic::StartGame() { gameStarted = true; }
 
 void PuzzleLogic::CleanUp() {
+    // Every way out of a level ends its board in progress.
+    if (boardFile_) boardFile_->Remove();
+    restoring_.reset();
     floating = false;
     gameActive = false;
     gameStarted = false;
@@ -414,6 +433,7 @@ void PuzzleLogic::FinishClick(PuzzlePiece* piece, bool doubleTap) {
 
 void PuzzleLogic::ApplyMove(const Move& move) {
     board.Apply(move);
+    ++movesMade;
     PuzzlePiece* piece = PieceAt(move.piece);
     if (!piece) return;
     switch (move.kind) {
@@ -523,7 +543,10 @@ void PuzzleLogic::ShowMatches(const Matches& result) {
             PlaySound(GameCore::SOUND_TREASURE3);
         }
     }
-    if (result.levelEnds) EndGame();
+    if (result.levelEnds)
+        EndGame();
+    else
+        SaveBoardInProgress();
 }
 
 void PuzzleLogic::AddGameText(GameTextType type, int count) {
@@ -594,6 +617,9 @@ void PuzzleLogic::SetScoreText(int displayScore) {
 }
 
 void PuzzleLogic::EndGame() {
+    // The level is solved: nothing is left to resume, and the win is counted.
+    if (boardFile_) boardFile_->Remove();
+    BookPlayEnd(true);
     levelWon_ = true;
     gameActive = false;
     buttonPause->SetActive(false);
@@ -707,6 +733,7 @@ bool PuzzleLogic::MoveRunning() const {
 void PuzzleLogic::ClickPause() {
     if (!gameActive || !gameStarted || showingTutorial || paused_ || MoveRunning()) return;
     paused_ = true;
+    pausedAt_ = Now();
     gameActive = false;
     // A tap held back for a double tap belongs to the play that is paused.
     delayedClick = nullptr;
@@ -719,6 +746,8 @@ void PuzzleLogic::ClickClosePauseMenu() {
     // The panel's buttons answer until it has faded out; only the first counts.
     if (!paused_) return;
     paused_ = false;
+    // Time on the pause panel is no time of play.
+    playStart_ += Now() - pausedAt_;
     gameActive = true;
     PlaySound(GameCore::SOUND_TAP1);
     goPausePanel->FadePanel(false);
@@ -728,6 +757,7 @@ void PuzzleLogic::ClickClosePauseMenu() {
 void PuzzleLogic::ClickEndGame() {
     if (!paused_) return;
     paused_ = false;
+    BookPlayEnd(false);
     PlaySound(GameCore::SOUND_TAP1);
     gameCore->EndGameEarly(classicMode);
     goPausePanel->FadePanel(false);
@@ -777,6 +807,147 @@ void PuzzleLogic::DebugThing(int thing) {
             break;
         default: break;
     }
+}
+
+// ---------------------------------------------------------------- the level in progress
+
+namespace {
+std::string EditionOf(const GameCore* core) {
+    return core && core->gameConfig ? core->gameConfig->EditionName() : std::string();
+}
+}  // namespace
+
+PuzzleInProgress PuzzleLogic::Snapshot() const {
+    PuzzleInProgress s;
+    s.edition = EditionOf(gameCore);
+    s.scene = currentScene;
+    s.mode = ModeIndex(currentMastery);
+    s.size = SizeIndex(currentSize);
+    s.classic = classicMode;
+    s.layout = static_cast<int>(plan.layout);
+    s.piecesPerRow = plan.piecesPerRow;
+    s.maxRotations = plan.maxRotations;
+    s.firstLevel = plan.firstLevel;
+    for (const Board::Piece& p : board.pieces()) s.pieces.push_back({p.slot, p.flipped, p.rotation, p.matched});
+    s.points = board.score.points;
+    s.streak = board.score.streak;
+    s.perfect = board.score.perfect;
+    for (float t : board.score.recent) s.recent.push_back(std::max(t - playStart_, 0.0f));
+    s.moves = movesMade;
+    s.hintsUsed = totalHintsUsed;
+    s.elapsed = std::max(Now() - playStart_, 0.0f);
+    return s;
+}
+
+void PuzzleLogic::SaveBoardInProgress() {
+    // The walkthrough's first board is played once, start to end.
+    // A picture of the player's own is not kept: the file may be gone or changed by the next start.
+    if (!boardFile_ || !gameStarted || levelWon_ || showingTutorial || plan.firstLevel || board.size() == 0 ||
+        levelChoice.picture)
+        return;
+    std::string text = Snapshot().ToText();
+    eng::Debug::Log("Board saved: " + text);
+    boardFile_->Write(std::move(text));
+}
+
+void PuzzleLogic::BookPlayEnd(bool won) {
+    if (levelChoice.picture) return;
+    PlayEnd end{won, std::max(Now() - playStart_, 0.0f), board.score.points, movesMade};
+    BookPlayEnded(*GamePersistence::current, currentScene, ModeIndex(currentMastery), SizeIndex(currentSize), end);
+    SaveLoad::Save(engine().prefs());
+}
+
+LevelChoice PuzzleLogic::ChoiceOf(const PuzzleInProgress& saved) {
+    // Classic mode's jigsaw is the one layout a player chooses; every other board has its scene's own.
+    LevelChoice choice;
+    if (saved.classic && saved.layout == static_cast<int>(LayoutType::Jigsaw)) choice.layout = LayoutType::Jigsaw;
+    return choice;
+}
+
+std::string PuzzleLogic::ResumeMismatch(const PuzzleInProgress& saved, const std::string& edition, int levelCount,
+                                        int levelsCompleted) {
+    if (saved.edition != edition) return "it was saved by the edition \"" + saved.edition + "\"";
+    if (saved.scene < 0 || saved.scene >= levelCount)
+        return "scene " + std::to_string(saved.scene) + " is not in the record";
+    const LevelPlan now = PlanLevel(saved.scene, static_cast<ModeType>(saved.mode), static_cast<GameSize>(saved.size),
+                                    levelsCompleted, ChoiceOf(saved).layout);
+    if (static_cast<int>(now.layout) != saved.layout || now.piecesPerRow != saved.piecesPerRow ||
+        now.maxRotations != saved.maxRotations || now.firstLevel != saved.firstLevel)
+        return "its level is laid out otherwise now";
+    return {};
+}
+
+const PuzzleInProgress* PuzzleLogic::PuzzleToResume() {
+    if (!resumeChecked_ && boardFile_) {
+        resumeChecked_ = true;
+        eng::IPreferences& prefs = engine().prefs();
+        if (std::optional<PuzzleInProgress> saved = boardFile_->Load(prefs)) {
+            const GamePersistence& save = *GamePersistence::current;
+            const std::string why = ResumeMismatch(*saved, EditionOf(gameCore), static_cast<int>(save.levels.size()),
+                                                   save.levelsCompleted);
+            if (!why.empty())
+                boardFile_->KeepAside(prefs, why);
+            else
+                toResume_ = std::move(saved);
+        }
+    }
+    return toResume_ ? &*toResume_ : nullptr;
+}
+
+void PuzzleLogic::DiscardPuzzleToResume() {
+    if (!toResume_) return;
+    toResume_.reset();
+    if (boardFile_) boardFile_->Remove();
+}
+
+void PuzzleLogic::ResumePuzzle() {
+    if (!toResume_) return;
+    const PuzzleInProgress saved = std::move(*toResume_);
+    toResume_.reset();
+    ResumeLevel(saved);
+}
+
+void PuzzleLogic::ResumeLevel(const PuzzleInProgress& saved) {
+    eng::Debug::Log("Resume: scene " + std::to_string(saved.scene) + " after " + std::to_string(saved.moves) + " moves");
+    InitializeLevel(saved.scene, static_cast<ModeType>(saved.mode), static_cast<GameSize>(saved.size), saved.classic,
+                    ChoiceOf(saved));
+    restoring_ = saved;
+}
+
+bool PuzzleLogic::RestoreBoard(const PuzzleInProgress& saved) {
+    std::vector<Board::Piece> pieces;
+    for (const PuzzleInProgress::Piece& p : saved.pieces) pieces.push_back({p.slot, p.flipped, p.rotation, p.matched});
+    if (!board.Restore(pieces)) {
+        if (boardFile_)
+            boardFile_->KeepAside(engine().prefs(), "it has " + std::to_string(pieces.size()) + " pieces where the level has " +
+                                                        std::to_string(PlayableCount()));
+        return false;
+    }
+    // The pieces were built at home: slot s stands where piece s stands now.
+    const int n = PlayableCount();
+    std::vector<eng::Vec3> homes(static_cast<size_t>(n + 1));
+    for (int i = 1; i <= n; ++i) homes[static_cast<size_t>(i)] = puzzlePieces[i]->transform().localPosition;
+    for (int i = 1; i <= n; ++i) {
+        puzzlePieces[i]->transform().localPosition = homes[static_cast<size_t>(board.piece(i).slot)];
+        PieceAt(i)->ShowPoseNow();
+        if (board.piece(i).matched) {
+            puzzlePieces[i]->SetActive(false);
+            correctPieces[static_cast<size_t>(i)]->SetActive(true);
+        }
+    }
+    movesMade = saved.moves;
+    totalHintsUsed = saved.hintsUsed;
+    GoLive();
+    playStart_ = Now() - saved.elapsed;
+    board.score.points = saved.points;
+    board.score.streak = saved.streak;
+    board.score.perfect = saved.perfect;
+    board.score.recent.clear();
+    for (float t : saved.recent) board.score.recent.push_back(playStart_ + t);
+    currentScoreDisplayed = saved.points;
+    SetScoreText(saved.points);
+    eng::Debug::Log("Board restored: " + Snapshot().ToText());
+    return true;
 }
 
 void PuzzleLogic::SimulateWinContinue() {

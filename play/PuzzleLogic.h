@@ -15,6 +15,7 @@
 // that), the saved record, nor the booking of a level (the game core's).
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "play/LevelPictureCache.h"
 #include "play/LevelPlan.h"
 #include "engine/Wiring.h"
+#include "save/PuzzleInProgress.h"
 
 namespace eng {
 class Button;
@@ -152,6 +154,30 @@ public:
     PuzzleLogic();
     ~PuzzleLogic() override;
 
+    // The board in progress: written to the board file after every move the
+    // board has judged (and once play begins), removed when the level ends
+    // or is left; the tutorial's first board is never written.
+    PuzzleInProgress Snapshot() const;
+    // The board file, once PreInit ran.
+    PuzzleFile* boardFile() { return boardFile_.get(); }
+    // The board file's puzzle if it fits this game (an unusable one is kept
+    // aside); read at start-up, forgotten once resumed or discarded.
+    const PuzzleInProgress* PuzzleToResume() override;
+    void DiscardPuzzleToResume() override;
+    // Opens the saved puzzle's level with its board as saved; the game core
+    // shows the puzzle screen.
+    void ResumePuzzle() override;
+    // Sets up `saved`'s level; when it is built, its board is `saved`'s.
+    void ResumeLevel(const PuzzleInProgress& saved);
+    // Why a saved board does not fit the level it names ("" when it fits):
+    // another edition, a scene the record has not, or a level made otherwise.
+    static std::string ResumeMismatch(const PuzzleInProgress& saved, const std::string& edition, int levelCount,
+                                      int levelsCompleted);
+    // The classic choice a saved board was made with (its jigsaw layout).
+    static LevelChoice ChoiceOf(const PuzzleInProgress& saved);
+    // Moves made in this level (restored with its board).
+    int movesMade = 0;
+
     // Level set-up.
     void PreInit() override;
     void InitializeLevel(int scene, ModeType mastery, GameSize size, bool classic,
@@ -160,6 +186,9 @@ public:
     GameSize CurrentSize() const override { return currentSize; }
     int Score() const override { return board.score.points; }
     void FinishSetup();
+    // Puts the pieces where the saved board has them and starts play; false
+    // (nothing changed) when the level built has another number of pieces.
+    bool RestoreBoard(const PuzzleInProgress& saved);
     void InitializeLayout();
     void CreatePieces();
     // The shuffle that begins play; refused once it ran and while paused.
@@ -316,4 +345,21 @@ private:
     std::shared_ptr<IShapeFactory> shapeFactory_;
     std::unique_ptr<PuzzlePieceFactory> pieceFactory_;
     LevelPictureCache levelPicture_;
+
+    // The board file and the level in progress.
+    void SaveBoardInProgress();
+    // Input on and the pause button up: the shuffle has landed or a board was restored.
+    void GoLive();
+    // The level's statistics: its end, won or left, booked and saved.
+    void BookPlayEnd(bool won);
+    std::unique_ptr<PuzzleFile> boardFile_;
+    // Read from the board file at start-up (checked once).
+    std::optional<PuzzleInProgress> toResume_;
+    bool resumeChecked_ = false;
+    // The board the level being set up takes instead of a shuffle.
+    std::optional<PuzzleInProgress> restoring_;
+    // Engine time at which play began, less the seconds a resumed board had
+    // played, plus the time spent paused.
+    float playStart_ = 0;
+    float pausedAt_ = 0;
 };

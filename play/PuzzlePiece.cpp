@@ -84,6 +84,21 @@ void PuzzlePiece::ShowTurnFromPose() {
     rotating = true;
 }
 
+void PuzzlePiece::ShowPoseNow() {
+    eng::Transform& t = transform();
+    eng::Quat pose = t.rotation();
+    if (flipped()) {
+        pose = eng::Quat::AngleAxis(180.0f, {0, 1, 0}) * pose;
+        // The sparkle stays in front of the face shown, as after a flip.
+        if (selectedParticles) selectedParticles->transform().localPosition.z *= -1;
+    }
+    const int turn = targetRotationIndex();
+    if (turn != 0) pose = eng::Quat::AngleAxis(static_cast<float>(turn * RotationStep()), {0, 0, 1}) * pose;
+    t.SetRotation(pose.Normalized());
+    currentRotationIndex = turn;
+    flipping = rotating = false;
+}
+
 float PuzzlePiece::StepTowardsTarget(float speed, float dt, bool& done) {
     // The direction follows the sign of the target, as a turn towards a
     // negative index runs the other way round.

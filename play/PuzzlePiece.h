@@ -32,6 +32,9 @@ public:
     void ShowFlip();
     void ShowTurn();
     void ShowTurnFromPose();
+    // Takes the board's face and turn at once, from the pose it was built
+    // with (a resumed board).
+    void ShowPoseNow();
 
     // The board's state of this piece.
     int pieceSlot() const { return rules().slot; }

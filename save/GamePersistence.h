@@ -76,6 +76,35 @@ public:
     }
 };
 
+// How one scene has gone in one mode at one size: every play begun (the
+// shuffle), every win, the best of the wins and the moves of every play
+// that ended (won or left). Kept for the scenes, modes and sizes played only
+// (save/Statistics.h).
+class PlayStatistics {
+public:
+    int scene = 0;  // global scene number
+    int mode = 0;   // ModeType index
+    int size = 0;   // GameSize index
+    int plays = 0;
+    int wins = 0;
+    float bestTime = 0;   // seconds of the fastest win; 0 = no win yet
+    int bestScore = 0;
+    int fewestMoves = 0;  // moves of the win with fewest; 0 = no win yet
+    int moves = 0;        // moves of every play that ended
+    bool operator==(const PlayStatistics&) const = default;
+    template <class V> void VisitFields(V&& v) {
+        v("scene", scene);
+        v("mode", mode);
+        v("size", size);
+        v("plays", plays);
+        v("wins", wins);
+        v("bestTime", bestTime);
+        v("bestScore", bestScore);
+        v("fewestMoves", fewestMoves);
+        v("moves", moves);
+    }
+};
+
 class GamePersistence {
 public:
     // The live record; replaced only by SaveLoad's Load, CreateNewGame and Reset.
@@ -143,6 +172,7 @@ public:
     std::vector<bool> logVars;
     std::vector<LevelCompletionLogItem> logLevelCompletion;
     std::vector<PurchaseInFlight> purchasesInFlight;
+    std::vector<PlayStatistics> levelStatistics;
 
     bool operator==(const GamePersistence&) const = default;
 
@@ -213,4 +243,5 @@ template <class Visitor> void GamePersistence::VisitFields(Visitor&& v) {
     v("logVars", logVars);
     v("logLevelCompletion", logLevelCompletion);
     v("purchasesInFlight", purchasesInFlight);
+    v("levelStatistics", levelStatistics);
 }

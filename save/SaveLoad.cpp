@@ -204,6 +204,10 @@ constexpr IntRange kIntRanges[] = {
     {"dailyQuestGoal", 0, kMaxCount},      {"dailyQuestResetTime", 0, kMaxTicks},
     {"spinnerLastSpun", 0, kMaxTicks},     {"levelsCompleted", 0, kMaxCount},
     {"levelIndex", 0, kMaxCount},          {"bestScore", 0, kMaxCount},
+    {"scene", 0, kMaxCount},               {"mode", 0, 2},
+    {"size", 0, 3},                        {"plays", 0, kMaxCount},
+    {"wins", 0, kMaxCount},                {"fewestMoves", 0, kMaxCount},
+    {"moves", 0, kMaxCount},
 };
 // A float below lo becomes `below`, one above hi becomes `above`.
 struct FloatRange {
@@ -217,6 +221,7 @@ const FloatRange kFloatRanges[] = {
     {"playMeterFill", 0, 2, 0, 1},
     {"volumeBG", 0, 1, 0, 1},
     {"volumeFX", 0, 1, 0, 1},
+    {"bestTime", 0, 1e7, 0, 1e7},
 };
 
 template <class T> std::pair<int64_t, int64_t> IntRangeOf(const char* k) {
@@ -288,7 +293,8 @@ struct Reader {
     const json* Field(const char* k) const {
         auto it = in.find(k);
         if (it != in.end()) return &*it;
-        static const char* const kAddedLater[] = {"charactersFound", "logVars", "logLevelCompletion", "purchasesInFlight"};
+        static const char* const kAddedLater[] = {"charactersFound", "logVars", "logLevelCompletion", "purchasesInFlight",
+                                                 "levelStatistics"};
         if (std::none_of(std::begin(kAddedLater), std::end(kAddedLater), [k](const char* a) { return std::string_view(a) == k; }))
             notes.Missing(where + k);
         return nullptr;

@@ -1,11 +1,46 @@
 #include "scene/TitleScreen.h"
 
 #include "core/GameCore.h"
+#include "core/GameResumePanel.h"
 #include "core/TitleModel.h"
+#include "scene/Panels.h"
 #include "scene/SceneArt.h"
 #include "scene/Widgets.h"
 
 using namespace widgets;
+
+namespace {
+// Over the whole title, in front of its buttons: which puzzle was left, and
+// its two answers.
+void BuildResumePanel(eng::Scene& scene, GameCore& core, eng::GameObject& canvas, const SceneArt& art) {
+    PanelParts parts;
+    auto* panel = MakePanel<GameResumePanel>(scene, {.name = "goResumePanel", .parent = &canvas, .size = {920, 1100},
+                                                     .title = "Continue your puzzle?", .titleSize = 64,
+                                                     .box = art.Sprite("ui/panel.png")},
+                                             &parts);
+    panel->gameCore = &core;
+    panel->textResume = PanelText(scene, "textResume", parts.box, {0, 110}, {780, 420}, "", 54);
+    MakeButton(scene, {.name = "buttonResumeContinue",
+                       .parent = parts.box,
+                       .position = {0, -220},
+                       .size = {560, 170},
+                       .caption = "CONTINUE",
+                       .face = art.Sprite("ui/button_green.png"),
+                       .onClick = [panel] { panel->ClickContinue(); },
+                       .owner = panel,
+                       .fontSize = 68});
+    MakeButton(scene, {.name = "buttonResumeDiscard",
+                       .parent = parts.box,
+                       .position = {0, -395},
+                       .size = {460, 140},
+                       .caption = "NOT NOW",
+                       .face = art.Sprite("ui/button_orange.png"),
+                       .onClick = [panel] { panel->ClickDiscard(); },
+                       .owner = panel,
+                       .fontSize = 56});
+    core.goResumePanel = panel;
+}
+}  // namespace
 
 TitleModel* BuildTitleScreen(eng::Scene& scene, GameCore& core, eng::GameObject& canvas, const SceneArt& art) {
     auto* title = canvas.AddComponent<TitleModel>();
@@ -102,5 +137,6 @@ TitleModel* BuildTitleScreen(eng::Scene& scene, GameCore& core, eng::GameObject&
         if (!go->GetComponent<eng::CanvasGroup>()) go->AddComponent<eng::CanvasGroup>();
         go->SetActive(false);
     }
+    BuildResumePanel(scene, core, canvas, art);
     return title;
 }

@@ -87,6 +87,9 @@ struct FakePuzzle : IPuzzleController, CallLog {
     ModeType CurrentMastery() const override { return mode; }
     GameSize CurrentSize() const override { return size; }
     int Score() const override { return score; }
+    const PuzzleInProgress* PuzzleToResume() override { return nullptr; }
+    void DiscardPuzzleToResume() override {}
+    void ResumePuzzle() override {}
     void ClickPause() override {
         calls.push_back("ClickPause");
         core->gameState = GameSettings::GAME_STATE_PLAYING_PAUSED;

@@ -142,6 +142,7 @@ TEST(OwnPicturesPlay, APngInTilesAndAJpegAsAJigsawPlayedToTheirWinsThreeBadFiles
     EXPECT_GT(record.totalCoins, before.totalCoins) << "the score is paid";
     EXPECT_EQ(record.levelsCompleted, 1) << "no level of the game was played";
     EXPECT_FALSE(record.levels[0].masteries[0].completed);
+    EXPECT_TRUE(record.levelStatistics.empty()) << "no scene's figures";
 
     // The JPEG as a jigsaw: back to the first step, swap, the jigsaw, easy.
     ASSERT_TRUE(game.Run("tap @backButton\nwait 1\ntap @buttonModeSWAP\nwait 1\ntap @buttonShapeJigsaw\nwait 0.5\n"
@@ -149,6 +150,8 @@ TEST(OwnPicturesPlay, APngInTilesAndAJpegAsAJigsawPlayedToTheirWinsThreeBadFiles
                          "screenshot jpeg-detail.png\ntap @buttonClassicPlay\nwait 3\ntap @buttonPlay\nwait 2.5\n"
                          "screenshot jigsaw-level.png\n"))
         << game.error;
+    EXPECT_FALSE(std::filesystem::exists(game.dataDir() / "puzzle-in-progress.json"))
+        << "a picture of the player's own is not kept to resume";
     ASSERT_EQ(game.core()->gameState, S::GAME_STATE_PLAYING_ENGINE);
     EXPECT_EQ(game.logic()->plan.layout, LayoutType::Jigsaw);
     EXPECT_EQ(game.logic()->puzzlePieces[0], nullptr) << "a jigsaw has no frame";

@@ -268,7 +268,13 @@ TEST_F(LevelExit, VolumesSetWhilePausedAreSavedAndEndingEarlyBooksNothingElse) {
     ExpectPiecesGone(pieces);
     Step(0.6f);
     EXPECT_FALSE(logic->goPausePanel->gameObject().activeInHierarchy());
-    EXPECT_TRUE(before == Record()) << "no coins, stars, masteries or levels completed booked";
+    // Only the statistics count the play that was left, with its moves and no win.
+    GamePersistence expected = before;
+    expected.levelStatistics = Record().levelStatistics;
+    EXPECT_TRUE(expected == Record()) << "no coins, stars, masteries or levels completed booked";
+    ASSERT_EQ(Record().levelStatistics.size(), 1u);
+    EXPECT_EQ(Record().levelStatistics[0].wins, 0);
+    EXPECT_EQ(Record().levelStatistics[0].moves, 2) << "the walkthrough's swap and this one";
     EXPECT_EQ(game.EventCount("level_end_0"), 0);
 
     game.engine->prefs().FlushSync();

@@ -68,7 +68,7 @@ TEST_F(SaveTest, StoredKeysFollowTheFieldOrder) {
         "dailyQuestGoal", "dailyQuestResetTime", "dailyQuestTitle", "spinnerVisible", "spinnerActive",
         "spinnerLastSpun", "levelsCompleted", "volumeBG", "volumeFX", "longTermNotificationId", "levels",
         "mapsUnlocked", "classicMapsUnlocked", "superChestsUnlocked", "charactersFound", "tutorialsShown", "logVars",
-        "logLevelCompletion", "purchasesInFlight"};
+        "logLevelCompletion", "purchasesInFlight", "levelStatistics"};
     auto record = SaveLoad::NewRecord(1);
     auto text = SaveLoad::ToText(*record);
     auto parsed = nlohmann::ordered_json::parse(text);

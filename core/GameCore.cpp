@@ -5,6 +5,7 @@
 #include "core/BasicCanvasFader.h"
 #include "core/ReturnToMap.h"
 #include "core/TitleModel.h"
+#include "core/PlaySettings.h"
 #include "core/TouchHandler.h"
 #include "platform/Ads.h"
 #include "engine/Debug.h"
@@ -103,6 +104,7 @@ void GameCore::InitializeCore() {
     localNotificationHandler->ResetFourDayNotification();
     SetBGVolume(Save().volumeBG);
     SetFXVolume(Save().volumeFX);
+    ApplyPlaySettings(scene());
 
     bundleState.assign(gameConfig->ASSET_BUNDLE_SET_NAMES.size(), GameSettings::BUNDLE_STATE_NOT_LOADED);
     // The first world's packs ship in the data folder.
@@ -408,6 +410,12 @@ void GameCore::PlaySound(int index) {
         return;
     }
     soundEffects[static_cast<size_t>(index)]->Play();
+}
+
+void GameCore::ChangePlaySetting(PlaySetting setting, bool on) {
+    SetPlaySetting(setting, on);
+    SaveLoad::Save(engine().prefs());
+    ApplyPlaySettings(scene());
 }
 
 void GameCore::SetBGVolume(float v) {

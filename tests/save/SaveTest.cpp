@@ -106,7 +106,7 @@ TEST_F(SaveTest, EveryKindOfFieldReadsBackAsWritten) {
 // true or false is refused whole (the ordinary fallback to the backup).
 TEST_F(SaveTest, AccessibilitySettingsDefaultOffAndRoundTrip) {
     GamePersistence old;
-    ASSERT_TRUE(SaveLoad::FromText(R"({"totalCoins": 7, "volumeFX": 0.3})", old));
+    ASSERT_TRUE(SaveLoad::FromText(R"({"totalCoins": 7, "volumeFX": 0.3, "levels": [{}]})", old));
     EXPECT_FALSE(old.outlineSelection);
     EXPECT_FALSE(old.largeText);
     EXPECT_FALSE(old.reducedMotion);
@@ -121,7 +121,7 @@ TEST_F(SaveTest, AccessibilitySettingsDefaultOffAndRoundTrip) {
     EXPECT_TRUE(back.reducedMotion);
 
     GamePersistence bad;
-    EXPECT_FALSE(SaveLoad::FromText(R"({"largeText": "yes"})", bad));
+    EXPECT_FALSE(SaveLoad::FromText(R"({"largeText": "yes", "levels": [{}]})", bad));
 }
 
 TEST_F(SaveTest, MissingFieldsKeepTheirConstructorValues) {

@@ -27,12 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // A returning player's record: past every first-time page, the powerups unlocked.
-fs::path ReturningPlayer(bool reducedMotion) {
-    return FolderWithReturningPlayer([reducedMotion](GamePersistence& record) {
+fs::path ReturningPlayer(bool reducedMotion, bool largeText = false) {
+    return FolderWithReturningPlayer([reducedMotion, largeText](GamePersistence& record) {
         record.levelsCompleted = 5;
         record.totalCoins = 12345;
         record.powerupHintUnlocked = record.powerupSwapUnlocked = record.powerupSuperSwapUnlocked = true;
         record.reducedMotion = reducedMotion;
+        record.largeText = largeText;
     });
 }
 
@@ -57,10 +58,10 @@ int PixelsNear(const fs::path& shot, eng::Color color, int tolerance = 24) {
 
 class Accessibility : public ::testing::TestWithParam<WindowSize> {
 protected:
-    void Open(bool reducedMotion) {
+    void Open(bool reducedMotion, bool largeText = false) {
         game = std::make_unique<GlesGame>(GlesGame::Options{.width = GetParam().width,
                                                             .height = GetParam().height,
-                                                            .dir = ReturningPlayer(reducedMotion),
+                                                            .dir = ReturningPlayer(reducedMotion, largeText),
                                                             .frameSeconds = 1.0f / 30});
         if (!game->engine) GTEST_SKIP() << "no offscreen GLES here: " << game->error;
         keep = ScreensToKeep();
@@ -143,6 +144,20 @@ TEST_P(Accessibility, ReducedMotionHoldsAChestStillAndStillGivesItsPrize) {
     ASSERT_TRUE(game->Run("tap @buttonBackToMap\nwait 1.5\n")) << game->error;
     EXPECT_TRUE(game->SavedRecord().reducedMotion);
     eng::SetShakesStill(false);
+    std::printf("screens in %s\n", (keep.empty() ? game->dir : keep).c_str());
+}
+
+// A record stored with larger text: the map, its pause panel (the toggle
+// shown on) and a level's detail, every label inside its box.
+TEST_P(Accessibility, LargerTextFromTheRecordOnTheMapAndItsPanels) {
+    Open(false, true);
+    ASSERT_TRUE(game->Run("wait 8\ntap @goButtonPlay\nwait 1\ntap @worldTab1\nwait 2\n")) << game->error;
+    Shot("tap @buttonMapPause\nwait 0.8\n", "access-large-map-pause", "goPausePanelBox");
+    EXPECT_TRUE(game->Shows("toggleLargeTextCheck"));
+    EXPECT_FALSE(game->Shows("toggleOutlineCheck"));
+    ASSERT_FALSE(ShootScreen(*game, GetParam(), "tap @buttonPauseContinue\nwait 0.8\n", "access-large-map", keep).empty());
+    ExpectLabelsFit(*game, "the map with larger text");
+    Shot("tap @LevelHolderSprite0\nwait 1\n", "access-large-detail", "goDetailPanelBox");
     std::printf("screens in %s\n", (keep.empty() ? game->dir : keep).c_str());
 }
 

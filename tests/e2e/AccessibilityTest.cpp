@@ -14,6 +14,8 @@
 
 #include "core/PlaySettings.h"
 #include "engine/Shake.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
 #include "engine/Texture.h"
 #include "engine/UI.h"
 #include "play/PuzzleLogic.h"
@@ -158,6 +160,65 @@ TEST_P(Accessibility, LargerTextFromTheRecordOnTheMapAndItsPanels) {
     ASSERT_FALSE(ShootScreen(*game, GetParam(), "tap @buttonPauseContinue\nwait 0.8\n", "access-large-map", keep).empty());
     ExpectLabelsFit(*game, "the map with larger text");
     Shot("tap @LevelHolderSprite0\nwait 1\n", "access-large-detail", "goDetailPanelBox");
+    std::printf("screens in %s\n", (keep.empty() ? game->dir : keep).c_str());
+}
+
+// The 200-odd-piece board of level 0 at its insane size: whole, zoomed in
+// by the wheel about a point, dragged with the right button, the keyboard's
+// cursor moved onto a piece and that piece selected with space, and a tap
+// on the zoomed board selecting the piece drawn under it.
+TEST_P(Accessibility, ADenseBoardZoomedWithTheKeyboardCursor) {
+    Open(false);
+    ASSERT_TRUE(game->Run("wait 8\ntap @goButtonPlay\nwait 1\ntap @worldTab1\nwait 2\ntap @LevelHolderSprite0\nwait 1\n"
+                          "tap @buttonPlaySwap\nwait 0.5\ntap @buttonSizeInsane\nwait 2.5\ntap @buttonPlay\nwait 2.5\n"))
+        << game->error;
+    PuzzleLogic* logic = game->logic();
+    ASSERT_GE(logic->PlayableCount(), BoardZoom::kMinPieces);
+    ASSERT_TRUE(logic->boardZoom().enabled());
+    ASSERT_FALSE(ShootScreen(*game, GetParam(), "", "access-dense-whole", keep).empty());
+
+    const eng::Vec2 px{static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+    eng::Input& in = game->engine->input();
+    in.Wheel(5, {px.x * 0.3f, px.y * 0.6f});
+    ASSERT_TRUE(game->Run("wait 1\n")) << game->error;
+    EXPECT_GT(logic->boardZoom().zoom(), 2.4f);
+    in.SecondaryButton(true, px * 0.5f);
+    ASSERT_TRUE(game->Run("wait 0.1\n")) << game->error;
+    in.MouseMove(px * 0.5f + eng::Vec2{px.x * 0.1f, 0});
+    ASSERT_TRUE(game->Run("wait 0.1\n")) << game->error;
+    in.SecondaryButton(false, px * 0.5f + eng::Vec2{px.x * 0.1f, 0});
+    ASSERT_TRUE(game->Run("wait 0.8\n")) << game->error;
+    for (eng::KeyCode k : {eng::KeyCode::Left, eng::KeyCode::Up, eng::KeyCode::Space}) {
+        in.KeyDown(k);
+        ASSERT_TRUE(game->Run("wait 0.1\n")) << game->error;
+        in.KeyUp(k);
+        ASSERT_TRUE(game->Run("wait 0.2\n")) << game->error;
+    }
+    ASSERT_FALSE(ShootScreen(*game, GetParam(), "wait 0.6\n", "access-dense-zoomed-cursor", keep).empty());
+    ASSERT_GT(logic->cursorSlot(), 0);
+    ASSERT_NE(logic->cursorObject(), nullptr);
+    EXPECT_EQ(logic->selectedPuzzlePiece, logic->FindPieceBySlotId(logic->cursorSlot()));
+    // The cursor's piece is in view.
+    eng::Vec3 s = game->core()->cameraEngine->WorldToScreenPoint(logic->cursorObject()->transform().position());
+    EXPECT_TRUE(s.x > 0 && s.x < px.x && s.y > 0 && s.y < px.y) << s.x << ", " << s.y;
+
+    // Put down with space, then a tap in the zoomed view takes the piece drawn there.
+    in.KeyDown(eng::KeyCode::Space);
+    ASSERT_TRUE(game->Run("wait 0.1\n")) << game->error;
+    in.KeyUp(eng::KeyCode::Space);
+    ASSERT_TRUE(game->Run("wait 0.3\n")) << game->error;
+    ASSERT_EQ(logic->selectedPuzzlePiece, nullptr);
+    const eng::Vec2 tap{px.x * 0.55f, px.y * 0.45f};
+    eng::Ray ray = game->core()->cameraEngine->ScreenPointToRay(tap);
+    auto hit = game->engine->physics().Raycast(game->engine->scene(), ray);
+    ASSERT_TRUE(hit.has_value());
+    in.PointerDown(0, tap);
+    ASSERT_TRUE(game->Run("wait 0.1\n")) << game->error;
+    in.PointerUp(0, tap);
+    ASSERT_TRUE(game->Run("wait 0.4\n")) << game->error;
+    ASSERT_NE(logic->selectedPuzzlePiece, nullptr);
+    EXPECT_EQ(&logic->selectedPuzzlePiece->gameObject(), hit->gameObject);
+    ShootScreen(*game, GetParam(), "", "access-dense-zoomed-tap", keep);
     std::printf("screens in %s\n", (keep.empty() ? game->dir : keep).c_str());
 }
 

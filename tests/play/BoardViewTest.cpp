@@ -271,3 +271,29 @@ TEST(OutlineRing, RingsASquareAndRefusesADegenerateMesh) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reduced motion thins the level's effects to a third (the pieces' sparkles
+// with them) and turning it off brings back their own counts.
+TEST_F(BoardView, ReducedMotionThinsTheLevelsParticlesAndBringsThemBack) {
+    StartLevel(1, ModeType::Swap, GameSize::Medium);
+    const eng::ParticleDesc own = logic->firework1->desc;
+    const eng::ParticleDesc ownSparkle = Piece(1)->sparkle()->desc;
+    ASSERT_FALSE(own.bursts.empty());
+    Record().reducedMotion = true;
+    logic->ApplyMotionSetting();
+    logic->ApplyMotionSetting();  // twice: still a third, not a ninth
+    const eng::ParticleDesc& thin = logic->firework1->desc;
+    EXPECT_FLOAT_EQ(thin.emissionRate, own.emissionRate * PuzzleLogic::kReducedParticleShare);
+    EXPECT_EQ(thin.bursts[0].count, std::max(1, static_cast<int>(std::lround(own.bursts[0].count / 3.0f))));
+    EXPECT_LT(thin.maxParticles, own.maxParticles);
+    EXPECT_FLOAT_EQ(Piece(1)->sparkle()->desc.emissionRate, ownSparkle.emissionRate / 3);
+    Record().reducedMotion = false;
+    logic->ApplyMotionSetting();
+    EXPECT_FLOAT_EQ(logic->firework1->desc.emissionRate, own.emissionRate);
+    EXPECT_EQ(logic->firework1->desc.bursts[0].count, own.bursts[0].count);
+    EXPECT_EQ(logic->firework1->desc.maxParticles, own.maxParticles);
+}
+
+}  // namespace

@@ -98,7 +98,8 @@ TEST_P(Accessibility, TogglesLargerTextAndTheSelectionOutline) {
     EXPECT_TRUE(saved.largeText);
     EXPECT_FALSE(saved.reducedMotion);
 
-    // Back to play: a tapped piece shows its outline band and its check mark.
+    // Back to play by the back key: a tapped piece shows its outline band
+    // and its check mark.
     ASSERT_TRUE(game->Run("key back\nwait 0.8\n")) << game->error;
     const fs::path before = ShootScreen(*game, GetParam(), "", "access-board", keep);
     // A piece still away from home (one at home is matched, and takes no tap).

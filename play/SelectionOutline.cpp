@@ -65,14 +65,16 @@ eng::Vec2 SmallerSide(const eng::Mesh& piece, float& faceZ, eng::Vec2& topRight)
 
 }  // namespace
 
-eng::MeshPtr OutlineRing(const eng::Mesh& piece, float width, float grow) {
+eng::MeshPtr OutlineRing(const eng::Mesh& piece, float width, float grow, bool back) {
     std::vector<eng::Vec2> points;
     points.reserve(piece.vertices.size());
-    float faceZ = 1e30f;
+    float front = 1e30f, rear = -1e30f;
     for (const eng::Vec3& v : piece.vertices) {
         points.push_back(v.xy());
-        faceZ = std::min(faceZ, v.z);
+        front = std::min(front, v.z);
+        rear = std::max(rear, v.z);
     }
+    const float faceZ = back ? rear : front;
     std::vector<eng::Vec2> hull = Hull(std::move(points));
     if (hull.empty()) return nullptr;
     const std::vector<eng::Vec2> outer = Grow(hull, grow), inner = Grow(hull, grow - width);
@@ -83,13 +85,16 @@ eng::MeshPtr OutlineRing(const eng::Mesh& piece, float width, float grow) {
         mesh->vertices.push_back({outer[i].x, outer[i].y, faceZ});
     }
     mesh->uv.assign(mesh->vertices.size(), {0.5f, 0.5f});
-    mesh->normals.assign(mesh->vertices.size(), {0, 0, -1});
+    mesh->normals.assign(mesh->vertices.size(), {0, 0, back ? 1.0f : -1.0f});
     std::vector<int> tris;
     for (size_t i = 0; i < n; ++i) {
         const int a = static_cast<int>(2 * i), b = a + 1;
         const int c = static_cast<int>(2 * ((i + 1) % n)), d = c + 1;
-        // Clockwise seen from the front (-z).
-        tris.insert(tris.end(), {a, d, b, a, c, d});
+        // Clockwise seen from the side the ring faces.
+        if (back)
+            tris.insert(tris.end(), {a, b, d, a, d, c});
+        else
+            tris.insert(tris.end(), {a, d, b, a, c, d});
     }
     mesh->SetSubMeshCount(1);
     mesh->SetTriangles(std::move(tris), 0);
@@ -106,6 +111,9 @@ eng::GameObject* MakeOutline(eng::Scene& scene, eng::GameObject& parent, const e
     eng::MeshPtr edge = OutlineRing(piece, band * 1.6f, grow + band * 0.3f);
     eng::MeshPtr bright = OutlineRing(piece, band, grow);
     if (!edge || !bright) return nullptr;
+    // The same ring on the slab's back, for a piece turned face down.
+    eng::MeshPtr edgeBack = OutlineRing(piece, band * 1.6f, grow + band * 0.3f, true);
+    eng::MeshPtr brightBack = OutlineRing(piece, band, grow, true);
 
     eng::GameObject* root = scene.CreateObject(look.name, &parent);
     auto ring = [&](const char* name, eng::MeshPtr mesh, eng::Color color, float z) {
@@ -121,6 +129,8 @@ eng::GameObject* MakeOutline(eng::Scene& scene, eng::GameObject& parent, const e
     // The bright band lies a little nearer the camera than its dark edge.
     ring("OutlineEdge", edge, kEdge, -0.01f);
     ring("OutlineBand", bright, look.band, -0.02f);
+    ring("OutlineEdgeBack", edgeBack, kEdge, 0.01f);
+    ring("OutlineBandBack", brightBack, look.band, 0.02f);
     if (look.mark && look.mark->size().x > 0) {
         eng::GameObject* mark = scene.CreateObject("OutlineMark", root);
         const float s = kMarkShare * side / look.mark->size().x;

@@ -3,8 +3,9 @@
 // alone: the selected piece's thick outline with its check mark (shown with
 // the sparkle while the outline setting is on) and the keyboard's cursor.
 // The ring is a mesh of its own, a dark edge under a bright band, laid just
-// in front of the piece's face around the piece's silhouette (the convex
-// hull of its face, grown outwards), so it reads on any picture.
+// in front of the piece's face (and behind its back, for a piece turned face
+// down) around the piece's silhouette (the convex hull of its outline, grown
+// outwards), so it reads on any picture.
 
 #include <string>
 
@@ -13,9 +14,10 @@
 #include "engine/Render.h"
 
 // The ring around `piece` (a piece mesh, its face towards -z), `width`
-// world units wide, whose outer edge lies `grow` outside the silhouette.
-// Empty when the piece has fewer than three distinct corners.
-eng::MeshPtr OutlineRing(const eng::Mesh& piece, float width, float grow);
+// world units wide, whose outer edge lies `grow` outside the silhouette, on
+// the face or (`back`) on the slab's back, facing away from it. Empty when
+// the piece has fewer than three distinct corners.
+eng::MeshPtr OutlineRing(const eng::Mesh& piece, float width, float grow, bool back = false);
 
 struct OutlineLook {
     std::string name;

@@ -265,6 +265,17 @@ TEST(OutlineRing, RingsASquareAndRefusesADegenerateMesh) {
     EXPECT_NEAR(ring->bounds().Min().x, -0.05f, 1e-5f);
     EXPECT_NEAR(ring->bounds().Max().y, 1.05f, 1e-5f);
     for (const eng::Vec3& v : ring->vertices) EXPECT_FLOAT_EQ(v.z, -0.2f) << "on the face";
+    eng::MeshPtr back = OutlineRing(square, 0.1f, 0.05f, true);
+    ASSERT_NE(back, nullptr);
+    for (const eng::Vec3& v : back->vertices) EXPECT_FLOAT_EQ(v.z, 0) << "on the back";
+    // Each ring faces its own side: the first triangle's winding is reversed.
+    auto turn = [](const eng::Mesh& m) {
+        const auto& t = m.GetTriangles(0);
+        eng::Vec3 a = m.vertices[static_cast<size_t>(t[0])], b = m.vertices[static_cast<size_t>(t[1])],
+                  c = m.vertices[static_cast<size_t>(t[2])];
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    EXPECT_LT(turn(*ring) * turn(*back), 0);
     eng::Mesh line;
     line.vertices = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}};
     EXPECT_EQ(OutlineRing(line, 0.1f, 0), nullptr);

@@ -39,7 +39,8 @@ void BasicCanvasFader::HideNow() {
 
 float BasicCanvasFader::Progress() const {
     // A zero duration fades at once (and never divides 0 by 0).
-    return fadeSeconds > 0 ? (Now() - startTime) / fadeSeconds : 1.0f;
+    const float seconds = quickFades_ ? fadeSeconds * kQuickFadeShare : fadeSeconds;
+    return seconds > 0 ? (Now() - startTime) / seconds : 1.0f;
 }
 
 void BasicCanvasFader::Update() {

@@ -23,6 +23,10 @@ public:
     // alpha) needs it: a fade-out cut short when its canvas was switched off
     // would otherwise finish on it.
     void HideNow();
+    // Reduced motion: every fade takes kQuickFadeShare of its time.
+    static void SetQuickFades(bool quick) { quickFades_ = quick; }
+    static bool quickFades() { return quickFades_; }
+    static constexpr float kQuickFadeShare = 0.4f;
 
 protected:
     void Update() override;
@@ -41,4 +45,5 @@ private:
     float startTime = 0;
     float fadeSeconds = 0.5f;
     float t = 0;
+    static inline bool quickFades_ = false;
 };

@@ -6,6 +6,7 @@
 #include "core/GameResumePanel.h"
 #include "core/ReturnToMap.h"
 #include "core/TitleModel.h"
+#include "core/PlaySettings.h"
 #include "core/TouchHandler.h"
 #include "platform/Ads.h"
 #include "engine/Debug.h"
@@ -105,6 +106,7 @@ void GameCore::InitializeCore() {
     localNotificationHandler->ResetFourDayNotification();
     SetBGVolume(Save().volumeBG);
     SetFXVolume(Save().volumeFX);
+    ApplyPlaySettings(scene());
 
     bundleState.assign(gameConfig->ASSET_BUNDLE_SET_NAMES.size(), GameSettings::BUNDLE_STATE_NOT_LOADED);
     // The first world's packs ship in the data folder.
@@ -454,6 +456,12 @@ void GameCore::PlaySound(int index) {
         return;
     }
     soundEffects[static_cast<size_t>(index)]->Play();
+}
+
+void GameCore::ChangePlaySetting(PlaySetting setting, bool on) {
+    SetPlaySetting(setting, on);
+    SaveLoad::Save(engine().prefs());
+    ApplyPlaySettings(scene());
 }
 
 void GameCore::SetBGVolume(float v) {

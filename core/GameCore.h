@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/GameSettings.h"
+#include "core/PlaySettings.h"
 #include "core/ScreenControllers.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
@@ -150,6 +151,8 @@ public:
     void PlaySound(int index);
     void SetBGVolume(float v);
     void SetFXVolume(float v);
+    // A setting of the pause panels' toggles: stored, saved and applied.
+    void ChangePlaySetting(PlaySetting setting, bool on);
     void ClickPlay();
     // The map comes up; on a day whose daily chest is still due it comes up
     // with the chest waiting (under the world chooser when that is up).

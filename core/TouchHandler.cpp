@@ -112,7 +112,54 @@ void TouchHandler::HandleTouches() {
         if (area->clouds) area->clouds->transform().localPosition = scrollPositionClouds;
         return;
     }
+    if (puzzle && HandleBoardView()) return;
     if (input.touchCount() > 0) HandleFirstTouch(nullptr);
+}
+
+bool TouchHandler::HandleBoardView() {
+    if (!zoomArea_.active || !zoomArea_.active()) {
+        pinching_ = pinchUsedTouches_ = dragging_ = false;
+        return false;
+    }
+    eng::Input& input = engine().input();
+    float wheel = input.GetAxis("Mouse ScrollWheel");
+    if (std::fabs(wheel) > kStill) zoomArea_.zoom(input.wheelPosition(), std::pow(WHEEL_ZOOM_STEP, wheel));
+
+    if (input.GetMouseButton(1)) {
+        eng::Vec2 at = input.mousePosition();
+        if (dragging_) zoomArea_.pan(dragFrom_, at);
+        dragging_ = true;
+        dragFrom_ = at;
+    } else {
+        dragging_ = false;
+    }
+
+    // The first two touches still down make the pinch.
+    const eng::Touch* held[2] = {nullptr, nullptr};
+    int count = 0;
+    for (const eng::Touch& t : input.touches())
+        if (t.phase != eng::TouchPhase::Ended && t.phase != eng::TouchPhase::Canceled && count < 2) held[count++] = &t;
+    if (count == 2) {
+        eng::Vec2 middle = (held[0]->position + held[1]->position) * 0.5f;
+        float spread = (held[0]->position - held[1]->position).Length();
+        if (pinching_) {
+            if (pinchSpread_ > 1 && spread > 1) zoomArea_.zoom(middle, spread / pinchSpread_);
+            zoomArea_.pan(pinchMiddle_, middle);
+        }
+        pinching_ = pinchUsedTouches_ = true;
+        pinchMiddle_ = middle;
+        pinchSpread_ = spread;
+        scrolling = false;
+        return true;
+    }
+    pinching_ = false;
+    // The fingers of a pinch lift one by one and tap nothing; the next touch
+    // after all have lifted is a tap again.
+    if (pinchUsedTouches_) {
+        if (input.touchCount() == 0) pinchUsedTouches_ = false;
+        return true;
+    }
+    return false;
 }
 
 void TouchHandler::HandleFirstTouch(const ScrollArea* area) {

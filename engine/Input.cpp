@@ -81,7 +81,9 @@ void Input::BeginFrame(float now) {
     pending_ = std::move(deferred);
 
     wheelThisFrame_ = wheel_;
+    wheelAtThisFrame_ = wheelAt_;
     wheel_ = 0;
+    secondaryDown_ = secondaryPending_;
     pressedThisFrame_.clear();
     for (KeyCode k : pendingDown_)
         if (std::find(held_.begin(), held_.end(), k) == held_.end()) {
@@ -104,6 +106,10 @@ void Input::PointerMove(int id, Vec2 pos) {
 }
 void Input::PointerUp(int id, Vec2 pos) { pending_.push_back({PendingEvent::Up, id, pos}); }
 void Input::PointerCancel(int id) { pending_.push_back({PendingEvent::Cancel, id, {}}); }
+void Input::SecondaryButton(bool down, Vec2 pos) {
+    secondaryPending_ = down;
+    mousePosition_ = pos;
+}
 void Input::KeyDown(KeyCode k) { pendingDown_.push_back(k); }
 void Input::KeyUp(KeyCode k) { pendingUp_.push_back(k); }
 
@@ -116,6 +122,7 @@ void Input::ResetInputAxes() {
     held_.clear();
     pressedThisFrame_.clear();
     wheelThisFrame_ = 0;
+    secondaryDown_ = secondaryPending_ = false;
     for (auto& t : touches_) t.phase = TouchPhase::Canceled;
     mouseDown_ = false;
 }

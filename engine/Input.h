@@ -1,7 +1,9 @@
 #pragma once
 // Input state for one frame: touches with phases, the mouse (which is touch 0
-// on a desktop), the wheel as the "Mouse ScrollWheel" axis, held keys
-// (Escape is the back key), typed text, files dropped on the window and the
+// on a desktop; its right button is held apart, for dragging a view), the
+// wheel as the "Mouse ScrollWheel" axis with the point it turned over, held
+// keys (Escape is the back key; arrows move a cursor), typed text, files
+// dropped on the window and the
 // accelerometer. An
 // IInputSource fills it once per frame: SDL events, or a script.
 
@@ -22,7 +24,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { Escape, Return, Backspace, Space, F1, F12 };
+enum class KeyCode { Escape, Return, Backspace, Space, F1, F12, Left, Right, Up, Down };
 
 class Input {
 public:
@@ -35,7 +37,15 @@ public:
     void PointerUp(int id, Vec2 pos);
     void PointerCancel(int id);
     void MouseMove(Vec2 pos) { mousePosition_ = pos; }
-    void Wheel(float amount) { wheel_ += amount; }
+    // A wheel turn over `pos` (screen pixels, as the pointer's).
+    void Wheel(float amount, Vec2 pos) {
+        wheel_ += amount;
+        wheelAt_ = pos;
+    }
+    void Wheel(float amount) { Wheel(amount, mousePosition_); }
+    // The right mouse button, pressed and released at `pos`; moves while it is
+    // held come as MouseMove.
+    void SecondaryButton(bool down, Vec2 pos);
     void KeyDown(KeyCode k);
     void KeyUp(KeyCode k);
     void TextTyped(const std::string& utf8) { typed_ += utf8; }
@@ -48,11 +58,14 @@ public:
     const Touch& GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
     const std::vector<Touch>& touches() const { return touches_; }
     Vec2 mousePosition() const { return mousePosition_; }
-    bool GetMouseButton(int button) const { return button == 0 && mouseDown_; }
+    // Button 0 is the left (touch 0), 1 the right.
+    bool GetMouseButton(int button) const { return button == 0 ? mouseDown_ : button == 1 && secondaryDown_; }
     bool GetMouseButtonDown(int button) const { return button == 0 && mousePressedThisFrame_; }
     bool GetMouseButtonUp(int button) const { return button == 0 && mouseReleasedThisFrame_; }
     // "Mouse ScrollWheel": wheel notches this frame.
     float GetAxis(const std::string& name) const { return name == "Mouse ScrollWheel" ? wheelThisFrame_ : 0.0f; }
+    // Where the pointer stood at the last wheel turn of this frame.
+    Vec2 wheelPosition() const { return wheelAtThisFrame_; }
     bool GetKey(KeyCode k) const;
     bool GetKeyDown(KeyCode k) const;
     const std::string& typedText() const { return typedThisFrame_; }
@@ -74,6 +87,8 @@ private:
     Vec2 mousePosition_;
     bool mouseDown_ = false, mousePressedThisFrame_ = false, mouseReleasedThisFrame_ = false;
     float wheel_ = 0, wheelThisFrame_ = 0;
+    Vec2 wheelAt_, wheelAtThisFrame_;
+    bool secondaryDown_ = false, secondaryPending_ = false;
     std::vector<KeyCode> held_, pressedThisFrame_, pendingDown_, pendingUp_;
     std::string typed_, typedThisFrame_;
     std::vector<std::string> dropped_, droppedThisFrame_;

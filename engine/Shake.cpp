@@ -11,6 +11,7 @@ namespace eng {
 namespace {
 
 constexpr float kOffsetScale = 0.1f;
+bool shakesStill = false;
 
 Vec3 InsideUnitSphere(Random& random) {
     for (;;) {
@@ -36,6 +37,7 @@ Routine ShakeRoutine(Engine& engine, Handle<GameObject> target, ShakeDesc desc, 
     const Vec3 rest = desc.local ? t.localPosition : t.position();
     const Quat restRotation = t.rotation();
     auto place = [&](float offsetScale, float angle) {
+        if (shakesStill) return;
         Vec3 offset = InsideUnitSphere(engine.random()) * offsetScale;
         Vec3 p{rest.x + offset.x, rest.y + offset.y, rest.z};
         if (desc.local)
@@ -76,6 +78,9 @@ Routine ShakeRoutine(Engine& engine, Handle<GameObject> target, ShakeDesc desc, 
 }
 
 }  // namespace
+
+void SetShakesStill(bool still) { shakesStill = still; }
+bool ShakesStill() { return shakesStill; }
 
 RoutineId ShakeObject(Component& owner, GameObject& target, ShakeDesc desc, std::function<void()> done) {
     if (!(desc.decreasePoint < desc.totalDuration)) {

@@ -30,6 +30,12 @@ struct ShakeDesc {
 // object alone and returns a null id.
 RoutineId ShakeObject(Component& owner, GameObject& target, ShakeDesc desc, std::function<void()> done = {});
 
+// Reduced motion: while set, a shake holds its object still at rest for the
+// time it would have shaken, so what waits for it (a reward) comes at the
+// same moment.
+void SetShakesStill(bool still);
+bool ShakesStill();
+
 // One shake at a time, and the reward shown in the first frame after it:
 // Shake() is ignored (false) while a shake runs; Ended() answers true once,
 // in the first check after the shake has finished.

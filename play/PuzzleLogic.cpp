@@ -11,13 +11,16 @@
 #include "geometry/ShapeFactoryDebugger.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Particles.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "play/BoardCursor.h"
 #include "play/GamePausePanel.h"
 #include "play/PuzzlePiece.h"
 #include "play/PuzzlePieceFactory.h"
 #include "play/PuzzleWinPanel.h"
+#include "play/SelectionOutline.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
 #include "save/Statistics.h"
@@ -142,6 +145,7 @@ void PuzzleLogic::InitializeLevel(int scene, ModeType mastery, GameSize size, bo
     pieceMaterials[2] = pieceSideMaterial;
 
     TutorialGate();
+    ApplyMotionSetting();
 
     const GamePersistence& save = *GamePersistence::current;
     goPausePanel->SetSliderBG(save.volumeBG);
@@ -216,6 +220,7 @@ void PuzzleLogic::CreatePieces() {
     *layout.hideBevel = true;
     correctPieces = pieceFactory_->CreateBorderlessPieces();
     board = Board(PlayableCount(), currentMastery, plan.maxRotations);
+    zoom_.Attach(engineCamera, PlayableCount() >= BoardZoom::kMinPieces);
 }
 
 void PuzzleLogic::PlayClicked() {
@@ -296,6 +301,9 @@ void PuzzleLogic::CleanUp() {
             }
         list->clear();
     }
+    RemoveCursor();
+    cursorSlot_ = 0;
+    zoom_.Attach(engineCamera, false);
     if (gameCore) gameCore->RemoveLiveCameras();
     for (auto& m : pieceMaterials) m = nullptr;
     selectedPuzzlePiece = nullptr;
@@ -331,6 +339,8 @@ void PuzzleLogic::Update() {
     UpdateTimers();
     UpdateClickDelay();
     UpdatePanelFading();
+    zoom_.Step(dt);
+    KeyboardPlay();
     if (goDebugPanel && goDebugPanel->activeInHierarchy()) {
         deltaTime += (dt - deltaTime) * 0.1f;
         if (t - lastUpdate >= 1 && textFPS && deltaTime > 0) {
@@ -340,6 +350,98 @@ void PuzzleLogic::Update() {
         if (textGameState && gameCore) textGameState->text = std::to_string(gameCore->gameState);
     }
     if (bSimulatingWin && gameActive) SimulateWinContinue();
+}
+
+// ---------------------------------------------------------------- play for everyone
+
+void PuzzleLogic::ApplyMotionSetting() {
+    if (baseEffects_.empty())
+        for (eng::ParticleSystem* p : {particlesSelected, particlesMatched, paricleCoinFirework, firework1, firework2,
+                                       firework3, firework4, particlesPowerupSwap, particlesPowerupSuperSwap})
+            if (p) baseEffects_.push_back({p, p->desc});
+    const bool reduced = GamePersistence::current && GamePersistence::current->reducedMotion;
+    const float share = reduced ? kReducedParticleShare : 1;
+    auto fewer = [share](int n) { return n > 0 ? std::max(1, static_cast<int>(std::lround(n * share))) : n; };
+    for (auto& [system, base] : baseEffects_) {
+        system->desc = base;
+        system->desc.emissionRate = base.emissionRate * share;
+        system->desc.maxParticles = fewer(base.maxParticles);
+        for (auto& burst : system->desc.bursts) burst.count = fewer(burst.count);
+    }
+    // The pieces' sparkles are copies of the template, made at set-up.
+    for (int i = 1; i <= PlayableCount(); ++i)
+        if (PuzzlePiece* piece = PieceAt(i); piece && piece->sparkle() && particlesSelected)
+            piece->sparkle()->desc = particlesSelected->desc;
+}
+
+void PuzzleLogic::RefreshSelectionLook() {
+    if (selectedPuzzlePiece) selectedPuzzlePiece->RefreshOutline();
+}
+
+void PuzzleLogic::KeyboardPlay() {
+    if (!gameCore || gameCore->gameState != GameSettings::GAME_STATE_PLAYING_ENGINE || paused_ || puzzlePieces.empty()) {
+        return;
+    }
+    const eng::Input& in = engine().input();
+    const std::pair<eng::KeyCode, eng::Vec2> arrows[] = {{eng::KeyCode::Left, {-1, 0}},
+                                                         {eng::KeyCode::Right, {1, 0}},
+                                                         {eng::KeyCode::Up, {0, 1}},
+                                                         {eng::KeyCode::Down, {0, -1}}};
+    for (auto [key, dir] : arrows)
+        if (in.GetKeyDown(key)) MoveCursor(dir);
+    if (cursorSlot_ > 0 && (in.GetKeyDown(eng::KeyCode::Space) || in.GetKeyDown(eng::KeyCode::Return))) {
+        PuzzlePiece* piece = FindPieceBySlotId(cursorSlot_);
+        // As a tap: a matched piece, hidden, takes none.
+        if (piece && piece->gameObject().activeInHierarchy()) PieceClicked(piece);
+    }
+    PlaceCursor();
+}
+
+void PuzzleLogic::MoveCursor(eng::Vec2 dir) {
+    const int n = PlayableCount();
+    if (n <= 0) return;
+    if (cursorSlot_ <= 0 || cursorSlot_ > n) {
+        // The first key press shows the cursor on the slot nearest the board's middle.
+        eng::Vec2 middle = goPuzzle->transform().position().xy() + eng::Vec2{imageWidth, imageHeight} * 0.5f;
+        float best = 1e30f;
+        for (int s = 1; s <= n; ++s) {
+            float d = (PieceAt(s)->originalPosition.xy() - middle).SqrLength();
+            if (d < best) {
+                best = d;
+                cursorSlot_ = s;
+            }
+        }
+        return;
+    }
+    std::vector<eng::Vec2> centres(static_cast<size_t>(n + 1));
+    for (int s = 1; s <= n; ++s) centres[static_cast<size_t>(s)] = PieceAt(s)->originalPosition.xy();
+    cursorSlot_ = CursorStep(centres, cursorSlot_, dir);
+}
+
+void PuzzleLogic::PlaceCursor() {
+    if (cursorSlot_ <= 0) return;
+    PuzzlePiece* piece = FindPieceBySlotId(cursorSlot_);
+    if (!piece) return;
+    if (piece != cursorPiece_) {
+        RemoveCursor();
+        auto* renderer = piece->GetComponent<eng::MeshRenderer>();
+        if (!renderer || !renderer->mesh) return;
+        cursor_ = MakeOutline(scene(), *goPuzzle, *renderer->mesh, {"keyboardCursor", kCursorBand, nullptr});
+        if (!cursor_) return;
+        cursor_->SetActive(true);
+        cursorPiece_ = piece;
+    }
+    // On the piece wherever it moves or turns, in front of it when it is lifted.
+    const eng::Transform& t = piece->transform();
+    cursor_->transform().localPosition = t.localPosition;
+    cursor_->transform().localRotation = t.localRotation;
+    zoom_.Show(t.position());
+}
+
+void PuzzleLogic::RemoveCursor() {
+    if (cursor_) scene().Destroy(cursor_);
+    cursor_ = nullptr;
+    cursorPiece_ = nullptr;
 }
 
 void PuzzleLogic::PieceClicked(PuzzlePiece* piece) {

@@ -23,8 +23,10 @@
 #include "core/ScreenControllers.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
+#include "engine/Particles.h"
 #include "engine/Tween.h"
 #include "play/Board.h"
+#include "play/BoardZoom.h"
 #include "play/LevelPictureCache.h"
 #include "play/LevelPlan.h"
 #include "engine/Wiring.h"
@@ -97,6 +99,8 @@ public:
     eng::SpritePtr imageHintRegular, imageSwapRegular, imageSuperSwapRegular;
     // The pick-a-chest panel after a map level's win panel.
     GamePickAChest* goPickPanel = nullptr;
+    // The check mark of the selection outline; none: the outline alone.
+    eng::SpritePtr imageSelectionMark;
 
     std::vector<int> autoSwapList;
     float heightPercentage = 0.9f;
@@ -283,6 +287,21 @@ public:
     // The layout generator of the current level (after FinishSetup).
     IShapeFactory* shapeFactory() const { return shapeFactory_.get(); }
 
+    // The view of a dense board: zoomed and panned by the touch handler.
+    BoardZoom& boardZoom() { return zoom_; }
+    // The keyboard's cursor: the slot it stands on (0 before the first
+    // arrow key of a level) and its ring.
+    int cursorSlot() const { return cursorSlot_; }
+    eng::GameObject* cursorObject() const { return cursor_; }
+    // The level's effects as the reduced motion setting wants them: with it
+    // on, a third of the particles.
+    void ApplyMotionSetting();
+    // The selected piece's outline after the outline setting changed.
+    void RefreshSelectionLook();
+    static constexpr float kReducedParticleShare = 1.0f / 3;
+    // The keyboard cursor's band: a cool blue, unlike the selection's gold.
+    static constexpr eng::Color kCursorBand = eng::Color::Hex(0x3FD0FF);
+
 protected:
     void Update() override;
 
@@ -338,6 +357,21 @@ private:
     void FadeFader(eng::GameObject* go, bool in);
     void SetCongratsAlpha(float a);
     float Now() const;
+
+    // Arrow keys move the cursor, space or enter plays the piece under it.
+    void KeyboardPlay();
+    void MoveCursor(eng::Vec2 dir);
+    // The cursor's ring around the piece now on its slot, and kept on it.
+    void PlaceCursor();
+    void RemoveCursor();
+
+    BoardZoom zoom_;
+    int cursorSlot_ = 0;
+    // The piece the cursor's ring was made for.
+    PuzzlePiece* cursorPiece_ = nullptr;
+    eng::GameObject* cursor_ = nullptr;
+    // The effects' own particle counts, before the reduced motion setting.
+    std::vector<std::pair<eng::ParticleSystem*, eng::ParticleDesc>> baseEffects_;
 
     bool paused_ = false;
     // The level has ended and its Continue button has not been pressed yet.

@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/Particles.h"
 #include "play/PuzzleLogic.h"
+#include "play/SelectionOutline.h"
+#include "save/GamePersistence.h"
 
 namespace {
 constexpr float kFlipDegreesPerSecond = 720;
@@ -40,6 +42,7 @@ const Board::Piece& PuzzlePiece::rules() const {
 int PuzzlePiece::MaxRotations() const { return model ? model->board.maxRotations() : 0; }
 
 void PuzzlePiece::ShowSparkle(bool on) {
+    ShowOutline(on);
     if (!selectedParticles) return;
     if (on)
         selectedParticles->Show();
@@ -47,7 +50,24 @@ void PuzzlePiece::ShowSparkle(bool on) {
         selectedParticles->Hide();
 }
 
+void PuzzlePiece::ShowOutline(bool on) {
+    on = on && selected_ && GamePersistence::current && GamePersistence::current->outlineSelection;
+    if (!outline_) {
+        if (!on) return;
+        auto* renderer = GetComponent<eng::MeshRenderer>();
+        if (!renderer || !renderer->mesh) return;
+        outline_ = MakeOutline(scene(), gameObject(), *renderer->mesh,
+                               {"SelectionOutline", kSelectionBand, model ? model->imageSelectionMark : nullptr});
+        if (!outline_) return;
+    }
+    outline_->SetActive(on);
+}
+
+void PuzzlePiece::RefreshOutline() { ShowOutline(selected_ && !isAnimating()); }
+
 void PuzzlePiece::SetSelected(bool selected) {
+    selected_ = selected;
+    ShowOutline(selected);
     if (!selectedParticles) return;
     if (selected) {
         selectedParticles->Show();

@@ -1,6 +1,8 @@
 #pragma once
 // One playable piece of the puzzle (and the frame, id 0) as the player sees
-// it: who it is and its selection sparkle. Where it stands, whether it lies
+// it: who it is and its selection sparkle (with, while the outline setting is
+// on, a thick outline and a check mark, for players who cannot tell the
+// sparkle's colour). Where it stands, whether it lies
 // face down and how far it is turned are the board's (PuzzleLogic::board);
 // the piece reads them from there. Once a move has changed the board, the
 // piece animates it frame by frame: flips (a half turn about the vertical
@@ -25,6 +27,10 @@ public:
 
     void Initialize(int pId, PuzzleLogic* g);
     void SetSelected(bool selected);
+    // The outline shown or put away after the outline setting changed.
+    void RefreshOutline();
+    // The gold of the selection outline's band.
+    static constexpr eng::Color kSelectionBand = eng::Color::Hex(0xFFC21A);
     // Animations of a move the board has just taken: the half turn to the
     // face the board now shows; one step from the index reached to the
     // board's; and a turn from the present pose by the board's index (the
@@ -44,6 +50,8 @@ public:
     bool isAnimating() const { return flipping || rotating; }
     int rotationIndexReached() const { return currentRotationIndex; }
     eng::ParticleSystem* sparkle() const { return selectedParticles; }
+    // The selection outline, once it was first shown.
+    eng::GameObject* outline() const { return outline_; }
 
 protected:
     void Update() override;
@@ -53,6 +61,8 @@ private:
     int MaxRotations() const;
     int RotationStep() const { return MaxRotations() > 0 ? 360 / MaxRotations() : 0; }
     void ShowSparkle(bool on);
+    // The outline follows the sparkle, on the selected piece only.
+    void ShowOutline(bool on);
     // Advances rotateCurrent towards rotateTarget at `speed` degrees per
     // second; returns the signed step taken and whether the target was reached.
     float StepTowardsTarget(float speed, float dt, bool& done);
@@ -62,6 +72,8 @@ private:
 
     PuzzleLogic* model = nullptr;
     eng::ParticleSystem* selectedParticles = nullptr;
+    eng::GameObject* outline_ = nullptr;
+    bool selected_ = false;
     float rotateCurrent = 0;
     float rotateTarget = 0;
     bool flipping = false;

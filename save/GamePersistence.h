@@ -162,6 +162,11 @@ public:
     int levelsCompleted = 0;
     float volumeBG = 0.7f;
     float volumeFX = 0.7f;
+    // Play for everyone: the settings of the pause panels' toggles (all off
+    // in a fresh record and in a stored text from before they existed).
+    bool outlineSelection = false;  // the selected piece also gets a thick outline and a mark
+    bool largeText = false;         // every text a quarter larger, shrunk back only to fit its box
+    bool reducedMotion = false;     // no shakes, fewer particles, quicker fades
     int longTermNotificationId = 0;
     std::vector<Level> levels;
     std::vector<bool> mapsUnlocked;
@@ -233,6 +238,10 @@ template <class Visitor> void GamePersistence::VisitFields(Visitor&& v) {
     v("levelsCompleted", levelsCompleted);
     v("volumeBG", volumeBG);
     v("volumeFX", volumeFX);
+    // Play for everyone.
+    v("outlineSelection", outlineSelection);
+    v("largeText", largeText);
+    v("reducedMotion", reducedMotion);
     v("longTermNotificationId", longTermNotificationId);
     v("levels", levels);
     v("mapsUnlocked", mapsUnlocked);

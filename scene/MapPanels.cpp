@@ -97,11 +97,12 @@ GameLevelDetail* BuildLevelDetail(eng::Scene& scene, GameCore& core, GameMapMode
 GameMapPausePanel* BuildPausePanel(eng::Scene& scene, GameCore& core, GameMapModel& map, const SceneArt& art) {
     auto* pause = PausePanel<GameMapPausePanel>(scene, "goPausePanel", "", core.goMapCanvas, &map, art);
     eng::GameObject* box = &pause->transform().Find("goPausePanelBox")->gameObject();
-    box->GetComponent<eng::RectTransform>()->sizeDelta.y = 1200;
-    box->transform().Find("buttonPauseContinue")->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition.y = -440;
+    // The shared panel's rows end with its toggles; the button goes under them and Continue under it.
+    box->GetComponent<eng::RectTransform>()->sizeDelta.y = 1600;
+    box->transform().Find("buttonPauseContinue")->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition.y = -620;
     MakeButton(scene, {.name = "buttonStatistics",
                        .parent = box,
-                       .position = {0, -255},
+                       .position = {0, -410},
                        .size = {560, 150},
                        .caption = "STATISTICS",
                        .face = art.Sprite("ui/button_blue.png"),

@@ -13,6 +13,7 @@
 
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "scene/PlayToggles.h"
 #include "scene/SceneArt.h"
 #include "scene/Widgets.h"
 
@@ -31,32 +32,34 @@ eng::Button* PriceButton(eng::Scene& scene, const std::string& name, const std::
                          eng::GameObject* parent, eng::Vec2 position, eng::Vec2 size, const std::string& caption,
                          eng::SpritePtr face, const SceneArt& art, eng::Component* owner, std::function<void()> onClick);
 
-// The pause panel: music and effects sliders and the way back.
+// The pause panel: music and effects sliders, the play-for-everyone
+// toggles and the way back.
 template <class Panel, class Model>
 Panel* PausePanel(eng::Scene& scene, const std::string& name, const std::string& tag, eng::GameObject* canvas,
                   Model* model, const SceneArt& art) {
     PanelParts parts;
     auto* pause = MakePanel<Panel>(
-        scene, {.name = name, .parent = canvas, .size = {900, 1000}, .title = "PAUSED", .box = art.Sprite("ui/panel.png")},
+        scene, {.name = name, .parent = canvas, .size = {900, 1400}, .title = "PAUSED", .box = art.Sprite("ui/panel.png")},
         &parts);
     pause->model = model;
-    PanelText(scene, "textMusic", parts.box, {0, 230}, {700, 80}, "MUSIC", 54, "Title");
+    PanelText(scene, "textMusic", parts.box, {0, 430}, {700, 80}, "MUSIC", 54, "Title");
     pause->sliderBG = MakeSlider(scene, {.name = "sliderBG",
                                          .parent = parts.box,
-                                         .position = {0, 140},
+                                         .position = {0, 340},
                                          .size = {640, 60},
                                          .onValueChanged = [pause](float v) { pause->SlideMusic(v); },
                                          .owner = pause});
-    PanelText(scene, "textEffects", parts.box, {0, 0}, {700, 80}, "SOUND EFFECTS", 54, "Title");
+    PanelText(scene, "textEffects", parts.box, {0, 200}, {700, 80}, "SOUND EFFECTS", 54, "Title");
     pause->sliderFX = MakeSlider(scene, {.name = "sliderFX",
                                          .parent = parts.box,
-                                         .position = {0, -90},
+                                         .position = {0, 110},
                                          .size = {640, 60},
                                          .onValueChanged = [pause](float v) { pause->SlideFX(v); },
                                          .owner = pause});
+    BuildPlayToggles(scene, *model->gameCore, parts.box, {0.5f, 0.5f}, -30, art);
     MakeButton(scene, {.name = "button" + tag + "PauseContinue",
                        .parent = parts.box,
-                       .position = {0, -320},
+                       .position = {0, -500},
                        .size = {560, 180},
                        .caption = "CONTINUE",
                        .face = art.Sprite("ui/button_green.png"),

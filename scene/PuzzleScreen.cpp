@@ -6,6 +6,7 @@
 #include "core/GameCore.h"
 #include "core/GameTextObject.h"
 #include "core/TouchHandler.h"
+#include "scene/PlayToggles.h"
 #include "engine/Particles.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
@@ -213,6 +214,9 @@ void BuildWinPanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canva
 // The pause panel's rows in the level's mode, set each time it opens: a
 // classic level has no powerups, so its panel has no way into the bank and
 // closes up the gap it would leave.
+// The room the play-for-everyone toggles take below the sliders.
+constexpr float kTogglesHeight = 3 * kToggleRowPitch - 18;
+
 class PauseRows : public eng::Component {
 public:
     PuzzleLogic* logic = nullptr;
@@ -227,17 +231,17 @@ protected:
         const bool unlocked = save.powerupHintUnlocked || save.powerupSwapUnlocked || save.powerupSuperSwapUnlocked;
         const bool bank = !logic->classicMode && unlocked;
         powerups->SetActive(bank);
-        endGame->anchoredPosition.y = bank ? -1240 : -1010;
-        box->sizeDelta.y = bank ? 1450 : 1220;
+        endGame->anchoredPosition.y = bank ? -1240 - kTogglesHeight : -1010 - kTogglesHeight;
+        box->sizeDelta.y = bank ? 1450 + kTogglesHeight : 1220 + kTogglesHeight;
     }
 };
 
 // The pause panel; its names carry "puzzle" or "Pause" where the map's own
 // pause panel has objects of the same kind.
-void BuildPausePanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* canvas, const SceneArt& art) {
+void BuildPausePanel(eng::Scene& scene, GameCore& core, PuzzleLogic& logic, eng::GameObject* canvas, const SceneArt& art) {
     widgets::PanelParts parts;
     auto* panel = widgets::MakePanel<GamePausePanel>(
-        scene, {.name = "goGamePausePanel", .parent = canvas, .size = {900, 1450}, .title = "PAUSED",
+        scene, {.name = "goGamePausePanel", .parent = canvas, .size = {900, 1450 + kTogglesHeight}, .title = "PAUSED",
                 .box = art.Sprite("ui/panel.png")},
         &parts);
     panel->model = &logic;
@@ -260,10 +264,14 @@ void BuildPausePanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* can
                                                   .size = {640, 56},
                                                   .onValueChanged = [panel](float v) { panel->SlideFX(v); },
                                                   .owner = panel});
+    BuildPlayToggles(scene, core, box, {0.5f, 1}, -680, art, [&logic] {
+        logic.RefreshSelectionLook();
+        logic.ApplyMotionSetting();
+    });
     MakeButton(scene, {.name = "buttonPauseContinueGame",
                        .parent = box,
                        .anchor = {0.5f, 1},
-                       .position = {0, -770},
+                       .position = {0, -770 - kTogglesHeight},
                        .size = kPanelButton,
                        .caption = "CONTINUE",
                        .face = art.Sprite("ui/button_green.png"),
@@ -274,7 +282,7 @@ void BuildPausePanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* can
     eng::Button* powerups = MakeButton(scene, {.name = "buttonPausePowerups",
                                                .parent = box,
                                                .anchor = {0.5f, 1},
-                                               .position = {0, -1005},
+                                               .position = {0, -1005 - kTogglesHeight},
                                                .size = kPanelButton,
                                                .caption = "POWERUPS",
                                                .face = art.Sprite("ui/button_purple.png"),
@@ -284,7 +292,7 @@ void BuildPausePanel(eng::Scene& scene, PuzzleLogic& logic, eng::GameObject* can
     eng::Button* endGame = MakeButton(scene, {.name = "buttonEndGame",
                                               .parent = box,
                                               .anchor = {0.5f, 1},
-                                              .position = {0, -1240},
+                                              .position = {0, -1240 - kTogglesHeight},
                                               .size = kPanelButton,
                                               .caption = "END GAME",
                                               .face = art.Sprite("ui/button_red.png"),
@@ -437,8 +445,13 @@ PuzzleLogic* BuildPuzzleScreen(eng::Scene& scene, GameCore& core, PuzzleScreenPa
     BuildPickPanel(scene, *logic, canvas, art);
     BuildPowerupShop(scene, *logic, canvas, art);
     BuildTutorialPanel(scene, *logic, canvas, art);
-    BuildPausePanel(scene, *logic, canvas, art);
+    BuildPausePanel(scene, core, *logic, canvas, art);
 
+    logic->imageSelectionMark = art.Sprite("ui/check.png");
+    // A dense board's view zooms and pans while its level is in play.
+    core.touchHandler->SetZoomArea({.active = [logic] { return logic->boardZoom().enabled() && logic->gameStarted; },
+                                    .zoom = [logic](eng::Vec2 at, float f) { logic->boardZoom().ZoomAt(at, f); },
+                                    .pan = [logic](eng::Vec2 from, eng::Vec2 to) { logic->boardZoom().Pan(from, to); }});
     // Taps on pieces reach the controller while the level is on screen.
     core.touchHandler->AddTapRoute(GameSettings::GAME_STATE_PLAYING_ENGINE, "Piece", [logic](eng::GameObject& go) {
         if (auto* piece = go.GetComponent<PuzzlePiece>()) logic->PieceClicked(piece);

@@ -24,6 +24,10 @@ bool KeyOf(SDL_Keycode k, KeyCode& out) {
     case SDLK_SPACE: out = KeyCode::Space; return true;
     case SDLK_F1: out = KeyCode::F1; return true;
     case SDLK_F12: out = KeyCode::F12; return true;
+    case SDLK_LEFT: out = KeyCode::Left; return true;
+    case SDLK_RIGHT: out = KeyCode::Right; return true;
+    case SDLK_UP: out = KeyCode::Up; return true;
+    case SDLK_DOWN: out = KeyCode::Down; return true;
     default: return false;
     }
 }
@@ -49,12 +53,22 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, Input& input, Vec2 window
     case SDL_QUIT:
         return false;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.button.button == SDL_BUTTON_RIGHT) {
+            input.SecondaryButton(true, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), window, drawable));
+            break;
+        }
+        if (e.button.button != SDL_BUTTON_LEFT) break;
         mouseHeld_ = true;
         input.PointerDown(0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), window, drawable));
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.button.button == SDL_BUTTON_RIGHT) {
+            input.SecondaryButton(false, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), window, drawable));
+            break;
+        }
+        if (e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
         mouseHeld_ = false;
         input.PointerUp(0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), window, drawable));
         break;
@@ -68,7 +82,8 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, Input& input, Vec2 window
     case SDL_MOUSEWHEEL: {
         float y = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-        input.Wheel(y);
+        // The wheel turns over the pointer, mapped into the game's area as a click is.
+        input.Wheel(y, WindowToScreen(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY), window, drawable));
         break;
     }
     case SDL_FINGERDOWN:
@@ -105,10 +120,13 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, Input& input, Vec2 window
         }
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseHeld_) {
-            // A press the window will never see released.
-            mouseHeld_ = false;
-            input.PointerCancel(0);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // Presses the window will never see released.
+            if (mouseHeld_) {
+                mouseHeld_ = false;
+                input.PointerCancel(0);
+            }
+            input.SecondaryButton(false, input.mousePosition());
         }
         break;
     default:

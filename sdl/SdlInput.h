@@ -1,8 +1,10 @@
 #pragma once
-// Input from SDL events: the left mouse button is touch 0, touch screens
-// give their fingers as touches 1 and up, the wheel is the "Mouse
-// ScrollWheel" axis, Escape (and a phone's back key) is KeyCode::Escape,
-// and typed text goes to the focused text field.
+// Input from SDL events: the left mouse button is touch 0, the right one
+// the secondary button, touch screens give their fingers as touches 1 and
+// up, the wheel is the "Mouse ScrollWheel" axis (with the pointer's place),
+// Escape (and a phone's back key) is KeyCode::Escape, the arrow keys are
+// theirs, and typed text goes to the focused text field. Every point is
+// mapped into the game's area of the window.
 
 #include <SDL2/SDL.h>
 

@@ -116,3 +116,21 @@ TEST(FaderWithoutGroup, PanelGetsAGroupToFade) {
     ASSERT_NE(panel->GetComponent<CanvasGroup>(), nullptr);
     EXPECT_EQ(panel->GetComponent<CanvasGroup>()->alpha, 1.0f);
 }
+
+// Reduced motion: every fade takes its share of the time, in and out.
+TEST_F(Fader, QuickFadesTakeTheirShareOfTheTime) {
+    BasicCanvasFader::SetQuickFades(true);
+    fader->FadePanel(true);
+    // 0.5 s at 0.4: 0.2 s, 13 frames of 1/64 s.
+    for (int i = 0; i < 12; ++i) engine.Step(kDt);
+    EXPECT_LT(group->alpha, 1.0f);
+    engine.Step(kDt);
+    EXPECT_EQ(group->alpha, 1.0f);
+    fader->FadePanel(false);
+    for (int i = 0; i < 13; ++i) engine.Step(kDt);
+    EXPECT_FALSE(panel->activeSelf());
+    BasicCanvasFader::SetQuickFades(false);
+    fader->FadePanel(true);
+    for (int i = 0; i < 13; ++i) engine.Step(kDt);
+    EXPECT_LT(group->alpha, 1.0f) << "back to the panel's own time";
+}

@@ -230,6 +230,67 @@ TEST(SdlEventsInAWideWindow, TouchesLandInTheGamesArea) {
     EXPECT_EQ(input.GetTouch(0).position, (Vec2{1280 - 875, 720}));  // game area 810 wide from x = 875
 }
 
+// A board's view is zoomed by the wheel over the pointer and dragged with the
+// right button: both land in the game's own pixels of a wide window, as a
+// click does, and the arrow keys are keys of their own.
+TEST(SdlEventsInAWideWindow, WheelRightButtonAndArrowsLandInTheGamesArea) {
+    constexpr Vec2 wide{1280, 720};
+    Input input;
+    SdlEventTranslator translator;
+    auto send = [&](SDL_Event e) { translator.Translate(e, input, wide, wide); };
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 1;
+    e.wheel.mouseX = 640;
+    e.wheel.mouseY = 360;
+    send(e);
+    input.BeginFrame(0.1f);
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), 1);
+    EXPECT_EQ(input.wheelPosition(), (Vec2{203, 360}));
+
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = 437;
+    e.button.y = 720;
+    send(e);
+    input.BeginFrame(0.2f);
+    EXPECT_TRUE(input.GetMouseButton(1));
+    EXPECT_FALSE(input.GetMouseButton(0));
+    EXPECT_EQ(input.touchCount(), 0) << "the right button is no touch";
+    EXPECT_EQ(input.mousePosition(), (Vec2{0, 0}));
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 537;
+    e.motion.y = 620;
+    send(e);
+    input.BeginFrame(0.3f);
+    EXPECT_EQ(input.mousePosition(), (Vec2{100, 100}));
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = 537;
+    e.button.y = 620;
+    send(e);
+    input.BeginFrame(0.4f);
+    EXPECT_FALSE(input.GetMouseButton(1));
+
+    const std::pair<SDL_Keycode, KeyCode> arrows[] = {
+        {SDLK_LEFT, KeyCode::Left}, {SDLK_RIGHT, KeyCode::Right}, {SDLK_UP, KeyCode::Up}, {SDLK_DOWN, KeyCode::Down}};
+    for (auto [sdl, key] : arrows) {
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sdl;
+        send(e);
+        input.BeginFrame(0.5f);
+        EXPECT_TRUE(input.GetKeyDown(key));
+        e.type = SDL_KEYUP;
+        send(e);
+        input.BeginFrame(0.6f);
+        EXPECT_FALSE(input.GetKey(key));
+    }
+}
+
 // Windows as narrow as the game or narrower are all game; wider ones centre
 // a 9:16 game of their full height.
 TEST(GameArea, IsTheWindowUpToNineBySixteenThenCentred) {

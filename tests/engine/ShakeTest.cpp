@@ -153,3 +153,20 @@ TEST_F(ShakeTest, AShakeEndsWithItsOwner) {
 }
 
 }  // namespace
+
+// Reduced motion: the shake holds the object at rest all through and its
+// `done` comes when a moving shake's would.
+TEST_F(ShakeTest, StilledShakesNeverMoveAndEndOnTime) {
+    SetShakesStill(true);
+    int doneCalls = 0;
+    ASSERT_TRUE(ShakeObject(*owner, *chest, {.totalDuration = 3, .decreasePoint = 1, .angle = 16}, [&] { ++doneCalls; }));
+    for (int frame = 0; frame < 110; ++frame) {  // both phases but the last few frames
+        engine.Step(1.0f / 60);
+        EXPECT_TRUE(AtRest()) << "frame " << frame;
+    }
+    EXPECT_EQ(doneCalls, 0);
+    engine.StepSeconds(0.3f);
+    EXPECT_EQ(doneCalls, 1);
+    SetShakesStill(false);
+    EXPECT_FALSE(ShakesStill());
+}

@@ -66,7 +66,8 @@ TEST_F(SaveTest, StoredKeysFollowTheFieldOrder) {
         "playMeterFill", "playMeterVisible", "guessWordVisible", "guessWordComplete", "currentGuessWord",
         "currentLetters", "dailyQuestVisible", "dailyQuestComplete", "dailyQuestType", "dailyQuestProgress",
         "dailyQuestGoal", "dailyQuestResetTime", "dailyQuestTitle", "spinnerVisible", "spinnerActive",
-        "spinnerLastSpun", "levelsCompleted", "volumeBG", "volumeFX", "longTermNotificationId", "levels",
+        "spinnerLastSpun", "levelsCompleted", "volumeBG", "volumeFX",
+        "outlineSelection", "largeText", "reducedMotion", "longTermNotificationId", "levels",
         "mapsUnlocked", "classicMapsUnlocked", "superChestsUnlocked", "charactersFound", "tutorialsShown", "logVars",
         "logLevelCompletion", "purchasesInFlight", "levelStatistics"};
     auto record = SaveLoad::NewRecord(1);
@@ -98,6 +99,29 @@ TEST_F(SaveTest, EveryKindOfFieldReadsBackAsWritten) {
     GamePersistence back;
     ASSERT_TRUE(SaveLoad::FromText(SaveLoad::ToText(*record), back));
     EXPECT_EQ(back, *record);
+}
+
+// The accessibility settings: off in a record stored before they existed,
+// kept as stored otherwise, and a stored text with a setting that is not
+// true or false is refused whole (the ordinary fallback to the backup).
+TEST_F(SaveTest, AccessibilitySettingsDefaultOffAndRoundTrip) {
+    GamePersistence old;
+    ASSERT_TRUE(SaveLoad::FromText(R"({"totalCoins": 7, "volumeFX": 0.3, "levels": [{}]})", old));
+    EXPECT_FALSE(old.outlineSelection);
+    EXPECT_FALSE(old.largeText);
+    EXPECT_FALSE(old.reducedMotion);
+
+    auto record = SaveLoad::NewRecord(1);
+    record->outlineSelection = true;
+    record->reducedMotion = true;
+    GamePersistence back;
+    ASSERT_TRUE(SaveLoad::FromText(SaveLoad::ToText(*record), back));
+    EXPECT_TRUE(back.outlineSelection);
+    EXPECT_FALSE(back.largeText);
+    EXPECT_TRUE(back.reducedMotion);
+
+    GamePersistence bad;
+    EXPECT_FALSE(SaveLoad::FromText(R"({"largeText": "yes", "levels": [{}]})", bad));
 }
 
 TEST_F(SaveTest, MissingFieldsKeepTheirConstructorValues) {

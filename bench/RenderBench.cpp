@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
@@ -127,7 +128,10 @@ BENCHMARK(BM_Frame400LitMeshesAndCanvas)->Unit(benchmark::kMillisecond)->MinTime
 // every part on its own, so both meet the same load on a shared machine; the
 // first frame of a block (which merges the runs anew) is left out of both.
 // Goals: at most 20 draw calls a frame merged, and a frame in half the time
-// of the parts drawn on their own.
+// of the parts drawn on their own. The frame's own goal is half of what it
+// took before the live picture was sized to what the board covers and
+// filmed at half rate: 32.9 ms on this machine's llvmpipe (under a load
+// average of 60 to 80), so 16.5 ms.
 void BM_Board200MergedAndOnTheirOwn(benchmark::State& state) {
     SdlOptions o;
     o.headless = true;
@@ -173,6 +177,14 @@ void BM_Board200MergedAndOnTheirOwn(benchmark::State& state) {
         ++frame;
     }
     const double goalMs = onTheirOwn.Ms() / 2;
+    // The level's live picture: the size it was made for and the pixels it is drawn at.
+    const Camera* film = nullptr;
+    for (const CameraPass& pass : engine.drawList().cameras)
+        if (pass.camera->targetTexture) film = pass.camera;
+    if (film && film->targetTexture)
+        std::printf("  live picture made for %dx%d, drawn at %dx%d, filmed every %d frames\n", film->targetTexture->width(),
+                    film->targetTexture->height(), film->targetTexture->pixelWidth(), film->targetTexture->pixelHeight(),
+                    film->drawEvery);
     state.counters["pieces"] = n;
     state.counters["draw_calls"] = merged.mostDrawCalls;
     state.counters["draw_calls_goal"] = 20;

@@ -27,6 +27,18 @@ DrawListBuilder::Role DrawListBuilder::RoleOf(const Component& c) {
     return role;
 }
 
+namespace {
+bool Behind(const ParticleSystem& ps, Vec3 camPos, Vec3 forward, float nearPlane) {
+    const Mat4 toWorld = ps.transform().localToWorldMatrix();
+    for (const Particle& p : ps.particles()) {
+        const Vec3 at = ps.desc.worldSpace ? p.position : toWorld.MultiplyPoint(p.position);
+        const float reach = ps.SizeOf(p) * 0.75f;  // over the quad's half diagonal
+        if (Vec3::Dot(at - camPos, forward) + reach >= nearPlane) return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool DrawAlike(const Material& a, const Material& b) {
     return &a == &b || (a.shader == b.shader && a.renderQueue == b.renderQueue && a.color == b.color &&
                         a.textures == b.textures && a.floats == b.floats);
@@ -116,6 +128,11 @@ const DrawList& DrawListBuilder::Build(const Scene& scene, Vec2 screen) {
             if (!(cam.cullingMask & r.layerBit)) continue;
             DrawItem item = r.item;
             item.distance = Vec3::Dot(r.position - camPos, camForward);
+            // Particles wholly behind the near plane cannot show (a live
+            // effect's rig seen from the screen's cameras): left out, so
+            // their motion does not count as a change of the screen.
+            if (item.kind == DrawItem::Kind::Particles && Behind(*item.particles, camPos, camForward, cam.nearClipPlane))
+                continue;
             (item.queue >= kTransparentQueue ? pass.transparent : pass.opaque).push_back(item);
         }
         // Opaque by look, so that parts drawn alike come together and draw

@@ -132,14 +132,23 @@ void FitRenderTextures(const DrawList& list, Vec2 screen) {
             if (!target || !target->fitsScreen) return;
             const Mesh& mesh = *item.meshRenderer->mesh;
             if (mesh.vertices.empty() || mesh.uv.size() != mesh.vertices.size()) return;
-            Vec3 lo = mesh.vertices[0], hi = lo;
-            Vec2 uvLo = mesh.uv[0], uvHi = uvLo;
-            for (size_t v = 0; v < mesh.vertices.size(); ++v) {
-                lo = Lower(lo, mesh.vertices[v]);
-                hi = Upper(hi, mesh.vertices[v]);
-                uvLo = Lower(uvLo, mesh.uv[v]);
-                uvHi = Upper(uvHi, mesh.uv[v]);
+            // The vertices the part's own triangles use: a mesh's other parts map the picture otherwise.
+            const std::vector<int>& tris = mesh.GetTriangles(item.subMesh);
+            const int n = static_cast<int>(mesh.vertices.size());
+            bool any = false;
+            Vec3 lo, hi;
+            Vec2 uvLo, uvHi;
+            for (int v : tris) {
+                if (v < 0 || v >= n) continue;
+                const Vec3 p = mesh.vertices[static_cast<size_t>(v)];
+                const Vec2 uv = mesh.uv[static_cast<size_t>(v)];
+                lo = any ? Lower(lo, p) : p;
+                hi = any ? Upper(hi, p) : p;
+                uvLo = any ? Lower(uvLo, uv) : uv;
+                uvHi = any ? Upper(uvHi, uv) : uv;
+                any = true;
             }
+            if (!any) return;
             auto it = std::find_if(shown.begin(), shown.end(), [&](auto& s) { return s.first == target; });
             if (it == shown.end()) it = shown.insert(shown.end(), {target, Shown{}});
             Shown& s = it->second;
@@ -163,20 +172,27 @@ void FitRenderTextures(const DrawList& list, Vec2 screen) {
     for (const CameraPass& pass : list.cameras) {
         RenderTexture* target = pass.camera->targetTexture.get();
         if (!target || !target->fitsScreen || target->width() <= 0 || target->height() <= 0) continue;
-        Vec2 want = screen;
+        const float fitScreen = scaleFor(*target, screen);
+        float want = fitScreen;
+        bool covering = false;
         auto it = std::find_if(shown.begin(), shown.end(), [&](auto& s) { return s.first == target; });
         if (it != shown.end()) {
             const Shown& s = it->second;
             const Vec2 uv = s.uvHi - s.uvLo;
             if (uv.x > 1e-4f && uv.y > 1e-4f) {
-                const Vec2 whole{(s.hi.x - s.lo.x) / uv.x, (s.hi.y - s.lo.y) / uv.y};
-                if (scaleFor(*target, whole) < scaleFor(*target, screen)) want = whole;
+                const float cover = scaleFor(*target, {(s.hi.x - s.lo.x) / uv.x, (s.hi.y - s.lo.y) / uv.y});
+                covering = cover < fitScreen;
+                want = std::min(want, cover);
             }
         }
-        const float need = scaleFor(*target, want);
         const float have = static_cast<float>(target->pixelWidth()) / static_cast<float>(target->width());
-        // Made anew only when it falls short, or stands well over what is shown.
-        if (have + 1e-3f < need || have > need * 1.2f) target->FitTo(want * (need < 1 ? 1.05f : 1.0f));
+        // Made anew only when it falls short, or stands well over what is
+        // shown; then a little over what the parts cover, so that they may
+        // move a little without making it anew.
+        if (have + 1e-3f < want || have > want * 1.1f) {
+            const float scale = covering ? std::min(fitScreen, want * 1.05f) : want;
+            target->FitTo({static_cast<float>(target->width()) * scale, static_cast<float>(target->height()) * scale});
+        }
     }
 }
 

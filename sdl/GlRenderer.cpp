@@ -511,7 +511,7 @@ void GlRenderer::Render(const DrawList& list) {
         }
     // A frame that equals the last one drawn is left: the window shows it still.
     const Drawn frame{list.signature, w, h, WindowSize(), mergeMeshRuns, lightDirection, lightColor, ambientColor};
-    if (haveFrame_ && !filmed && frame == drawn_) {
+    if (leaveUnchangedFrames && haveFrame_ && !filmed && frame == drawn_) {
         stats_ = {.skipped = true};
         // Shown again now and then, for a window whose content the system lost.
         if (++unchangedFrames_ % 60 == 0)

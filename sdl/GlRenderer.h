@@ -41,6 +41,9 @@ public:
     // every part on its own, one draw call each: the reference picture the
     // merged one is checked against.
     bool mergeMeshRuns = true;
+    // A frame equal to the last one drawn is left (FrameStats::skipped).
+    // False draws every frame: the reference the benches measure against.
+    bool leaveUnchangedFrames = true;
 
     struct FrameStats {
         int cameras = 0, meshDraws = 0, quads = 0, batches = 0;

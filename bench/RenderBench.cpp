@@ -1,8 +1,8 @@
 // Frame time of the GLES renderer on SDL's offscreen driver (Mesa's software
 // rasteriser here): 400 lit bevelled meshes of 42 vertices, each its own
 // mesh as puzzle pieces are, under a full canvas of panels, buttons and labels;
-// and the largest puzzle board in play, with its opaque runs merged and with
-// every mesh part drawn on its own, against the goals for both.
+// and the largest puzzle board in play, as it draws now and as it drew
+// before, against the goals.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
@@ -123,12 +124,16 @@ BENCHMARK(BM_Frame400LitMeshesAndCanvas)->Unit(benchmark::kMillisecond)->MinTime
 
 // The 200-piece board (200 hexagons, Swap at Insane) in play: a swap every
 // half second between pieces far apart, the selected piece lifted and
-// sparkling in between. Blocks of 30 frames alternate between merged runs and
-// every part on its own, so both meet the same load on a shared machine; the
-// first frame of a block (which merges the runs anew) is left out of both.
-// Goals: at most 20 draw calls a frame merged, and a frame in half the time
-// of the parts drawn on their own.
-void BM_Board200MergedAndOnTheirOwn(benchmark::State& state) {
+// sparkling in between. Blocks of 30 frames take turns, so all meet the same
+// load on a shared machine: the frame as it is (runs merged, the level's
+// live picture sized to what the board shows of it and filmed every other
+// frame, frames equal to the last one left); the frame as it was (the live
+// picture sized to the screen and filmed every frame, every frame drawn);
+// and that with every mesh part drawn on its own. The first frame of a block
+// (which merges the runs anew, and may make the live picture anew) is left
+// out. Goals: at most 20 draw calls a frame, and a frame in half the time it
+// took as it was.
+void BM_Board200NowAndAsItWas(benchmark::State& state) {
     SdlOptions o;
     o.headless = true;
     o.audio = false;
@@ -143,16 +148,33 @@ void BM_Board200MergedAndOnTheirOwn(benchmark::State& state) {
     h.StartLevel(5, ModeType::Swap, GameSize::Insane);
     h.PressPlay();
     const int n = h.logic->PlayableCount();
+    // The level's live picture: the camera that films it.
+    Camera* film = nullptr;
+    for (const CameraPass& pass : engine.drawList().cameras)
+        if (pass.camera->targetTexture) film = const_cast<Camera*>(pass.camera);
+    const int filmEvery = film ? film->drawEvery : 1;
     constexpr int kBlock = 30;
     struct Side {
         double seconds = 0;
         int frames = 0, mostDrawCalls = 0;
         double Ms() const { return frames ? 1000 * seconds / frames : 0; }
-    } merged, onTheirOwn;
+    } now, before, onTheirOwn;
     int frame = 0, next = 1;
+    int livePixelW = 0, livePixelH = 0;
     for (auto _ : state) {
-        const bool merge = frame / kBlock % 2 == 0;
-        gl->mergeMeshRuns = merge;
+        const int kind = frame / kBlock % 3;  // 0: now, 1: as it was, 2: as it was, parts on their own
+        if (frame % kBlock == 0) {
+            gl->mergeMeshRuns = kind != 2;
+            gl->leaveUnchangedFrames = kind == 0;
+            if (film) {
+                film->drawEvery = kind == 0 ? filmEvery : 1;
+                film->targetTexture->fitsScreen = kind == 0;
+                // As it was: fitted to the screen; now: sized from its made size to what the board shows.
+                RenderTexture& live = *film->targetTexture;
+                live.FitTo(kind == 0 ? Vec2{static_cast<float>(live.width()), static_cast<float>(live.height())}
+                                     : engine.renderer().ScreenSize());
+            }
+        }
         const auto start = std::chrono::steady_clock::now();
         if (frame % 30 == 0 && h.logic->gameActive) {
             h.logic->PieceClicked(h.Piece(next));
@@ -165,25 +187,33 @@ void BM_Board200MergedAndOnTheirOwn(benchmark::State& state) {
         glFinish();  // count the rasterising, not only the queuing
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         if (frame % kBlock != 0) {
-            Side& side = merge ? merged : onTheirOwn;
+            Side& side = kind == 0 ? now : kind == 1 ? before : onTheirOwn;
             side.seconds += took.count();
             ++side.frames;
             side.mostDrawCalls = std::max(side.mostDrawCalls, engine.renderer().DrawCalls());
         }
+        if (kind == 0 && film) {
+            livePixelW = film->targetTexture->pixelWidth();
+            livePixelH = film->targetTexture->pixelHeight();
+        }
         ++frame;
     }
-    const double goalMs = onTheirOwn.Ms() / 2;
+    const double goalMs = before.Ms() / 2;
     state.counters["pieces"] = n;
-    state.counters["draw_calls"] = merged.mostDrawCalls;
+    state.counters["draw_calls"] = now.mostDrawCalls;
     state.counters["draw_calls_goal"] = 20;
-    state.counters["merged_ms"] = merged.Ms();
+    state.counters["now_ms"] = now.Ms();
+    state.counters["before_ms"] = before.Ms();
     state.counters["goal_ms"] = goalMs;
     state.counters["on_their_own_ms"] = onTheirOwn.Ms();
     std::printf("%d-piece board, GLES on the offscreen driver:\n"
-                "  draw calls a frame   %4d merged    goal <= 20    (%d with every part on its own)\n"
-                "  frame time        %7.2f ms merged goal <= %.2f ms (%.2f ms with every part on its own)\n",
-                n, merged.mostDrawCalls, onTheirOwn.mostDrawCalls, merged.Ms(), goalMs, onTheirOwn.Ms());
+                "  draw calls a frame   %4d          goal <= 20    (%d with every part on its own)\n"
+                "  frame time        %7.2f ms       goal <= %.2f ms, half of %.2f ms as it was (%.2f ms with every part on its own)\n",
+                n, now.mostDrawCalls, onTheirOwn.mostDrawCalls, now.Ms(), goalMs, before.Ms(), onTheirOwn.Ms());
+    if (film)
+        std::printf("  live picture made for %dx%d, drawn at %dx%d (as it was: fitted to the screen), filmed every %d frames\n",
+                    film->targetTexture->width(), film->targetTexture->height(), livePixelW, livePixelH, filmEvery);
 }
-BENCHMARK(BM_Board200MergedAndOnTheirOwn)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_Board200NowAndAsItWas)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 }  // namespace

@@ -166,7 +166,9 @@ ArtMaterialPtr ArtManager::GetLiveMaterial(const eng::TexturePtr& baseTexture, i
                                                             .backgroundColor = eng::Color::Hex(0x1E1A16),
                                                             .clearColor = true,
                                                             .depth = -10,  // film the rigs before the screen cameras draw
-                                                            .targetTexture = target}})
+                                                            .targetTexture = target,
+                                                            // The effect drifts slowly: filmed at half the frame rate.
+                                                            .drawEvery = 2}})
                                  ->gameObject();
 
     eng::GameObject* fx = InstantiateLiveEffect(scene, effect, rig, kLiveLayer);

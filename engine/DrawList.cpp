@@ -1,6 +1,8 @@
 #include "engine/DrawList.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 #include <cmath>
 #include <optional>
 
@@ -25,6 +27,18 @@ DrawListBuilder::Role DrawListBuilder::RoleOf(const Component& c) {
     return role;
 }
 
+namespace {
+bool Behind(const ParticleSystem& ps, Vec3 camPos, Vec3 forward, float nearPlane) {
+    const Mat4 toWorld = ps.transform().localToWorldMatrix();
+    for (const Particle& p : ps.particles()) {
+        const Vec3 at = ps.desc.worldSpace ? p.position : toWorld.MultiplyPoint(p.position);
+        const float reach = ps.SizeOf(p) * 0.75f;  // over the quad's half diagonal
+        if (Vec3::Dot(at - camPos, forward) + reach >= nearPlane) return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool DrawAlike(const Material& a, const Material& b) {
     return &a == &b || (a.shader == b.shader && a.renderQueue == b.renderQueue && a.color == b.color &&
                         a.textures == b.textures && a.floats == b.floats);
@@ -41,7 +55,7 @@ int DrawListBuilder::LookOf(const Material& m) {
     return look;
 }
 
-const DrawList& DrawListBuilder::Build(const Scene& scene) {
+const DrawList& DrawListBuilder::Build(const Scene& scene, Vec2 screen) {
     renderables_.clear();
     cameras_.clear();
     looks_.clear();
@@ -104,6 +118,8 @@ const DrawList& DrawListBuilder::Build(const Scene& scene) {
         CameraPass& pass = list_.cameras[i];
         const Camera& cam = *cameras_[i];
         pass.camera = &cam;
+        const int every = std::max(1, cam.drawEvery);
+        pass.redraw = !cam.targetTexture || scene.engine().time().frameCount % every == 0;
         pass.opaque.clear();
         pass.transparent.clear();
         const Vec3 camPos = cam.transform().position();
@@ -112,6 +128,11 @@ const DrawList& DrawListBuilder::Build(const Scene& scene) {
             if (!(cam.cullingMask & r.layerBit)) continue;
             DrawItem item = r.item;
             item.distance = Vec3::Dot(r.position - camPos, camForward);
+            // Particles wholly behind the near plane cannot show (a live
+            // effect's rig seen from the screen's cameras): left out, so
+            // their motion does not count as a change of the screen.
+            if (item.kind == DrawItem::Kind::Particles && Behind(*item.particles, camPos, camForward, cam.nearClipPlane))
+                continue;
             (item.queue >= kTransparentQueue ? pass.transparent : pass.opaque).push_back(item);
         }
         // Opaque by look, so that parts drawn alike come together and draw
@@ -164,7 +185,170 @@ const DrawList& DrawListBuilder::Build(const Scene& scene) {
     }
 
     list_.lines = scene.engine().debugLines;
+    list_.frame = scene.engine().time().frameCount;
+    FitRenderTextures(list_, screen);
+    Sign();
     return list_;
+}
+
+namespace {
+
+// FNV-1a over the bytes of what a back end reads.
+struct Signer {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Bytes(&v, sizeof v);
+    }
+    void Add(const std::string& text) {
+        Add(text.size());
+        Bytes(text.data(), text.size());
+    }
+    void Add(const Color& c) { Add(std::array<float, 4>{c.r, c.g, c.b, c.a}); }
+    void Add(const Rect& r) { Add(std::array<float, 4>{r.x, r.y, r.width, r.height}); }
+    void Add(const Vec2& v) { Add(std::array<float, 2>{v.x, v.y}); }
+    void Add(const Vec3& v) { Add(std::array<float, 3>{v.x, v.y, v.z}); }
+    void Add(const Mat4& m) { Bytes(m.m, sizeof m.m); }
+    void Texture(const TextureBase* t) {
+        Add(t);
+        if (!t) return;
+        Add(t->version());
+        Add(static_cast<int>(t->filterMode));
+        Add(static_cast<int>(t->wrapMode));
+    }
+    void Look(const Material& m) {
+        Add(m.shader);
+        Add(m.color);
+        Add(m.renderQueue);
+        for (const auto& [name, tex] : m.textures) {
+            Add(name);
+            Texture(tex.get());
+        }
+        for (const auto& [name, value] : m.floats) {
+            Add(name);
+            Add(value);
+        }
+    }
+    void Sprite(const eng::Sprite* s) {
+        Add(s);
+        if (!s) return;
+        Texture(s->texture.get());
+        Add(s->rect);
+        Add(s->pivot);
+        Add(s->pixelsPerUnit);
+        Add(std::array<float, 4>{s->border.x, s->border.y, s->border.z, s->border.w});
+    }
+};
+
+}  // namespace
+
+void DrawListBuilder::Sign() {
+    // Every look drawn this frame, once.
+    std::vector<uint64_t> looks(looks_.size());
+    for (size_t k = 0; k < looks_.size(); ++k) {
+        Signer s;
+        s.Look(*looks_[k]);
+        looks[k] = s.h;
+    }
+    auto item = [&](Signer& s, const DrawItem& d) {
+        s.Add(static_cast<int>(d.kind));
+        s.Add(d.object);
+        s.Add(d.object->transform().localToWorldMatrix());
+        switch (d.kind) {
+        case DrawItem::Kind::MeshPart:
+            s.Add(d.meshRenderer);
+            s.Add(d.meshRenderer->mesh.get());
+            s.Add(d.meshRenderer->mesh->version());
+            s.Add(d.subMesh);
+            s.Add(d.material);
+            s.Add(looks[static_cast<size_t>(d.look)]);
+            break;
+        case DrawItem::Kind::Sprite: {
+            const SpriteRenderer& sr = *d.spriteRenderer;
+            s.Sprite(sr.sprite.get());
+            s.Add(sr.color);
+            s.Add(sr.flipX);
+            s.Add(sr.DrawsGrey());
+            break;
+        }
+        case DrawItem::Kind::Particles: {
+            const ParticleSystem& ps = *d.particles;
+            s.Texture(ps.texture.get());
+            s.Add(ps.desc.additive);
+            s.Add(ps.desc.worldSpace);
+            for (const Particle& p : ps.particles()) {
+                s.Add(p.position);
+                s.Add(p.rotation);
+                s.Add(ps.SizeOf(p));
+                s.Add(ps.ColorOf(p));
+            }
+            break;
+        }
+        }
+    };
+    Signer screen;
+    for (CameraPass& pass : list_.cameras) {
+        const Camera& cam = *pass.camera;
+        Signer s;
+        s.Add(&cam);
+        s.Add(cam.ViewMatrix());
+        s.Add(cam.ProjectionMatrix());
+        s.Add(cam.viewport);
+        s.Add(cam.clearColor);
+        s.Add(cam.backgroundColor);
+        s.Texture(cam.targetTexture.get());
+        if (cam.targetTexture) {
+            s.Add(cam.targetTexture->pixelWidth());
+            s.Add(cam.targetTexture->pixelHeight());
+        }
+        for (const DrawItem& d : pass.opaque) item(s, d);
+        for (const DrawItem& d : pass.transparent) item(s, d);
+        pass.signature = s.h;
+        if (!cam.targetTexture) screen.Add(s.h);
+    }
+    for (const DebugLine& l : list_.lines) {
+        screen.Add(l.from);
+        screen.Add(l.to);
+        screen.Add(l.color);
+    }
+    for (const CanvasPass& pass : list_.canvases) {
+        screen.Add(pass.canvas);
+        screen.Add(pass.scale);
+        for (const CanvasDraw& g : pass.graphics) {
+            screen.Add(static_cast<int>(g.kind));
+            screen.Add(g.screenRect);
+            screen.Add(g.color);
+            screen.Add(g.clipped);
+            if (g.clipped) screen.Add(g.clip);
+            if (g.kind == CanvasDraw::Kind::Image) {
+                const Image& img = *g.image;
+                screen.Add(g.image);
+                screen.Sprite(img.sprite.get());
+                screen.Add(static_cast<int>(img.type));
+                screen.Add(static_cast<int>(img.fillMethod));
+                screen.Add(img.fillAmount);
+                screen.Add(img.fillClockwise);
+                screen.Add(img.preserveAspect);
+            } else {
+                const Text& t = *g.text;
+                screen.Add(g.text);
+                screen.Add(t.text);
+                screen.Add(t.font);
+                screen.Add(t.fontSize);
+                screen.Add(static_cast<int>(t.alignment));
+                screen.Add(t.bold);
+                screen.Add(t.wrap);
+                screen.Add(t.bestFit);
+                screen.Add(t.outlineColor);
+            }
+        }
+    }
+    list_.signature = screen.h;
 }
 
 CanvasDraw::PixelBox CanvasDraw::ClipPixels() const {
@@ -195,6 +379,7 @@ int DrawList::DrawCalls() const {
         run.pending = run.pending || any;
     };
     for (const CameraPass& pass : cameras) {
+        if (!pass.redraw) continue;
         auto triangles = [](const DrawItem& item) {
             return item.meshRenderer->mesh->GetTriangles(item.subMesh).size() >= 3;
         };

@@ -58,6 +58,10 @@ struct MeshRun {
 
 struct CameraPass {
     const Camera* camera = nullptr;
+    // False on a frame its render texture's camera is not due to film
+    // (drawEvery); the texture shows what it filmed last.
+    bool redraw = true;
+    uint64_t signature = 0;  // of everything this pass draws
     std::vector<DrawItem> opaque;       // in drawing order
     std::vector<MeshRun> opaqueRuns;    // `opaque` cut where the look changes
     std::vector<DrawItem> transparent;  // in drawing order
@@ -97,6 +101,10 @@ struct DrawList {
     std::vector<CameraPass> cameras;   // in drawing order
     std::vector<CanvasPass> canvases;  // in drawing order, over every camera
     std::vector<DebugLine> lines;      // drawn by every camera over its blended pass
+    // Of the screen's part: its cameras' passes, the canvases and the lines.
+    // Equal signatures draw equal pixels, given equal render textures.
+    uint64_t signature = 0;
+    int frame = 0;  // the engine's frame the list was built in
 
     // The draw calls a back end issues for the list when it draws each run
     // of opaque mesh parts at once, each blended mesh part on its own and a
@@ -108,8 +116,10 @@ struct DrawList {
 // Builds the frame's list; the engine keeps one and reuses its storage.
 class DrawListBuilder {
 public:
-    // Rebuilds the list from the scene's active objects.
-    const DrawList& Build(const Scene& scene);
+    // Rebuilds the list from the scene's active objects, fits the render
+    // textures that fit the screen to what they cover on a screen of that
+    // size (FitRenderTextures), then signs the list.
+    const DrawList& Build(const Scene& scene, Vec2 screen);
     const DrawList& list() const { return list_; }
 
 private:
@@ -128,6 +138,8 @@ private:
     // The look of a mesh part's material: the number of the first material
     // of the frame that draws alike.
     int LookOf(const Material& m);
+
+    void Sign();
 
     std::vector<Renderable> renderables_;
     std::vector<Camera*> cameras_;

@@ -128,8 +128,7 @@ void Engine::Frame(float dt, float wall) {
     tweens_->Step(dt);
     particles_->Step(s, dt);
     s.LateStepComponents();
-    const DrawList& list = drawList_->Build(s);
-    FitRenderTextures(list, backends_.renderer->ScreenSize());
+    const DrawList& list = drawList_->Build(s, backends_.renderer->ScreenSize());
     backends_.renderer->Render(list);
     // A line lasts at least the frame it was drawn in.
     std::erase_if(debugLines, [now = time_.time](const DebugLine& l) { return l.expires <= now; });

@@ -107,9 +107,93 @@ void DebugLines::Draw(Engine& engine, Vec3 from, Vec3 to, Color color, float dur
 
 std::vector<DebugLine>& DebugLines::Of(Engine& engine) { return engine.debugLines; }
 
+namespace {
+Vec2 Lower(Vec2 a, Vec2 b) { return {std::min(a.x, b.x), std::min(a.y, b.y)}; }
+Vec2 Upper(Vec2 a, Vec2 b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
+Vec3 Lower(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+Vec3 Upper(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+}  // namespace
+
 void FitRenderTextures(const DrawList& list, Vec2 screen) {
-    for (const CameraPass& pass : list.cameras)
-        if (const RenderTexturePtr& target = pass.camera->targetTexture; target && target->fitsScreen) target->FitTo(screen);
+    // What the screen's cameras show of each texture: the screen rectangle
+    // its parts cover and the part of the texture (UV) they show there.
+    struct Shown {
+        Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f}, uvLo{1e30f, 1e30f}, uvHi{-1e30f, -1e30f};
+    };
+    std::vector<std::pair<RenderTexture*, Shown>> shown;
+    for (const CameraPass& pass : list.cameras) {
+        const Camera& cam = *pass.camera;
+        if (cam.targetTexture) continue;
+        const Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
+        const Vec2 px = cam.PixelSize();
+        auto look = [&](const DrawItem& item) {
+            if (item.kind != DrawItem::Kind::MeshPart) return;
+            auto* target = dynamic_cast<RenderTexture*>(item.material->mainTexture().get());
+            if (!target || !target->fitsScreen) return;
+            const Mesh& mesh = *item.meshRenderer->mesh;
+            if (mesh.vertices.empty() || mesh.uv.size() != mesh.vertices.size()) return;
+            // The vertices the part's own triangles use: a mesh's other parts map the picture otherwise.
+            const std::vector<int>& tris = mesh.GetTriangles(item.subMesh);
+            const int n = static_cast<int>(mesh.vertices.size());
+            bool any = false;
+            Vec3 lo, hi;
+            Vec2 uvLo, uvHi;
+            for (int v : tris) {
+                if (v < 0 || v >= n) continue;
+                const Vec3 p = mesh.vertices[static_cast<size_t>(v)];
+                const Vec2 uv = mesh.uv[static_cast<size_t>(v)];
+                lo = any ? Lower(lo, p) : p;
+                hi = any ? Upper(hi, p) : p;
+                uvLo = any ? Lower(uvLo, uv) : uv;
+                uvHi = any ? Upper(uvHi, uv) : uv;
+                any = true;
+            }
+            if (!any) return;
+            auto it = std::find_if(shown.begin(), shown.end(), [&](auto& s) { return s.first == target; });
+            if (it == shown.end()) it = shown.insert(shown.end(), {target, Shown{}});
+            Shown& s = it->second;
+            const Mat4 mvp = viewProj * item.object->transform().localToWorldMatrix();
+            for (int c = 0; c < 8; ++c) {
+                Vec4 clip = mvp * Vec4(Vec3{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z}, 1);
+                if (clip.w <= 1e-6f) return;  // behind the camera: it tells nothing of the size
+                Vec2 p{(clip.x / clip.w + 1) * 0.5f * px.x, (clip.y / clip.w + 1) * 0.5f * px.y};
+                s.lo = Lower(s.lo, p);
+                s.hi = Upper(s.hi, p);
+            }
+            s.uvLo = Lower(s.uvLo, uvLo);
+            s.uvHi = Upper(s.uvHi, uvHi);
+        };
+        for (const DrawItem& item : pass.opaque) look(item);
+        for (const DrawItem& item : pass.transparent) look(item);
+    }
+    auto scaleFor = [](const RenderTexture& t, Vec2 size) {
+        return std::min(1.0f, std::max(size.x / static_cast<float>(t.width()), size.y / static_cast<float>(t.height())));
+    };
+    for (const CameraPass& pass : list.cameras) {
+        RenderTexture* target = pass.camera->targetTexture.get();
+        if (!target || !target->fitsScreen || target->width() <= 0 || target->height() <= 0) continue;
+        const float fitScreen = scaleFor(*target, screen);
+        float want = fitScreen;
+        bool covering = false;
+        auto it = std::find_if(shown.begin(), shown.end(), [&](auto& s) { return s.first == target; });
+        if (it != shown.end()) {
+            const Shown& s = it->second;
+            const Vec2 uv = s.uvHi - s.uvLo;
+            if (uv.x > 1e-4f && uv.y > 1e-4f) {
+                const float cover = scaleFor(*target, {(s.hi.x - s.lo.x) / uv.x, (s.hi.y - s.lo.y) / uv.y});
+                covering = cover < fitScreen;
+                want = std::min(want, cover);
+            }
+        }
+        const float have = static_cast<float>(target->pixelWidth()) / static_cast<float>(target->width());
+        // Made anew only when it falls short, or stands well over what is
+        // shown; then a little over what the parts cover, so that they may
+        // move a little without making it anew.
+        if (have + 1e-3f < want || have > want * 1.1f) {
+            const float scale = covering ? std::min(fitScreen, want * 1.05f) : want;
+            target->FitTo({static_cast<float>(target->width()) * scale, static_cast<float>(target->height()) * scale});
+        }
+    }
 }
 
 }  // namespace eng

@@ -62,6 +62,9 @@ struct CameraSettings {
     float depth = 0;         // lower draws first
     RenderTexturePtr targetTexture;
     Rect viewport{0, 0, 1, 1};  // normalised
+    // A camera of a render texture films every n-th frame; in between its
+    // texture shows the last picture (a slow ambient effect needs no more).
+    int drawEvery = 1;
 };
 
 class Camera : public Cloneable<Camera>, public CameraSettings {
@@ -155,8 +158,12 @@ struct DrawList;
 class Text;
 
 // Sizes the render textures the frame's cameras draw into that fit the
-// screen (RenderTexture::fitsScreen) to a screen of that size, before the
-// back end draws the list.
+// screen (RenderTexture::fitsScreen) to what they cover: the size the
+// screen's cameras show the whole texture at, judged from the mesh parts
+// that show it (a board of pieces shows it smaller than the screen), never
+// more than the screen. A texture no screen camera shows fits the screen.
+// The size is kept while it covers what is shown and is not far over it, so
+// a piece lifted for a moment does not make the texture anew.
 void FitRenderTextures(const DrawList& list, Vec2 screen);
 
 class IRenderer {

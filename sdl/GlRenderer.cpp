@@ -488,12 +488,45 @@ void GlRenderer::Present(int gameW, int gameH) {
     window_->Present();
 }
 
+bool GlRenderer::Films(const CameraPass& pass, const DrawList& list) {
+    const RenderTexturePtr& target = pass.camera->targetTexture;
+    if (!target) return true;
+    Filmed& f = filmed_[target.get()];
+    const bool fresh = f.owner.lock() != target || f.version != target->version();
+    if (!fresh && !pass.redraw && list.frame - f.frame < std::max(1, pass.camera->drawEvery) && list.frame >= f.frame)
+        return false;
+    f = {target, target->version(), list.frame};
+    return true;
+}
+
 void GlRenderer::Render(const DrawList& list) {
-    stats_ = {};
     Vec2 size = ScreenSize();
     int w = std::max(1, static_cast<int>(size.x)), h = std::max(1, static_cast<int>(size.y));
+    std::vector<const CameraPass*> passes;
+    bool filmed = false;
+    for (const CameraPass& pass : list.cameras)
+        if (Films(pass, list)) {
+            passes.push_back(&pass);
+            filmed = filmed || pass.camera->targetTexture;
+        }
+    // A frame that equals the last one drawn is left: the window shows it still.
+    const Drawn frame{list.signature, w, h, WindowSize(), mergeMeshRuns, lightDirection, lightColor, ambientColor};
+    if (leaveUnchangedFrames && haveFrame_ && !filmed && frame == drawn_) {
+        stats_ = {.skipped = true};
+        // Shown again now and then, for a window whose content the system lost.
+        if (++unchangedFrames_ % 60 == 0)
+            Present(w, h);
+        else
+            window_->Pace();
+        return;
+    }
+    unchangedFrames_ = 0;
+    drawn_ = frame;
+    stats_ = {};
     EnsureScreenTarget(w, h);
     if (++frame_ % 60 == 0) CollectGarbage();
+    if (frame_ % 600 == 0)
+        std::erase_if(filmed_, [](const auto& f) { return f.second.owner.expired(); });
 
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
     glViewport(0, 0, w, h);
@@ -501,8 +534,8 @@ void GlRenderer::Render(const DrawList& list) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    for (const CameraPass& pass : list.cameras) {
-        DrawCamera(pass, list.lines);
+    for (const CameraPass* pass : passes) {
+        DrawCamera(*pass, list.lines);
         ++stats_.cameras;
     }
 

@@ -41,12 +41,19 @@ public:
     // every part on its own, one draw call each: the reference picture the
     // merged one is checked against.
     bool mergeMeshRuns = true;
+    // A frame equal to the last one drawn is left (FrameStats::skipped).
+    // False draws every frame: the reference the benches measure against.
+    bool leaveUnchangedFrames = true;
 
     struct FrameStats {
         int cameras = 0, meshDraws = 0, quads = 0, batches = 0;
         int mergedParts = 0;     // mesh parts drawn within a merged run
         int rewrittenParts = 0;  // of those, the ones moved or changed since the run's last frame
         int drawCalls = 0;  // every glDraw* call
+        // The frame equalled the last one drawn (DrawList::signature, no
+        // render texture filmed): nothing was drawn and the window kept
+        // showing that one.
+        bool skipped = false;
     };
     const FrameStats& lastFrame() const { return stats_; }
 
@@ -118,6 +125,10 @@ private:
     // it (GameArea.h), and presents; the frame shown stays for screenshots.
     void Present(int gameW, int gameH);
     void CollectGarbage();
+    // Whether a render texture's camera films this frame: when due, and
+    // also when its texture is new or resized, or went unfilmed longer than
+    // its rate (frames this renderer was not given).
+    bool Films(const CameraPass& pass, const DrawList& list);
 
     void DrawCamera(const CameraPass& pass, const std::vector<DebugLine>& lines);
     void DrawMesh(const DrawItem& item, const Mat4& viewProj);
@@ -170,6 +181,23 @@ private:
     GLuint shownFbo_ = 0;
     int shownW_ = 0, shownH_ = 0;
     bool haveFrame_ = false;
+    struct Filmed {
+        std::weak_ptr<TextureBase> owner;
+        uint64_t version = 0;
+        int frame = 0;
+    };
+    std::unordered_map<const TextureBase*, Filmed> filmed_;
+    // What the frame last drawn was made of, beyond the list's signature.
+    struct Drawn {
+        uint64_t signature = 0;
+        int w = 0, h = 0;
+        Vec2 window;
+        bool merged = true;
+        Vec3 light;
+        Color lightColor, ambient;
+        bool operator==(const Drawn&) const = default;
+    } drawn_;
+    int unchangedFrames_ = 0;
     int frame_ = 0;
     FrameStats stats_;
 };

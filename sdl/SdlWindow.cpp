@@ -86,6 +86,10 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::Present() {
     SDL_GL_SwapWindow(window_);
+    Pace();
+}
+
+void SdlWindow::Pace() {
     if (!paced_) return;
     // Each frame is due one period after the last one was, so the rate holds
     // on average though a sleep may end a little late; after a frame that ran

@@ -26,6 +26,8 @@ public:
     // Shows the drawn frame; without vsync a window still keeps to the
     // display's refresh rate (60 frames a second where it is not known).
     void Present();
+    // Waits out the frame's time as Present does, for a frame left undrawn.
+    void Pace();
     bool headless() const { return headless_; }
 
 private:

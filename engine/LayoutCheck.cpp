@@ -106,9 +106,8 @@ void CheckText(IRenderer& renderer, const Laid& laid, LayoutFaults& faults) {
 
 struct Control {
     const GameObject* object;
-    Rect rect;  // on the screen, inside its list's window
+    Rect rect;  // on the screen, inside its list's window; a thing in the world's open part
     const Button* button = nullptr;
-    bool world = false;  // a thing in the world, tapped through its 2D box
 };
 
 // Whether a tap lands on the thing at one of a few points of its rect: the
@@ -157,8 +156,28 @@ const Camera* CameraOf(const Scene& scene, const GameObject& go) {
     return cam;
 }
 
+// The part of a thing in the world that a player can see and tap: the box
+// around the points of its rect where no canvas takes the tap (a grid of
+// them, each standing for its cell). Empty when there is none: the thing is
+// under the canvases whole.
+Rect OpenPart(Rect r, const Laid& laid) {
+    constexpr int kGrid = 16;
+    const float cw = r.width / kGrid, ch = r.height / kGrid;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < kGrid; ++i)
+        for (int j = 0; j < kGrid; ++j) {
+            const Vec2 p{r.x + cw * (static_cast<float>(i) + 0.5f), r.y + ch * (static_cast<float>(j) + 0.5f)};
+            if (laid.TopHit(p)) continue;
+            x0 = std::min(x0, p.x - cw / 2), y0 = std::min(y0, p.y - ch / 2);
+            x1 = std::max(x1, p.x + cw / 2), y1 = std::max(y1, p.y + ch / 2);
+        }
+    if (x1 <= x0) return {};
+    return Shared({x0, y0, x1 - x0, y1 - y0}, r);
+}
+
 // The things on the map and the board a tap finds through their 2D box: on
-// the screen through their camera, reachable where no canvas takes the tap.
+// the screen through their camera, reachable where no canvas takes the tap,
+// each with its open part.
 std::vector<Control> ReachableWorldTargets(Scene& scene, const Laid& laid, Vec2 screen) {
     std::vector<Control> out;
     for (BoxCollider2D* box : scene.FindObjectsOfType<BoxCollider2D>()) {
@@ -176,7 +195,8 @@ std::vector<Control> ReachableWorldTargets(Scene& scene, const Laid& laid, Vec2 
             }
         const Rect r = Shared({x0, y0, x1 - x0, y1 - y0}, {0, 0, screen.x, screen.y});
         if (r.width <= kLayoutSlackPixels || r.height <= kLayoutSlackPixels) continue;
-        if (ReachedSomewhere(r, [&](Vec2 p) { return !laid.TopHit(p); })) out.push_back({&go, r, nullptr, true});
+        const Rect open = OpenPart(r, laid);
+        if (open.width > kLayoutSlackPixels && open.height > kLayoutSlackPixels) out.push_back({&go, open});
     }
     return out;
 }
@@ -186,9 +206,9 @@ void CheckControls(const std::vector<Control>& controls, LayoutFaults& faults) {
         const GameObject& a = *controls[i].object;
         if (controls[i].button && controls[i].button->onClick.size() == 0) faults.deadButtons.push_back(NameOf(a));
         for (size_t j = i + 1; j < controls.size(); ++j) {
-            // The canvases draw over the world and take a tap first: the map
-            // scrolls under its buttons by design.
-            if (controls[i].world != controls[j].world) continue;
+            // A thing in the world counts by its open part: where a canvas
+            // covers it (a header it scrolls under) it is neither seen nor
+            // tapped, but what shows of it must keep clear of the buttons.
             const Rect both = Shared(controls[i].rect, controls[j].rect);
             if (both.width > kLayoutSlackPixels && both.height > kLayoutSlackPixels)
                 faults.overlaps.push_back(NameOf(a) + " overlaps " + NameOf(*controls[j].object) +

@@ -12,8 +12,10 @@
 // the screen or cut off by its list's window is not. Scroll lists are the
 // ground their items stand on, not controls beside them, and are left out.
 // Things in the world that a tap finds through their 2D box (the map's
-// levels, gate and chest) are checked against each other; the canvases are
-// drawn over them and take a tap first, so the map scrolls under its buttons.
+// levels, gate and chest) count by their open part: the part of the box
+// where no canvas takes the tap, since the canvases are drawn over the world
+// and take a tap first. A thing under a header band whole is not reachable;
+// what shows of one must not share pixels with another thing or a control.
 
 #include <string>
 #include <vector>

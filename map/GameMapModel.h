@@ -124,6 +124,13 @@ public:
     // Parent of goCoin, goStar and their particles (and of the daily buttons'
     // sprites): shown and hidden with the map.
     eng::GameObject* goCounterIcons = nullptr;
+    // The band along the screen's top that the map scrolls under, behind the
+    // counters and the corner buttons: the picture's top edge stops at its
+    // lower edge, so the top of the map can be seen whole below it.
+    eng::RectTransform* goMapHeader = nullptr;
+    // The band along the bottom behind the gallery and like buttons, shown
+    // while either is: the picture's bottom edge then stops at its upper edge.
+    eng::RectTransform* goMapFooter = nullptr;
     std::string baseMapItemLocations;  // the positions text
     // The icon of a level solved in swap mode, and of one not yet solved.
     eng::MaterialPtr defaultSpriteMaterial = std::make_shared<eng::Material>(eng::kSpriteShader);
@@ -183,6 +190,10 @@ public:
 
     // The map's own operations.
     void UpdateMapExtents();
+    // The header band's height in world units, and the footer's while it
+    // shows (0 before the screen has a size).
+    float HeaderHeight() const;
+    float FooterHeight() const;
     void UpdateCoinsTimer();
     void UpdateStarsTimer();
     void ResetCoin();
@@ -222,6 +233,9 @@ protected:
 
 private:
     void CreateLevelHolders();
+    // Shows the footer when a bottom button shows; the scroll limits follow,
+    // and a map resting at its bottom edge rests on the footer.
+    void FitFooter();
     // The saved level that slot `slot` of the current world shows; a fresh
     // locked level where the record has none (a warning is logged once per refresh).
     Level LevelForSlot(int slot, bool& warned) const;

@@ -1236,9 +1236,11 @@ MapPicture Painter::RunMap() {
     // middle as it can.
     const float gateY = out.levels.back().y + 10 * S_;
     out.gate = {clearX(gateY, 125 * S_, 235 * S_, W_ * 0.5f), gateY};
-    // The chest stands half-way up, beside the path and clear of the levels
-    // beside it and of those under it, where its bar goes.
-    float cyc = Lerp(y0, y1, 0.5f);
+    // The chest stands a third of the way up, beside the path and clear of
+    // the levels beside it and of those under it, where its bar goes: low
+    // enough to be seen whole below the map's header and the world's title
+    // when the map opens at its bottom edge.
+    float cyc = Lerp(y0, y1, 0.36f);
     float side = pathX(cyc) < W_ * 0.5f ? 1.0f : -1.0f;
     out.chest = {clearX(cyc, 125 * S_, 200 * S_, pathX(cyc) + side * 150 * S_), cyc};
     // Clearings where the level holders sit.

@@ -284,7 +284,8 @@ void GameMapModel::UpdateMapExtents() {
 
 namespace {
 float BandHeight(const eng::RectTransform* band, const GameCore& core) {
-    if (!band || !band->gameObject().activeInHierarchy() || core.worldToPixelAmount.y <= 0) return 0;
+    // The map canvas may be hidden when the limits are worked out: the band itself says.
+    if (!band || !band->gameObject().activeSelf() || core.worldToPixelAmount.y <= 0) return 0;
     return band->ScreenRect().height / core.worldToPixelAmount.y;
 }
 }  // namespace

@@ -349,7 +349,10 @@ GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& 
     map->buttonShop = &shop->gameObject();
     map->buttonShop->SetActive(false);
 
+    // The world's title hangs from the header: like the header, it hides the
+    // map under it and takes the taps there, so nothing it hides is tapped.
     map->worldTitle = Picture(scene, "worldTitle", canvas, {0.5f, 1}, {0, -262}, {640, 192}, nullptr);
+    map->worldTitle->raycastTarget = true;
     BuildCornerButtons(scene, canvas, map, art);
 
     // The feature buttons along the bottom, shown as the player reveals them,

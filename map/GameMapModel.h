@@ -13,7 +13,9 @@
 // handler); the coin and star icons are world sprites too (goCounterIcons,
 // fixed on the screen, so that they can shake), beside the counters' digits
 // on the map canvas. Each holder's number is a label on the map canvas that
-// follows its holder.
+// follows its holder. The map scrolls under a header band along the top
+// (goMapHeader) and, while a bottom button shows, a footer (goMapFooter): the
+// scroll limits stop the picture's edges at the bands' inner edges.
 //
 // The panel operations (pause, messages, review, like, gallery) live in
 // MapPanels.cpp with the panels; the level detail's close in

@@ -73,7 +73,7 @@ foreach(s panel button_green button_blue button_orange button_red button_purple 
           piggy_bank letter_tile coin_stack world_tab world_tab_disabled gate_closed gate_open
           progress_frame progress_fill next_world_sign gallery_grid spinner_frame powerup_all rays
           rays_0 rays_1 rays_2 rays_3 rays_4 rays_5 rays_6 rays_7 rays_8 rays_9
-          badge_round quest_scroll key_big key_big_empty video_sign win_ribbon)
+          badge_round quest_scroll key_big key_big_empty video_sign win_ribbon map_header map_footer)
   list(APPEND _common ${_data}/ui/${s}.png)
 endforeach()
 add_custom_command(OUTPUT ${_common}

@@ -56,24 +56,25 @@ foreach(i RANGE ${last})
     else()
       string(APPEND levels "{${CMAKE_MATCH_2}f, ${CMAKE_MATCH_3}f, -1.0f}, ")
       math(EXPR count "${count} + 1")
-      if(count EQUAL 9)
-        set(ninthX "${CMAKE_MATCH_2}")
-        set(ninthY "${CMAKE_MATCH_3}")
+      if(count EQUAL 7)
+        set(seventhX "${CMAKE_MATCH_2}")
+        set(seventhY "${CMAKE_MATCH_3}")
       endif()
     endif()
   endforeach()
   if(NOT count EQUAL 20 OR gate STREQUAL "" OR chest STREQUAL "")
     message(FATAL_ERROR "map${n}_positions.txt: needs 20 levels, a gate and a chest (found ${count} levels)")
   endif()
-  # The world's character hides across the map from the ninth level, a little
-  # below it: off the path, but on the picture, and clear of the tenth level,
-  # which the path takes up and across.
-  if(ninthX MATCHES "^-")
-    set(charX "2.2")
+  # The world's character hides across the map from the seventh level, at
+  # its height: off the path, above the chest, and low enough to be seen
+  # whole below the map's header and the world's title when the map opens
+  # at its bottom edge.
+  if(seventhX MATCHES "^-")
+    set(charX "2.8")
   else()
-    set(charX "-2.2")
+    set(charX "-2.8")
   endif()
-  set(character "{${charX}f, ${ninthY}f - 0.6f, -0.2f}")
+  set(character "{${charX}f, ${seventhY}f, -0.2f}")
   string(APPEND maps "    {{{${levels}}}, ${gate}, ${chest}, ${character}},\n")
 endforeach()
 

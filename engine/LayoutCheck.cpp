@@ -44,10 +44,13 @@ struct Laid {
     std::vector<LaidOutGraphic> graphics;
     std::vector<float> scales;  // each graphic's canvas scale
 
-    // The object a tap at `p` lands on, as the pointer ray-cast finds it.
-    const GameObject* TopHit(Vec2 p) const {
+    // The object a tap at `p` lands on, as the pointer ray-cast finds it;
+    // with `without`, as it would if that object and its children were not there.
+    const GameObject* TopHit(Vec2 p, const GameObject* without = nullptr) const {
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if (g->graphic->raycastTarget && g->blocksRaycasts && g->Shows(p)) return &g->graphic->gameObject();
+            if (g->graphic->raycastTarget && g->blocksRaycasts && g->Shows(p) &&
+                !(without && Within(&g->graphic->gameObject(), *without)))
+                return &g->graphic->gameObject();
         return nullptr;
     }
 };
@@ -106,8 +109,9 @@ void CheckText(IRenderer& renderer, const Laid& laid, LayoutFaults& faults) {
 
 struct Control {
     const GameObject* object;
-    Rect rect;  // on the screen, inside its list's window
+    Rect rect;  // on the screen, inside its list's window; a thing in the world's open part
     const Button* button = nullptr;
+    Rect box;            // a thing in the world: its whole box on the screen
     bool world = false;  // a thing in the world, tapped through its 2D box
 };
 
@@ -157,8 +161,29 @@ const Camera* CameraOf(const Scene& scene, const GameObject& go) {
     return cam;
 }
 
+// The box around the cells of `r` (a grid of them, each tried at its
+// centre) where a tap reaches the world with `without` taken away; empty when
+// there are none.
+Rect OpenCells(Rect r, const Laid& laid, const GameObject* without = nullptr) {
+    constexpr int kGrid = 16;
+    const float cw = r.width / kGrid, ch = r.height / kGrid;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < kGrid; ++i)
+        for (int j = 0; j < kGrid; ++j) {
+            const Vec2 p{r.x + cw * (static_cast<float>(i) + 0.5f), r.y + ch * (static_cast<float>(j) + 0.5f)};
+            if (laid.TopHit(p, without)) continue;
+            x0 = std::min(x0, p.x - cw / 2), y0 = std::min(y0, p.y - ch / 2);
+            x1 = std::max(x1, p.x + cw / 2), y1 = std::max(y1, p.y + ch / 2);
+        }
+    if (x1 <= x0) return {};
+    return Shared({x0, y0, x1 - x0, y1 - y0}, r);
+}
+
+bool Wider(Rect r) { return r.width > kLayoutSlackPixels && r.height > kLayoutSlackPixels; }
+
 // The things on the map and the board a tap finds through their 2D box: on
-// the screen through their camera, reachable where no canvas takes the tap.
+// the screen through their camera, reachable where no canvas takes the tap,
+// each with its open part.
 std::vector<Control> ReachableWorldTargets(Scene& scene, const Laid& laid, Vec2 screen) {
     std::vector<Control> out;
     for (BoxCollider2D* box : scene.FindObjectsOfType<BoxCollider2D>()) {
@@ -176,21 +201,32 @@ std::vector<Control> ReachableWorldTargets(Scene& scene, const Laid& laid, Vec2 
             }
         const Rect r = Shared({x0, y0, x1 - x0, y1 - y0}, {0, 0, screen.x, screen.y});
         if (r.width <= kLayoutSlackPixels || r.height <= kLayoutSlackPixels) continue;
-        if (ReachedSomewhere(r, [&](Vec2 p) { return !laid.TopHit(p); })) out.push_back({&go, r, nullptr, true});
+        // What a player can see and tap of it: where no canvas takes the tap.
+        const Rect open = OpenCells(r, laid);
+        if (Wider(open)) out.push_back({&go, open, nullptr, r, true});
     }
     return out;
 }
 
-void CheckControls(const std::vector<Control>& controls, LayoutFaults& faults) {
+void CheckControls(const std::vector<Control>& controls, const Laid& laid, LayoutFaults& faults) {
     for (size_t i = 0; i < controls.size(); ++i) {
         const GameObject& a = *controls[i].object;
         if (controls[i].button && controls[i].button->onClick.size() == 0) faults.deadButtons.push_back(NameOf(a));
         for (size_t j = i + 1; j < controls.size(); ++j) {
-            // The canvases draw over the world and take a tap first: the map
-            // scrolls under its buttons by design.
-            if (controls[i].world != controls[j].world) continue;
-            const Rect both = Shared(controls[i].rect, controls[j].rect);
-            if (both.width > kLayoutSlackPixels && both.height > kLayoutSlackPixels)
+            Rect both;
+            if (controls[i].world == controls[j].world) {
+                // Two controls, or two things in the world by what shows of them.
+                both = Shared(controls[i].rect, controls[j].rect);
+            } else {
+                // A control over a thing in the world: a fault where, but for
+                // the control, the thing would show and take the tap. Over a
+                // band the thing scrolls under, the band hides it anyway.
+                const Control& w = controls[i].world ? controls[i] : controls[j];
+                const Control& c = controls[i].world ? controls[j] : controls[i];
+                const Rect under = Shared(w.box, c.rect);
+                if (Wider(under)) both = OpenCells(under, laid, c.object);
+            }
+            if (Wider(both))
                 faults.overlaps.push_back(NameOf(a) + " overlaps " + NameOf(*controls[j].object) +
                                           " by " + Px(both.width, both.height));
         }
@@ -215,7 +251,7 @@ LayoutFaults CheckLayout(Engine& engine, Scene& scene) {
     std::vector<Control> controls = ReachableControls(scene, laid, screen);
     const std::vector<Control> world = ReachableWorldTargets(scene, laid, screen);
     controls.insert(controls.end(), world.begin(), world.end());
-    CheckControls(controls, faults);
+    CheckControls(controls, laid, faults);
     return faults;
 }
 

@@ -12,8 +12,12 @@
 // the screen or cut off by its list's window is not. Scroll lists are the
 // ground their items stand on, not controls beside them, and are left out.
 // Things in the world that a tap finds through their 2D box (the map's
-// levels, gate and chest) are checked against each other; the canvases are
-// drawn over them and take a tap first, so the map scrolls under its buttons.
+// levels, gate and chest) count by what shows of them: the canvases are
+// drawn over the world and take a tap first. A thing under a band of the
+// canvas (a header the map scrolls under) is neither seen nor tapped there;
+// two things must not share the pixels that show of them, and no control may
+// stand over a part of a thing that would show and take taps but for the
+// control (a button floating over a level; one on the band is not).
 
 #include <string>
 #include <vector>

@@ -146,6 +146,7 @@ void GameMapModel::Initialize() {
     else
         gameCore->LogError("warning", "The map has no picture to measure; it keeps scale " + std::to_string(mapScale));
     UpdateMapScale();
+    goMapFooter->gameObject().SetActive(Save().buttonGalleryRevealed || Save().buttonFacebookRevealed);
     UpdateMapExtents();
     goMapHolder->transform().SetPosition({0, mapMaxY, 0});
 
@@ -265,18 +266,43 @@ void GameMapModel::UpdateMapExtents() {
     float h = levelMap->sprite->size().y * levelMap->transform().lossyScale().y;
     float v = gameCore->worldUnitsInCamera.y;
     float y = levelMap->transform().position().y;
-    // At mapMaxY the picture's bottom edge meets the screen's; at mapMinY its
-    // top edge meets the screen's top, so the whole picture can be seen and
-    // nothing beyond it.
-    mapMaxY = (h - v) * 0.5f;
-    mapMinY = -((h - v) * 0.5f + y);
+    // At mapMaxY the picture's bottom edge meets the screen's (the footer's
+    // upper edge while it shows); at mapMinY its top edge meets the header
+    // band's lower edge, so the whole picture can be seen between the bands
+    // and nothing beyond it.
+    mapMaxY = (h - v) * 0.5f + FooterHeight();
+    mapMinY = -((h - v) * 0.5f + y) - HeaderHeight();
     if (mapMinY > mapMaxY) {
-        // A picture shorter than the screen does not scroll: it stays centred.
-        mapMinY = mapMaxY = -y;
+        // A picture shorter than the screen between the bands does not
+        // scroll: it stays centred there.
+        mapMinY = mapMaxY = -y + (FooterHeight() - HeaderHeight()) * 0.5f;
     }
     mapSize = std::fabs(mapMaxY - mapMinY) / static_cast<float>(std::max(1, gameCore->gameConfig->TOTAL_ART_SETS));
     eng::Debug::Log("Map extents: " + std::to_string(mapMinY) + " to " + std::to_string(mapMaxY) + ", " +
                     std::to_string(mapSize) + " a world");
+}
+
+namespace {
+float BandHeight(const eng::RectTransform* band, const GameCore& core) {
+    // The map canvas may be hidden when the limits are worked out: the band itself says.
+    if (!band || !band->gameObject().activeSelf() || core.worldToPixelAmount.y <= 0) return 0;
+    return band->ScreenRect().height / core.worldToPixelAmount.y;
+}
+}  // namespace
+
+float GameMapModel::HeaderHeight() const { return BandHeight(goMapHeader, *gameCore); }
+float GameMapModel::FooterHeight() const { return BandHeight(goMapFooter, *gameCore); }
+
+void GameMapModel::FitFooter() {
+    const bool show = Save().buttonGalleryRevealed || Save().buttonFacebookRevealed;
+    if (goMapFooter->gameObject().activeSelf() == show) return;
+    eng::Transform& holder = goMapHolder->transform();
+    const bool atBottom = std::fabs(holder.localPosition.y - mapMaxY) < 1e-4f;
+    goMapFooter->gameObject().SetActive(show);
+    if (!levelMap->sprite) return;
+    UpdateMapExtents();
+    const float y = atBottom ? mapMaxY : std::clamp(holder.localPosition.y, mapMinY, mapMaxY);
+    holder.localPosition = {0, y, holder.localPosition.z};
 }
 
 // --- the level holders -------------------------------------------------------
@@ -383,6 +409,7 @@ void GameMapModel::RevealFeatureButtons() {
     buttonGallery->SetActive(Save().buttonGalleryRevealed);
     buttonShop->SetActive(Save().buttonShopRevealed);
     buttonFacebook->SetActive(Save().buttonFacebookRevealed);
+    if (isInitialized) FitFooter();
     // The play meter's and the quest's buttons show by their own flags.
     if (gameCore->modelDaily) {
         gameCore->modelDaily->UpdatePlayMeter();
@@ -554,5 +581,7 @@ std::vector<eng::Wire> GameMapModel::Wires() const {
             {"holderLevelHolders", holderLevelHolders},
             {"levelHolderTemplate", levelHolderTemplate},
             {"levelNumberTemplate", levelNumberTemplate},
-            {"goCounterIcons", goCounterIcons}};
+            {"goCounterIcons", goCounterIcons},
+            {"goMapHeader", goMapHeader},
+            {"goMapFooter", goMapFooter}};
 }

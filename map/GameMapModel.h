@@ -13,7 +13,9 @@
 // handler); the coin and star icons are world sprites too (goCounterIcons,
 // fixed on the screen, so that they can shake), beside the counters' digits
 // on the map canvas. Each holder's number is a label on the map canvas that
-// follows its holder.
+// follows its holder. The map scrolls under a header band along the top
+// (goMapHeader) and, while a bottom button shows, a footer (goMapFooter): the
+// scroll limits stop the picture's edges at the bands' inner edges.
 //
 // The panel operations (pause, messages, review, like, gallery) live in
 // MapPanels.cpp with the panels; the level detail's close in
@@ -127,6 +129,13 @@ public:
     // Parent of goCoin, goStar and their particles (and of the daily buttons'
     // sprites): shown and hidden with the map.
     eng::GameObject* goCounterIcons = nullptr;
+    // The band along the screen's top that the map scrolls under, behind the
+    // counters and the corner buttons: the picture's top edge stops at its
+    // lower edge, so the top of the map can be seen whole below it.
+    eng::RectTransform* goMapHeader = nullptr;
+    // The band along the bottom behind the gallery and like buttons, shown
+    // while either is: the picture's bottom edge then stops at its upper edge.
+    eng::RectTransform* goMapFooter = nullptr;
     std::string baseMapItemLocations;  // the positions text
     // The icon of a level solved in swap mode, and of one not yet solved.
     eng::MaterialPtr defaultSpriteMaterial = std::make_shared<eng::Material>(eng::kSpriteShader);
@@ -186,6 +195,10 @@ public:
 
     // The map's own operations.
     void UpdateMapExtents();
+    // The header band's height in world units, and the footer's while it
+    // shows (0 before the screen has a size).
+    float HeaderHeight() const;
+    float FooterHeight() const;
     void UpdateCoinsTimer();
     void UpdateStarsTimer();
     void ResetCoin();
@@ -230,6 +243,9 @@ protected:
 
 private:
     void CreateLevelHolders();
+    // Shows the footer when a bottom button shows; the scroll limits follow,
+    // and a map resting at its bottom edge rests on the footer.
+    void FitFooter();
     // The saved level that slot `slot` of the current world shows; a fresh
     // locked level where the record has none (a warning is logged once per refresh).
     Level LevelForSlot(int slot, bool& warned) const;

@@ -66,7 +66,7 @@ std::vector<std::string> MenuPictures(const std::string& edition) {
                            "powerup_superswap_selected", "pointer", "piggy_bank", "letter_tile", "coin_stack", "world_tab",
                            "world_tab_disabled", "gate_closed", "gate_open", "progress_frame", "progress_fill",
                            "next_world_sign", "gallery_grid", "spinner_frame", "powerup_all", "rays", "badge_round",
-                           "quest_scroll", "key_big", "key_big_empty", "video_sign", "win_ribbon"})
+                           "quest_scroll", "key_big", "key_big_empty", "video_sign", "win_ribbon", "map_header", "map_footer"})
         paths.push_back(std::string("ui/") + ui + ".png");
     for (const std::string& frame : DailyRayFramePaths()) paths.push_back(frame);
     for (int s = 0; s < EditionWorldCount(edition); ++s) {

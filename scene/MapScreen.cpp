@@ -25,9 +25,16 @@ constexpr float kStarSize = 0.36f;
 constexpr float kStarsY = -0.66f;
 constexpr float kNumberY = 0.72f;
 
-// Sprite draw order over the map picture (0) and the character (5).
+// Sprite draw order over the map picture (0) and the character (5); the
+// header band covers everything on the map (up to 18) and lies under the
+// counters' icons.
 constexpr int kOrderGlow = 9, kOrderIcon = 10, kOrderFrame = 11, kOrderLock = 12, kOrderStar = 13;
-constexpr int kOrderCounterIcon = 30, kOrderCounterParticles = 31;
+constexpr int kOrderHeader = 25, kOrderCounterIcon = 30, kOrderCounterParticles = 31;
+
+// The bands the map scrolls under, in canvas units: the header along the
+// top, which the counters and the corner buttons stand on (their row reaches
+// 160 down), and the footer along the bottom under the gallery and like buttons.
+constexpr float kHeaderHeight = 200, kFooterHeight = 200;
 
 // The dark strip under the counters' digits and the pause button.
 const eng::Color kStripColor = eng::Color::Hex(0x2B1B10, 0.8f);
@@ -133,6 +140,32 @@ Counter BuildCounter(eng::Scene& scene, const CounterDesc& d, eng::GameObject* c
     c.particles->texture = art.Texture("ui/particle_sparkle.png");
     c.particles->sortingOrder = kOrderCounterParticles;
     return c;
+}
+
+// The header the map scrolls under: the painted band, a world sprite over
+// the map and under the counters' icons, stretched over the canvas rect
+// "goMapHeader" along the top, whose clear image takes every tap on the band
+// that its buttons do not, so nothing hidden under it can be tapped.
+eng::RectTransform* BuildHeader(eng::Scene& scene, eng::GameObject* canvas, eng::GameObject* icons,
+                                const eng::Camera& camera, const SceneArt& art) {
+    eng::GameObject* go = scene.CreateObject("goMapHeader", canvas);
+    auto* rect = go->AddComponent<eng::RectTransform>();
+    rect->anchorMin = {0, 1};
+    rect->anchorMax = {1, 1};
+    rect->pivot = {0.5f, 1};
+    rect->sizeDelta = {0, kHeaderHeight};
+    go->AddComponent<eng::Image>()->color = eng::Color::Clear();
+
+    eng::SpriteRenderer* band =
+        MapSpritePart(scene, "mapHeaderBand", icons, art.Sprite("ui/map_header.png"), {}, 1, kOrderHeader);
+    PlaceOverRect(band->gameObject(), *rect, camera);
+    // As wide as the screen, whatever its shape: the band is stretched across.
+    const eng::Vec2 pixels = camera.PixelSize();
+    if (band->sprite && band->sprite->size().x > 0 && pixels.y > 0) {
+        const float worldPerPixel = 2 * camera.orthographicSize / pixels.y;
+        band->transform().localScale.x = rect->ScreenRect().width * worldPerPixel / band->sprite->size().x;
+    }
+    return rect;
 }
 
 // The back button (top left) and the pause button (top right, two bars on an orange face).
@@ -263,8 +296,10 @@ GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& 
     map->clickableCharacter = character;
 
     // The holders' numbers come first on the canvas, so everything else on it covers them.
+    // The labels on the map are cut off at the header's lower edge, as the map is.
     eng::GameObject* numbers = Rect(scene, "holderLevelNumbers", canvas, {0, 0}, {}, {});
-    numbers->GetComponent<eng::RectTransform>()->Stretch();
+    numbers->GetComponent<eng::RectTransform>()->Stretch(0, 0, 0, kHeaderHeight);
+    numbers->AddComponent<eng::RectMask>();
     map->levelNumberTemplate = Label(scene, "levelNumberTemplate", numbers, "", 44, kCream);
     auto* numberRect = map->levelNumberTemplate->gameObject().GetComponent<eng::RectTransform>();
     numberRect->anchorMin = numberRect->anchorMax = {0, 0};
@@ -274,13 +309,15 @@ GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& 
 
     // The gate and the chest, their texts on a layer of their own over the numbers.
     eng::GameObject* goalLabels = Rect(scene, "holderMapGoalLabels", canvas, {0, 0}, {}, {});
-    goalLabels->GetComponent<eng::RectTransform>()->Stretch();
+    goalLabels->GetComponent<eng::RectTransform>()->Stretch(0, 0, 0, kHeaderHeight);
+    goalLabels->AddComponent<eng::RectMask>();
     BuildMapGoals(scene, map, core, goalLabels, art);
 
-    // The counters along the top, between the corner buttons; their icons are world sprites.
+    // The header, then the counters on it, between the corner buttons; their icons are world sprites.
     eng::GameObject* icons = scene.CreateObject("goCounterIcons");
     icons->SetActive(false);  // shown with the map; the bursts wake with their settings
     map->goCounterIcons = icons;
+    map->goMapHeader = BuildHeader(scene, canvas, icons, *core.cameraMenu, art);
     Counter coins = BuildCounter(scene,
                                  {.icon = "goCoin", .digits = "textCoins", .particles = "particlesCoins",
                                   .sprite = art.Sprite("ui/coin.png"), .iconX = -320, .stripX = -120, .stripWidth = 290,
@@ -312,15 +349,27 @@ GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& 
     map->buttonShop = &shop->gameObject();
     map->buttonShop->SetActive(false);
 
+    // The world's title hangs from the header: like the header, it hides the
+    // map under it and takes the taps there, so nothing it hides is tapped.
     map->worldTitle = Picture(scene, "worldTitle", canvas, {0.5f, 1}, {0, -262}, {640, 192}, nullptr);
+    map->worldTitle->raycastTarget = true;
     BuildCornerButtons(scene, canvas, map, art);
 
-    // The feature buttons along the bottom, shown as the player reveals them.
+    // The feature buttons along the bottom, shown as the player reveals them,
+    // on the footer, which shows with them. The footer is drawn over the
+    // map's labels and takes the taps between the buttons.
+    eng::GameObject* footer = Rect(scene, "goMapFooter", canvas, {0, 0}, {}, {0, kFooterHeight});
+    auto* footerRect = footer->GetComponent<eng::RectTransform>();
+    footerRect->anchorMax = {1, 0};
+    footerRect->pivot = {0.5f, 0};
+    footer->AddComponent<eng::Image>()->sprite = art.Sprite("ui/map_footer.png");
+    footer->SetActive(false);
+    map->goMapFooter = footerRect;
     eng::Button* gallery = MakeButton(scene, {.name = "buttonGallery",
                                               .parent = canvas,
                                               .anchor = {0.5f, 0},
-                                              .position = {-230, 130},
-                                              .size = {378, 162},
+                                              .position = {-230, kFooterHeight / 2},
+                                              .size = {378, 150},
                                               .caption = "GALLERY",
                                               .face = art.Sprite("ui/button_purple.png"),
                                               .onClick = [map] { map->ClickGallery(); },
@@ -329,8 +378,8 @@ GameMapModel* BuildMapScreen(eng::Scene& scene, GameCore& core, const SceneArt& 
     eng::Button* like = MakeButton(scene, {.name = "buttonFacebook",
                                            .parent = canvas,
                                            .anchor = {0.5f, 0},
-                                           .position = {230, 130},
-                                           .size = {378, 162},
+                                           .position = {230, kFooterHeight / 2},
+                                           .size = {378, 150},
                                            .caption = "LIKE",
                                            .face = art.Sprite("ui/button_blue.png"),
                                            .onClick = [map] { map->ClickLike(); },

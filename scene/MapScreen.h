@@ -10,7 +10,11 @@
 // map canvas: the holders' numbers, the counters along the top, the world
 // title under them, the back and pause buttons in the top corners, the
 // gallery and like buttons along the bottom, and the debug panel of
-// debugging editions. The gate and the super chest stand on the map holder
+// debugging editions. The map scrolls between two painted bands: the header
+// behind the counters and the corner buttons (a world sprite over the map
+// and under the counters' icons, on a clear canvas rect that takes its
+// taps) and the footer behind the bottom buttons (a canvas picture, shown
+// with them); the labels on the map are cut off at the header. The gate and the super chest stand on the map holder
 // (BuildMapGoals, scene/MapGoals.cpp). The map's panels are built on this canvas by
 // BuildMapPanels (scene/MapPanels.h).
 

@@ -4,8 +4,8 @@
 // (20 stars, the map scrolled to its top, under the world's title banner)
 // and open after its shake; the chest (60 stars) ready and with its reward
 // floating up. Each picture passes the labels check (no text past its box),
-// and the gate and the chest stand inside the screen, clear of the banner
-// and the counters. The pictures go to $AMBERTILES_SCREENS_DIR when it is set.
+// and the gate and the chest stand inside the screen, clear of the banner,
+// the header and the footer. The pictures go to $AMBERTILES_SCREENS_DIR when it is set.
 
 #include <gtest/gtest.h>
 
@@ -46,8 +46,8 @@ fs::path FolderWithStars(int levels, int modes) {
 constexpr const char* kToTheMap = "wait 8\ntap @goButtonPlay\nwait 3\ntap @worldTab1\nwait 1\n";
 constexpr const char* kToTheTop = "drag 540 300 540 1700 0.4\nwait 1.5\ndrag 540 300 540 1700 0.4\nwait 1.5\n"
                                   "drag 540 300 540 1700 0.4\nwait 1.5\n";
-// From the map's bottom edge, the chest (half-way up) brought to the middle of the screen.
-constexpr const char* kToTheChest = "drag 540 700 540 1200 1.5\nwait 2\n";
+// The chest stands in the map's first view, at its bottom edge.
+constexpr const char* kToTheChest = "wait 1\n";
 
 class MapGoalScreens : public ScreensAtSize {
 protected:
@@ -60,7 +60,7 @@ protected:
     }
     GameMapModel& Map() { return *dynamic_cast<GameMapModel*>(game->core()->modelMap); }
 
-    // The object's picture lies inside the screen, below the title banner and the counters.
+    // The object's picture lies inside the screen, below the title banner and the header, above the footer.
     void ExpectInPlainView(const eng::SpriteRenderer& picture, const std::string& what) {
         ASSERT_TRUE(picture.sprite) << what;
         const eng::Vec2 half = picture.sprite->size() * 0.5f;  // the pictures are centred on their objects
@@ -71,8 +71,12 @@ protected:
         const eng::Vec2 screen = game->engine->renderer().ScreenSize();
         EXPECT_GE(low.x, 0) << what;
         EXPECT_LE(high.x, screen.x) << what;
-        EXPECT_GE(low.y, 0) << what;
-        for (const char* cover : {"worldTitle", "textCoinsStrip", "textStarsStrip"}) {
+        const eng::GameObject* footer = game->Find("goMapFooter");
+        EXPECT_GE(low.y, footer && footer->activeInHierarchy()
+                             ? footer->GetComponent<eng::RectTransform>()->ScreenRect().height
+                             : 0)
+            << what;
+        for (const char* cover : {"worldTitle", "goMapHeader"}) {
             const eng::Rect r = game->Find(cover)->GetComponent<eng::RectTransform>()->ScreenRect();
             EXPECT_LT(high.y, r.y) << what << " reaches under " << cover;
         }

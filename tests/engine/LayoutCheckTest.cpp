@@ -1,7 +1,8 @@
 // The layout check on deliberately broken layouts: a label too big for its
-// box, controls on each other's pixels, a button with nothing behind it; and
-// the layouts it must let pass (a control under a panel, off the screen,
-// switched off, or cut off by its list's window).
+// box, controls on each other's pixels, a button with nothing behind it, a
+// button floating over a thing on the map; and the layouts it must let pass
+// (a control under a panel, off the screen, switched off, or cut off by its
+// list's window; a thing on the map under a band the map scrolls under).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 #include "engine/Engine.h"
 #include "engine/LayoutCheck.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
 #include "engine/UI.h"
 #include "headless/Headless.h"
 
@@ -147,6 +150,44 @@ TEST_F(LayoutCheck, ControlsAPlayerCannotReachDoNotCount) {
         ScreenWithCanvas t;
         c.build(t);
         EXPECT_EQ(t.Check().ToString(), "") << c.what;
+    }
+}
+
+// Things on the map (2D boxes seen through a camera: 100 pixels a unit, the
+// screen's centre at the origin) under a header band along the top that
+// takes the taps it has no button for, with a button on it, and a button
+// floating over the map below.
+TEST_F(LayoutCheck, AThingOnTheMapCountsByWhatShowsOfIt) {
+    struct Case {
+        const char* what;
+        Vec2 at, size;  // the thing's box, world units
+        std::string fault;
+    };
+    const std::vector<Case> cases = {
+        {"under the band whole, under its button", {0.05f, 4.25f}, {0.5f, 0.5f}, ""},
+        // Its box reaches under the button on the band, where the band hides it anyway.
+        {"half under the band", {0.0f, 3.8f}, {1, 1}, ""},
+        {"clear of both", {0, 0}, {1, 1}, ""},
+        {"a side under the floating button", {-1.1f, -3.3f}, {0.5f, 0.5f},
+         "controls overlap: Canvas/buttonSpin overlaps LevelHolderSprite3 by 15x50\n"},
+        {"a corner under the floating button", {-1.2f, -2.8f}, {0.5f, 0.5f},
+         "controls overlap: Canvas/buttonSpin overlaps LevelHolderSprite3 by 25x25\n"},
+        {"under the floating button whole", {-1.7f, -3.3f}, {0.5f, 0.5f}, ""},
+    };
+    for (const Case& c : cases) {
+        ScreenWithCanvas t;
+        GameObject* cam = t.scene.CreateObject("cameraMenu");
+        cam->transform().localPosition = {0, 0, -10};
+        cam->AddComponent<Camera>()->orthographicSize = 4.8f;
+        // The band: canvas 1720..1920 (pixels 860..960, world 3.8..4.8), its button at pixels 250..300 x 880..930.
+        t.Box("goHeader", t.canvas, {0, 1720, 1080, 200})->AddComponent<Image>()->color = Color::Clear();
+        t.ButtonAt("buttonShop", t.canvas, {500, 1760, 100, 100});
+        // Floating: pixels 50..150 x 100..200 (world -2.2..-1.2 x -3.8..-2.8).
+        t.ButtonAt("buttonSpin", t.canvas, {100, 200, 200, 200});
+        GameObject* thing = t.scene.CreateObject("LevelHolderSprite3");
+        thing->transform().localPosition = {c.at.x, c.at.y, 0};
+        thing->AddComponent<BoxCollider2D>()->size = c.size;
+        EXPECT_EQ(t.Check().ToString(), c.fault) << c.what;
     }
 }
 

@@ -142,38 +142,71 @@ void Solve(Level& level, int modes) {
     for (int m = 0; m < 3; ++m) level.masteries[static_cast<size_t>(m)].completed = m < modes;
 }
 
-TEST(Map, FillsTheScreenWidthAndScrollsFromItsBottomEdgeToItsTopEdge) {
+// The map scrolls between its bands: the header along the top always, the
+// footer along the bottom while a bottom button shows. At its limits the
+// picture's edges meet the bands' inner edges.
+TEST(Map, FillsTheScreenWidthAndScrollsBetweenItsHeaderAndItsFooter) {
+    for (bool footer : {false, true}) {
+        SCOPED_TRACE(footer ? "with the gallery button's footer" : "no bottom buttons");
+        MapGame g([footer](GamePersistence& r, BaseGameConfig&) { r.buttonGalleryRevealed = footer; });
+        ASSERT_TRUE(g.ok);
+        GameMapModel& map = *g.map;
+        const eng::Sprite& picture = *map.levelMap->sprite;
+        // As wide as the screen: the picture's width in pixels on screen is the screen's.
+        float shownWidth = picture.size().x * map.mapScale * g.core->worldToPixelAmount.x;
+        EXPECT_NEAR(shownWidth, g.engine().renderer().ScreenSize().x, 0.5f);
+        EXPECT_FLOAT_EQ(map.goMapHolder->transform().localScale.x, map.mapScale);
+        EXPECT_EQ(map.goMapFooter->gameObject().activeSelf(), footer);
+
+        const float h = picture.size().y * map.mapScale, v = g.core->worldUnitsInCamera.y;
+        const float pixels = g.core->worldToPixelAmount.y;
+        const float header = map.goMapHeader->ScreenRect().height / pixels;
+        const float bottom = footer ? map.goMapFooter->ScreenRect().height / pixels : 0;
+        EXPECT_GT(header, 0.5f);
+        EXPECT_NEAR(map.mapMaxY, (h - v) / 2 + bottom, 1e-4f);
+        EXPECT_NEAR(map.mapMinY, -(h - v) / 2 - header, 1e-4f);
+        auto pictureEdges = [&] {
+            float y = map.levelMap->transform().position().y;
+            return std::pair{y - h / 2, y + h / 2};
+        };
+        // It opens at its bottom edge, where the world's first levels are.
+        EXPECT_NEAR(map.goMapHolder->transform().position().y, map.mapMaxY, 1e-4f);
+        EXPECT_NEAR(pictureEdges().first, -v / 2 + bottom, 1e-3f);
+        EXPECT_TRUE(g.OnScreen(g.Holder(0).gameObject()));
+        EXPECT_FALSE(g.OnScreen(g.Holder(19).gameObject()));
+
+        // Dragged as far as it goes, its top edge meets the header's lower edge and no further.
+        for (int i = 0; i < 3; ++i) g.DragDown(1600);
+        EXPECT_NEAR(map.goMapHolder->transform().position().y, map.mapMinY, 1e-4f);
+        EXPECT_NEAR(pictureEdges().second, v / 2 - header, 1e-3f);
+        EXPECT_TRUE(g.OnScreen(g.Holder(19).gameObject()));
+        EXPECT_FALSE(g.OnScreen(g.Holder(0).gameObject()));
+        for (int i = 0; i < 3; ++i) g.DragDown(-1600);
+        EXPECT_NEAR(map.goMapHolder->transform().position().y, map.mapMaxY, 1e-4f);
+    }
+}
+
+// The footer comes with the first bottom button (after a level): a map
+// resting at its bottom edge then rests on the footer, one scrolled up stays.
+TEST(Map, TheFooterComesWithTheBottomButtonsAndTheMapRestsOnIt) {
     MapGame g;
     ASSERT_TRUE(g.ok);
     GameMapModel& map = *g.map;
-    const eng::Sprite& picture = *map.levelMap->sprite;
-    // As wide as the screen: the picture's width in pixels on screen is the screen's.
-    float shownWidth = picture.size().x * map.mapScale * g.core->worldToPixelAmount.x;
-    EXPECT_NEAR(shownWidth, g.engine().renderer().ScreenSize().x, 0.5f);
-    EXPECT_FLOAT_EQ(map.goMapHolder->transform().localScale.x, map.mapScale);
-
-    const float h = picture.size().y * map.mapScale, v = g.core->worldUnitsInCamera.y;
-    EXPECT_NEAR(map.mapMaxY, (h - v) / 2, 1e-4f);
-    EXPECT_NEAR(map.mapMinY, -(h - v) / 2, 1e-4f);
-    auto pictureEdges = [&] {
-        float y = map.levelMap->transform().position().y;
-        return std::pair{y - h / 2, y + h / 2};
-    };
-    // It opens at its bottom edge, where the world's first levels are.
+    ASSERT_FALSE(map.goMapFooter->gameObject().activeSelf());
+    const float before = map.mapMaxY;
+    g.record().buttonFacebookRevealed = true;
+    map.RevealFeatureButtons();
+    EXPECT_TRUE(map.goMapFooter->gameObject().activeSelf());
+    const float footer = map.goMapFooter->ScreenRect().height / g.core->worldToPixelAmount.y;
+    EXPECT_NEAR(map.mapMaxY, before + footer, 1e-4f);
     EXPECT_NEAR(map.goMapHolder->transform().position().y, map.mapMaxY, 1e-4f);
-    EXPECT_NEAR(pictureEdges().first, -v / 2, 1e-3f);
-    EXPECT_TRUE(g.OnScreen(g.Holder(0).gameObject()));
-    EXPECT_TRUE(g.OnScreen(g.Holder(1).gameObject()));
-    EXPECT_FALSE(g.OnScreen(g.Holder(19).gameObject()));
 
-    // Dragged as far as it goes, its top edge meets the screen's top and no further.
-    for (int i = 0; i < 3; ++i) g.DragDown(1600);
-    EXPECT_NEAR(map.goMapHolder->transform().position().y, map.mapMinY, 1e-4f);
-    EXPECT_NEAR(pictureEdges().second, v / 2, 1e-3f);
-    EXPECT_TRUE(g.OnScreen(g.Holder(19).gameObject()));
-    EXPECT_FALSE(g.OnScreen(g.Holder(0).gameObject()));
-    for (int i = 0; i < 3; ++i) g.DragDown(-1600);
-    EXPECT_NEAR(map.goMapHolder->transform().position().y, map.mapMaxY, 1e-4f);
+    g.record().buttonFacebookRevealed = false;
+    map.goMapHolder->transform().SetPosition({0, map.mapMinY, 0});
+    map.RevealFeatureButtons();
+    EXPECT_FALSE(map.goMapFooter->gameObject().activeSelf());
+    EXPECT_NEAR(map.mapMaxY, before, 1e-4f);
+    EXPECT_NEAR(map.goMapHolder->transform().position().y, map.mapMinY, 1e-4f) << "a map scrolled up stays";
 }
 
 TEST(Map, HoldersShowTheSavedLevels) {
@@ -221,7 +254,7 @@ TEST(Map, HoldersShowTheSavedLevels) {
         EXPECT_EQ(h.transform().localPosition, expectedAt) << "slot " << slot;
     }
     EXPECT_EQ(g.Holder(5).transform().localPosition, (eng::Vec3{1, 2, -1}));
-    EXPECT_EQ(g.map->baseLevelHolderPositions[4], (eng::Vec3{-0.057f, -9.83f, -1})) << "level05 of the positions text";
+    EXPECT_EQ(g.map->baseLevelHolderPositions[4], (eng::Vec3{-0.007f, -9.708f, -1})) << "level05 of the positions text";
 
     // The number follows its holder when the map scrolls.
     g.DragDown(700);
@@ -486,6 +519,25 @@ TEST(Map, ATapOnAHolderOpensItsLevelDetail) {
     EXPECT_EQ(detail.levelIndex, 1);
     EXPECT_TRUE(detail.gameObject().activeSelf());
     EXPECT_EQ(g.SoundsSince(before), std::vector<std::string>{g.SoundName(GameCore::SOUND_TAP1)});
+}
+
+// A level scrolled under the header takes no tap: the header does.
+TEST(Map, ALevelUnderTheHeaderTakesNoTap) {
+    MapGame g;
+    ASSERT_TRUE(g.ok);
+    GameMapModel& map = *g.map;
+    const eng::Rect header = map.goMapHeader->ScreenRect();
+    // Holder 1 brought to the middle of the header band.
+    const eng::GameObject& holder = g.Holder(1).gameObject();
+    auto at = eng::ScreenPointOf(g.engine(), holder);
+    ASSERT_TRUE(at);
+    const float shift = (header.y + header.height / 2 - at->y) / g.core->worldToPixelAmount.y;
+    map.goMapHolder->transform().SetPosition(map.goMapHolder->transform().position() + eng::Vec3{0, shift, 0});
+    g.Frames(1);
+    g.TapWorld(holder);
+    EXPECT_EQ(g.core->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
+    EXPECT_FALSE(map.goDetailPanel->gameObject().activeSelf());
+    EXPECT_TRUE(map.gameActive);
 }
 
 TEST(Map, BackToTheTitleOnlyWhileTheMapHasTheInput) {

@@ -154,6 +154,11 @@ TEST(Artgen, SpritesHaveShapeAndTheBuildListsEveryOne) {
         double covered = 0;
         for (auto& p : img.pixels()) covered += p.a;
         covered /= double(img.pixels().size());
+        // The bands the map scrolls under run edge to edge and hide all of what they lie over.
+        if (name == "map_header" || name == "map_footer") {
+            EXPECT_EQ(covered, 1.0) << "a band shows the map through";
+            continue;
+        }
         EXPECT_GT(covered, 0.03);
         EXPECT_LT(covered, 0.97);
         EXPECT_LT(img.At(0, 0).a, 0.05f) << "corner should be clear";

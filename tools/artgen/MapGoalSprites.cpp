@@ -1,8 +1,9 @@
 // The two star goals on every map: the gate to the next world, closed with a
 // padlock or thrown open onto a glowing way through, the progress bar under
 // the gate and the chest (a frame with a dark trough and the fill that grows
-// in it), and the signpost an open gate puts up. The chest's own pictures
-// are the reward chests' ("chest_closed", "chest_open").
+// in it), the signpost an open gate puts up, and the wooden header and
+// footer the map scrolls under, behind the counters and the bottom buttons. The chest's own pictures are the
+// reward chests' ("chest_closed", "chest_open").
 
 #include "tools/artgen/SpriteKit.h"
 
@@ -160,6 +161,44 @@ Image NextWorldSign() {
     return Finish(img, 0.3f, 5, 6);
 }
 
+// The map's header and footer: a band of warm wooden planks as wide as the
+// screen, lit from above, with a gold trim and a dark rim along the edge
+// that faces the map (the header's lower edge, the footer's upper one). It
+// is opaque to its last row, so nothing of the map shows through it.
+Image MapBand(bool trimAtTop) {
+    constexpr int kW = 1080, kH = 200;
+    constexpr float kRim = 12, kTrim = 12;  // rows from the edge that faces the map
+    Image img(kW, kH);
+    const Noise grain(trimAtTop ? 5309 : 4217);
+    const float planks = kH - kRim - kTrim, plank = planks / 3;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            // Rows counted from the edge that faces the map.
+            const float e = trimAtTop ? float(y) : float(kH - 1 - y);
+            Col c;
+            if (e < kRim) {
+                c = Mix(Hex(0x2b1b10), Hex(0x5a3014), e / kRim);
+            } else if (e < kRim + kTrim) {
+                // The trim: a rounded gold moulding, bright on its upper half.
+                float t = (e - kRim) / kTrim;
+                if (!trimAtTop) t = 1 - t;
+                c = Mix(Hex(0xffe070), Hex(0xb8760e), Smooth(0.2f, 0.9f, t));
+            } else {
+                // Three planks, each shaded from its top, with long grain and a
+                // dark seam between them.
+                const float py = trimAtTop ? y - kRim - kTrim : float(y);
+                const int row = std::min(2, int(py / plank));
+                const float v = (py - row * plank) / plank;
+                float g = grain.Fbm(x * 0.004f + row * 13.0f, py * 0.09f, 4);
+                c = Mix(Hex(0xa8693a), Hex(0x74401e), 0.35f + 0.45f * v) * (0.86f + g * 0.26f);
+                if (v < 0.08f) c = Mix(c, Hex(0xd89a60), 0.5f * (1 - v / 0.08f));
+                if (v > 0.94f) c = Mix(c, Hex(0x3a1c0c), Smooth(0.94f, 1.0f, v));
+            }
+            img.At(x, y) = {c.r, c.g, c.b, 1};
+        }
+    return img;
+}
+
 }  // namespace
 
 void AppendMapGoalSprites(SpriteList& out) {
@@ -168,6 +207,8 @@ void AppendMapGoalSprites(SpriteList& out) {
     out.emplace_back("progress_frame", ProgressFrame());
     out.emplace_back("progress_fill", ProgressFill());
     out.emplace_back("next_world_sign", NextWorldSign());
+    out.emplace_back("map_header", MapBand(false));
+    out.emplace_back("map_footer", MapBand(true));
 }
 
 }  // namespace art

@@ -1139,8 +1139,11 @@ MapPicture Painter::RunMap() {
     L_ = MakeLight(TimeOfDay::Morning, rng_, W_, H_, H_ * 0.5f);
     L_.sunX = W_ * 0.2f;
     float ph1 = rng_.Range(0, 6.28f), ph2 = rng_.Range(0, 6.28f);
+    // The path keeps to the middle of the map, within a quarter of its width
+    // either side: the buttons down the screen's sides (the daily features)
+    // stand beyond it, so no level holder passes under them as the map scrolls.
     auto pathX = [&](float y) {
-        return W_ * 0.5f + W_ * 0.27f * std::sin(y / (1250 * S_) * 2 * kPi + ph1) + W_ * 0.07f * std::sin(y / (430 * S_) * 2 * kPi + ph2);
+        return W_ * 0.5f + W_ * 0.19f * std::sin(y / (1250 * S_) * 2 * kPi + ph1) + W_ * 0.05f * std::sin(y / (430 * S_) * 2 * kPi + ph2);
     };
     auto pathDist = [&](float x, float y) {
         float dx = (pathX(y + 2) - pathX(y - 2)) / 4;
@@ -1236,9 +1239,11 @@ MapPicture Painter::RunMap() {
     // middle as it can.
     const float gateY = out.levels.back().y + 10 * S_;
     out.gate = {clearX(gateY, 125 * S_, 235 * S_, W_ * 0.5f), gateY};
-    // The chest stands half-way up, beside the path and clear of the levels
-    // beside it and of those under it, where its bar goes.
-    float cyc = Lerp(y0, y1, 0.5f);
+    // The chest stands a quarter of the way up, beside the path and clear of
+    // the levels beside it and of those under it, where its bar goes: low
+    // enough to be seen whole below the map's header and the world's title
+    // when the map opens at its bottom edge.
+    float cyc = Lerp(y0, y1, 0.25f);
     float side = pathX(cyc) < W_ * 0.5f ? 1.0f : -1.0f;
     out.chest = {clearX(cyc, 125 * S_, 200 * S_, pathX(cyc) + side * 150 * S_), cyc};
     // Clearings where the level holders sit.

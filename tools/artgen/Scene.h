@@ -25,7 +25,7 @@ Image PaintLandscape(const SceneOptions& opt, int width, int height);
 
 // The tall map picture of a world, with the points along its path where the
 // twenty levels sit (picture pixels, row 0 at the top), the gate beside the
-// path's last level and the chest beside the path half-way up.
+// path's last level and the chest beside the path a quarter of the way up.
 struct MapPicture {
     Image image;
     std::vector<Pt> levels;

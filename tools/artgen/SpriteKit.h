@@ -76,7 +76,8 @@ void AppendStoreSprites(SpriteList& out);
 // The world chooser's tabs: "world_tab" (an open world), "world_tab_disabled" (a closed one).
 void AppendWorldSprites(SpriteList& out);
 // The map's gate and the bars of its star goals: "gate_closed", "gate_open",
-// "progress_frame", "progress_fill", "next_world_sign".
+// "progress_frame", "progress_fill", "next_world_sign", and the bands the
+// map scrolls under, "map_header" and "map_footer".
 void AppendMapGoalSprites(SpriteList& out);
 // The gallery's grid button icon: "gallery_grid".
 void AppendGallerySprites(SpriteList& out);

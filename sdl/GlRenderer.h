@@ -49,6 +49,8 @@ public:
         int drawCalls = 0;  // every glDraw* call
     };
     const FrameStats& lastFrame() const { return stats_; }
+    // The pixel textures and render targets on the GPU now.
+    size_t texturesHeld() const { return textures_.size(); }
 
 private:
     struct Program {
@@ -66,6 +68,7 @@ private:
         std::weak_ptr<TextureBase> owner;
         uint64_t version = 0;
         GLuint texture = 0, fbo = 0, depth = 0;
+        int lastDrawn = 0;  // the frame it was last bound in
         FilterMode filter = FilterMode::Bilinear;
         WrapMode wrap = WrapMode::Clamp;
         bool mipmapped = false;
@@ -171,6 +174,8 @@ private:
     int shownW_ = 0, shownH_ = 0;
     bool haveFrame_ = false;
     int frame_ = 0;
+    // Two seconds at 60 frames: long enough for a cross-fade between screens.
+    static constexpr int kIdleFramesBeforeRelease = 120;
     FrameStats stats_;
 };
 

@@ -395,7 +395,7 @@ GLuint GlRenderer::TextureFor(const TextureBasePtr& tex) {
     if (g.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
     ApplySampler(g, *tex);
     // The GPU has its copy now; a decoded picture lets its CPU copy go.
-    pixels->Uploaded();
+    pixels->LetPixelsGo();
     return g.texture;
 }
 

@@ -12,11 +12,13 @@ namespace eng {
 namespace {
 
 constexpr int kChannels = 32;
+constexpr double kDecodeAheadSeconds = 10;  // longer clips are tunes
 
-// A clip opened as a stream (which reads only the file's header) and, the
-// first time it plays as a one-shot, decoded whole into a chunk. Music loops
-// from the stream: five worlds' tunes decoded to the mixer's format would
-// hold tens of megabytes for the one that plays.
+// A clip opened as a stream (which reads only the file's header) and, for a
+// one-shot, decoded whole into a chunk: a short clip when it loads, so that
+// it starts the moment it is asked for, a long one only if it ever plays as
+// a one-shot. Music loops from the stream: five worlds' tunes decoded to the
+// mixer's format would hold tens of megabytes for the one that plays.
 class MixerClip : public AudioClip {
 public:
     ~MixerClip() override {
@@ -83,7 +85,9 @@ AudioClipPtr SdlAudio::LoadClip(const std::string& path) {
         Debug::Log("audio: cannot load " + path + ": " + Mix_GetError());
         return nullptr;
     }
-    clip->length = static_cast<float>(std::max(0.0, Mix_MusicDuration(clip->music)));
+    const double seconds = Mix_MusicDuration(clip->music);
+    clip->length = static_cast<float>(std::max(0.0, seconds));
+    if (seconds <= kDecodeAheadSeconds && !clip->Chunk()) return nullptr;
     return clip;
 }
 

@@ -97,10 +97,11 @@ int RunFrames(eng::Engine& engine, const AppSettings& settings, eng::ScriptPlaye
 // Blocks of a megabyte and more (decoded pictures on their way to the GPU,
 // sound) are mapped on their own and go back to the system when freed,
 // rather than the allocator raising its threshold and keeping them in its
-// heap; and the loader's workers share two arenas, not one each.
+// heap; and the loader's workers share the one arena rather than each
+// keeping its own (their big blocks are mapped anyway, the small ones few).
 void TuneAllocator() {
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_ARENA_MAX, 1);
 }
 }  // namespace
 

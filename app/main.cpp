@@ -2,6 +2,8 @@
 // ends, starts the launch scene (which loads the main scene) and runs frames
 // until the game quits or --frames have passed.
 
+#include <malloc.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -91,9 +93,20 @@ int RunFrames(eng::Engine& engine, const AppSettings& settings, eng::ScriptPlaye
     }
     return frames;
 }
+
+// Blocks of a megabyte and more (decoded pictures on their way to the GPU,
+// sound) are mapped on their own and go back to the system when freed,
+// rather than the allocator raising its threshold and keeping them in its
+// heap; and the loader's workers share the one arena rather than each
+// keeping its own (their big blocks are mapped anyway, the small ones few).
+void TuneAllocator() {
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_ARENA_MAX, 1);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    TuneAllocator();
     auto cl = ParseCommandLine({argv + 1, argv + argc}, [](const char* name) { return std::getenv(name); });
     if (!cl) {
         std::fprintf(stderr, "ambertiles: %s\n%s", cl.error().c_str(), Usage().c_str());

@@ -10,6 +10,11 @@
 //     few seconds of play, its maximum resident set as `/usr/bin/time -v`
 //     reports it.
 //
+// Beside it, the same executable drawing the engine's render demonstration
+// for a second: what SDL's offscreen driver and its software GL cost before
+// the game holds anything (under llvmpipe every texture and render target
+// is the process's own memory; the driver's code and compiler are not).
+//
 // The level's set-up time is bench_play's BM_SetUpInsaneHexagons.
 //
 //   bench_memory [LAUNCHES]   (five launches unless a number is given)
@@ -73,24 +78,15 @@ wait 1
 quit
 )";
 
-// The "Maximum resident set size (kbytes)" of the run, in megabytes; -1 when the run failed.
-double PeakMegabytes(const fs::path& dir) {
-    fs::path data = FolderWithReturningPlayer(
-        [](GamePersistence& record) {
-            for (int i = 0; i <= kHexagonScene; ++i) record.levels[static_cast<size_t>(i)].locked = false;
-            record.levelsCompleted = kHexagonScene;
-        },
-        5);
-    fs::rename(data, dir / "home");
-    std::ofstream(dir / "level.txt") << kLevelScript;
+// The "Maximum resident set size (kbytes)" of the game run with `arguments`
+// (its log in dir), in megabytes; -1 when the run failed or `made` is missing.
+double PeakOfRun(const fs::path& dir, const std::string& arguments, const fs::path& made) {
     const fs::path report = dir / "time.txt", log = dir / "game.log";
-    const std::string command = "/usr/bin/time -v -o '" + report.string() + "' '" + AMBERTILES_PATH +
-                                "' --headless --clock 2026-12-23T12:00:00 --data-dir '" + (dir / "home" / "data").string() +
-                                "' --script '" + (dir / "level.txt").string() + "' --screenshots '" + dir.string() +
-                                "' --log '" + log.string() + "' > /dev/null 2>&1";
+    const std::string command = "/usr/bin/time -v -o '" + report.string() + "' '" + AMBERTILES_PATH + "' --headless " +
+                                arguments + " --log '" + log.string() + "' > /dev/null 2>&1";
     int status = std::system(command.c_str());
-    if (status != 0 || !fs::exists(dir / "level.png")) {
-        std::fprintf(stderr, "the scripted level did not run to its end (status %d); its log ends:\n", status);
+    if (status != 0 || (!made.empty() && !fs::exists(made))) {
+        std::fprintf(stderr, "the run did not go to its end (status %d); its log ends:\n", status);
         std::ifstream logText(log);
         std::vector<std::string> lines;
         for (std::string l; std::getline(logText, l);) lines.push_back(l);
@@ -106,6 +102,25 @@ double PeakMegabytes(const fs::path& dir) {
     return -1;
 }
 
+double LevelPeakMegabytes(const fs::path& dir) {
+    fs::path data = FolderWithReturningPlayer(
+        [](GamePersistence& record) {
+            for (int i = 0; i <= kHexagonScene; ++i) record.levels[static_cast<size_t>(i)].locked = false;
+            record.levelsCompleted = kHexagonScene;
+        },
+        5);
+    fs::rename(data, dir / "home");
+    std::ofstream(dir / "level.txt") << kLevelScript;
+    return PeakOfRun(dir,
+                     "--clock 2026-12-23T12:00:00 --data-dir '" + (dir / "home" / "data").string() + "' --script '" +
+                         (dir / "level.txt").string() + "' --screenshots '" + dir.string() + "'",
+                     dir / "level.png");
+}
+
+double RendererPeakMegabytes(const fs::path& dir) {
+    return PeakOfRun(dir, "--demo render --frames 60 --data-dir '" + (dir / "data").string() + "'", {});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,13 +134,15 @@ int main(int argc, char** argv) {
     std::printf("start-up to an interactive title: median %.3f s of %d launches (best %.3f, worst %.3f)   goal < %.1f s\n",
                 median, launches, times.front(), times.back(), kStartUpGoalSeconds);
 
-    TempDir dir;
-    const double peak = PeakMegabytes(dir.path);
+    TempDir dir, demoDir;
+    const double peak = LevelPeakMegabytes(dir.path);
+    const double renderer = RendererPeakMegabytes(demoDir.path);
     std::printf("peak RSS of a 200-piece level with a live effect: %.0f MB   goal < %.0f MB\n", peak, kPeakGoalMegabytes);
+    std::printf("  of which the offscreen driver and software GL drawing a demonstration: %.0f MB\n", renderer);
     if (const char* keep = std::getenv("AMBERTILES_SCREENS_DIR"); keep && fs::exists(dir.path / "level.png")) {
         std::error_code ec;
         fs::copy_file(dir.path / "level.png", fs::path(keep) / "memory-level.png", fs::copy_options::overwrite_existing, ec);
     }
     std::fflush(stdout);
-    return times.front() < 0 || peak < 0 ? 1 : 0;
+    return times.front() < 0 || peak < 0 || renderer < 0 ? 1 : 0;
 }

@@ -695,11 +695,15 @@ void GameCore::DailyChestReceived() { localNotificationHandler->LoadDailyNotific
 
 eng::TexturePtr GameCore::GetSceneTexture(int levelIndex) {
     if (!currentSetBundle) return nullptr;
+    if (auto held = lastScenePicture_.picture.lock();
+        held && lastScenePicture_.levelIndex == levelIndex && lastScenePicture_.pack.lock() == currentSetBundle)
+        return held;
     auto texture = ArtManager::GetSceneTexture(currentSetBundle.get(), levelIndex);
     if (!texture) {
         LogError("error", "No picture for scene " + std::to_string(levelIndex) + ": " + texture.error());
         return nullptr;
     }
+    lastScenePicture_ = {currentSetBundle, levelIndex, *texture};
     return *texture;
 }
 

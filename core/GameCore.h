@@ -246,7 +246,9 @@ public:
     void UpdateCurrentMap(int mapIndex);
     void DailyChestReceived();
 
-    // Pictures of the current world's packs and their materials.
+    // Pictures of the current world's packs and their materials. A scene's
+    // picture is one texture while anything holds it: the level detail
+    // panel's and the level started from it share it.
     eng::TexturePtr GetSceneTexture(int levelIndex);
     eng::TexturePtr GetIconTexture(int levelIndex);
     // The puzzle's face material for a global scene number (its live material when it has one),
@@ -293,6 +295,13 @@ protected:
     void Update() override;
 
 private:
+    struct HandedOutPicture {
+        std::weak_ptr<eng::ContentPack> pack;
+        int levelIndex = -1;
+        std::weak_ptr<eng::Texture> picture;
+    };
+    HandedOutPicture lastScenePicture_;
+
     void FadeCanvas(eng::GameObject* canvas, bool in);
     void UseEngineCamera(bool engineCamera);
     void ShowBackground(bool show);

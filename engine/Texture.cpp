@@ -108,7 +108,7 @@ Pixel* Texture::OwnPixels() {
 
 std::span<Pixel> Texture::pixels() { return {OwnPixels(), PixelCount()}; }
 
-void Texture::Uploaded() {
+void Texture::LetPixelsGo() {
     if (encoded_) pixels_.reset();
 }
 

@@ -68,11 +68,12 @@ public:
 
     // The GPU back end's side: the pixels to upload (decoded first when they
     // are not in memory), then, once the GPU has its copy, the CPU copy let
-    // go if the picture's bytes can make it again. A picture's pixels are
-    // let go and decoded again on the thread that draws; a texture is not
-    // read from two threads at once.
+    // go if the picture's bytes can make it again. A picture decoded ahead
+    // that nothing has drawn yet lets them go the same way. A picture's
+    // pixels are let go and decoded again on the thread that draws; a
+    // texture is not read from two threads at once.
     const Pixel* PixelsForUpload() const { return EnsurePixels(); }
-    void Uploaded();
+    void LetPixelsGo();
     // Whether the pixels are in memory now (false for a picture decoded
     // later that nothing has asked for yet, or one let go after its upload).
     bool pixelsInMemory() const { return pixels_ != nullptr; }

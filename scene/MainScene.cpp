@@ -49,6 +49,8 @@ constexpr std::array<const char*, GameCore::SOUND_COUNT> kSoundFields = {
     "SOUND_TREASURE2", "SOUND_TREASURE3", "SOUND_LONG_WOOSH", "SOUND_SPINNER"};
 
 constexpr int kMascotFrames = 6;
+// Long enough for the title to have drawn every picture it shows.
+constexpr float kTitleSettleSeconds = 1.0f;
 
 std::string EditionOf(const AppSettings& settings) {
     return settings.edition.empty() ? std::string(BuiltEditionName()) : settings.edition;
@@ -183,6 +185,15 @@ void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) 
     BuildWorldScreens(scene, *core, art);
 
     eng::Debug::Log("Main scene built with " + std::to_string(art.textures.size()) + " pictures");
+    // The loader decodes every menu picture ahead so the title shows at
+    // once; the ones the title has not drawn by the time it settles (the
+    // map's, the panels') let their pixels go and are decoded again from
+    // their bytes when first drawn, rather than held beside their GPU copy.
+    std::vector<eng::TexturePtr> decodedAhead;
+    for (const auto& [path, picture] : art.textures) decodedAhead.push_back(picture);
+    core->Invoke("LetUndrawnPicturesGo", kTitleSettleSeconds, [decodedAhead] {
+        for (const eng::TexturePtr& picture : decodedAhead) picture->LetPixelsGo();
+    });
     StartOnlyIfWired(scene);
 }
 }  // namespace

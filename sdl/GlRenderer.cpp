@@ -370,6 +370,7 @@ GLuint GlRenderer::TextureFor(const TextureBasePtr& tex) {
     if (auto rt = std::dynamic_pointer_cast<RenderTexture>(tex)) return RenderTargetFor(rt)->texture;
     auto pixels = std::static_pointer_cast<Texture>(tex);
     auto& g = textures_[tex.get()];
+    g.lastDrawn = frame_;
     bool fresh = g.owner.lock() != tex;
     if (!fresh && g.version == tex->version()) {
         if (g.filter != tex->filterMode || g.wrap != tex->wrapMode) {
@@ -394,7 +395,7 @@ GLuint GlRenderer::TextureFor(const TextureBasePtr& tex) {
     if (g.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
     ApplySampler(g, *tex);
     // The GPU has its copy now; a decoded picture lets its CPU copy go.
-    pixels->Uploaded();
+    pixels->LetPixelsGo();
     return g.texture;
 }
 
@@ -409,8 +410,17 @@ void GlRenderer::CollectGarbage() {
             ++it;
         }
     }
+    // A picture no screen has drawn for a while leaves the GPU when its bytes
+    // can make it again: the title's art once the title is gone, a map while
+    // a level plays. Under a software renderer the GPU's copy is the
+    // process's own memory. Drawn again, it is decoded and uploaded again.
+    auto idle = [this](const GpuTexture& g) {
+        if (g.fbo || frame_ - g.lastDrawn < kIdleFramesBeforeRelease) return false;
+        auto pixels = std::dynamic_pointer_cast<Texture>(g.owner.lock());
+        return pixels && pixels->canLetPixelsGo();
+    };
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.owner.expired()) {
+        if (it->second.owner.expired() || idle(it->second)) {
             glDeleteTextures(1, &it->second.texture);
             if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
             if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);

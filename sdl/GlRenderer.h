@@ -56,6 +56,8 @@ public:
         bool skipped = false;
     };
     const FrameStats& lastFrame() const { return stats_; }
+    // The pixel textures and render targets on the GPU now.
+    size_t texturesHeld() const { return textures_.size(); }
 
 private:
     struct Program {
@@ -73,6 +75,7 @@ private:
         std::weak_ptr<TextureBase> owner;
         uint64_t version = 0;
         GLuint texture = 0, fbo = 0, depth = 0;
+        int lastDrawn = 0;  // the frame it was last bound in
         FilterMode filter = FilterMode::Bilinear;
         WrapMode wrap = WrapMode::Clamp;
         bool mipmapped = false;
@@ -199,6 +202,8 @@ private:
     } drawn_;
     int unchangedFrames_ = 0;
     int frame_ = 0;
+    // Two seconds at 60 frames: long enough for a cross-fade between screens.
+    static constexpr int kIdleFramesBeforeRelease = 120;
     FrameStats stats_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// Sound through SDL2_mixer: clips are decoded chunks (WAV or OGG), each
-// playing source holds a mixer channel, looping sources are the music.
+// Sound through SDL2_mixer: a one-shot source plays its clip decoded whole
+// (WAV or OGG) on a mixer channel of its own; a looping source is the music,
+// streamed from its file, one at a time.
 // Without a sound device every call still works and plays nothing; that is
 // logged once, not reported as an error.
 
@@ -29,6 +30,7 @@ private:
     bool device_ = false;
     bool subsystem_ = false;
     std::map<const AudioSource*, int> channels_;
+    const AudioSource* musicSource_ = nullptr;  // the looping source the music stream plays
 };
 
 }  // namespace eng

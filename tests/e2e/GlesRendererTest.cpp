@@ -11,6 +11,7 @@
 #include "engine/LayoutCheck.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "sdl/GlRenderer.h"
 #include "sdl/SdlBackends.h"
 
 using namespace eng;
@@ -340,4 +341,50 @@ TEST_F(Gles, ADrawnPictureLetsItsCpuCopyGoAndShowsItsWritesAfterwards) {
     EXPECT_GT(At(f, 0.35f, 0.5f).g, 200);
     EXPECT_GT(At(f, 0.65f, 0.5f).g, 200);
     EXPECT_EQ((*picture)->GetPixel(3, 3), (Pixel{0, 255, 0, 255}));
+}
+
+// A picture no screen has drawn for a while leaves the GPU and is made again
+// from its bytes when it shows again, looking as it did; a texture the game
+// wrote has no other copy and stays.
+TEST_F(Gles, APictureNotDrawnForAWhileLeavesTheGpuAndComesBackAsItWas) {
+    Texture made(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) made.SetPixel(x, y, x < 8 ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 255, 255});
+    const auto file = MakeTempDataDir() / "halves.png";
+    ASSERT_TRUE(WritePng(made, file));
+    auto picture = LoadImageFile(file), written = LoadImageFile(file);
+    ASSERT_TRUE(picture && written);
+    (*picture)->filterMode = FilterMode::Point;
+    (*written)->Fill({0, 255, 0, 255});
+    (*written)->Apply();
+
+    MakeCamera({0, 0, -5}, Color(0, 0, 0));
+    auto material = [](const TexturePtr& t) {
+        auto m = std::make_shared<Material>("Shaders/Unlit");
+        m->SetTexture("_MainTex", t);
+        return m;
+    };
+    GameObject* shown = Quad({0, 0.5f, 0}, 0.4f, material(*picture));
+    GameObject* green = Quad({0, -0.5f, 0}, 0.4f, material(*written));
+    auto& gl = dynamic_cast<GlRenderer&>(engine->renderer());
+    ASSERT_TRUE(Frame());
+    const size_t held = gl.texturesHeld();
+
+    shown->SetActive(false);
+    green->SetActive(false);
+    for (int i = 0; i < 200; ++i) engine->Step(1.0f / 60);
+    EXPECT_EQ(gl.texturesHeld(), held - 1) << "the picture left, the written texture stayed";
+
+    shown->SetActive(true);
+    green->SetActive(true);
+    TexturePtr f = Frame();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(gl.texturesHeld(), held);
+    EXPECT_FALSE((*picture)->pixelsInMemory());
+    Pixel left = At(f, 0.4f, 0.75f), right = At(f, 0.6f, 0.75f), writtenPixel = At(f, 0.5f, 0.25f);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.b, 50);
+    EXPECT_GT(right.b, 200);
+    EXPECT_LT(right.r, 50);
+    EXPECT_GT(writtenPixel.g, 200);
 }

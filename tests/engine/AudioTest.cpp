@@ -8,6 +8,8 @@
 #include "engine/Engine.h"
 #include "headless/Headless.h"
 #include "sdl/SdlAudio.h"
+
+#include <SDL2/SDL_mixer.h>
 #include "testkit/TempDir.h"
 
 using namespace eng;
@@ -83,6 +85,40 @@ TEST(SdlAudioDevice, PlaysClipsFromTheStartAndLoopsMusic) {
     LogCapture log;
     EXPECT_FALSE(s.audio->LoadClip((dir.path / "missing.ogg").string()));
     EXPECT_TRUE(log.Contains("cannot load"));
+}
+
+// The music streams, one tune at a time: a world's tune takes the place of
+// the one before (the cross-fade between worlds), while one-shots play on
+// beside it from the same kind of clip.
+TEST(SdlAudioDevice, OneTuneAtATimeBesideOneShots) {
+    Sound s("dummy");
+    ASSERT_TRUE(s.audio->hasDevice());
+    TempDir dir;
+    AudioClipPtr clip = s.audio->LoadClip(WriteTone(dir.path, 2.0f).string());
+    ASSERT_TRUE(clip);
+    auto source = [&](const char* name, bool loop) {
+        auto* src = s.engine->scene().CreateObject(name)->AddComponent<AudioSource>();
+        src->clip = clip;
+        src->loop = loop;
+        return src;
+    };
+    AudioSource *world1 = source("world1", true), *world2 = source("world2", true), *coin = source("coin", false);
+    world1->Play();
+    coin->Play();
+    EXPECT_TRUE(world1->isPlaying());
+    EXPECT_TRUE(coin->isPlaying());
+    world2->Play();
+    EXPECT_FALSE(world1->isPlaying());
+    EXPECT_TRUE(world2->isPlaying());
+    EXPECT_TRUE(coin->isPlaying());
+    world1->Stop();  // no longer the music: the tune playing goes on
+    EXPECT_TRUE(world2->isPlaying());
+    coin->Stop();
+    EXPECT_FALSE(coin->isPlaying());
+    EXPECT_TRUE(world2->isPlaying());
+    s.engine->scene().Destroy(&world2->gameObject());
+    s.engine->Step(1.0f / 60);
+    EXPECT_FALSE(Mix_PlayingMusic());
 }
 
 TEST(SdlAudioDevice, NoSoundDeviceMeansSilenceNotFailure) {

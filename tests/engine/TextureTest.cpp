@@ -40,7 +40,7 @@ TEST(Texture, APictureLetGoAfterItsUploadReadsTheSameWhenDecodedAgain) {
         ASSERT_TRUE(tex.pixelsInMemory());
         ASSERT_TRUE(tex.canLetPixelsGo());
 
-        (*decoded)->Uploaded();
+        (*decoded)->LetPixelsGo();
         EXPECT_FALSE(tex.pixelsInMemory());
         EXPECT_EQ(AllPixels(tex), before);
         EXPECT_TRUE(tex.pixelsInMemory());  // read after the upload: kept from now on
@@ -55,19 +55,19 @@ TEST(Texture, WrittenPixelsAreTheOnlyCopyAndStay) {
     tex.SetPixel(3, 4, Pixel{1, 2, 3, 4});
     tex.Apply();
     EXPECT_FALSE(tex.canLetPixelsGo());
-    tex.Uploaded();
+    tex.LetPixelsGo();
     EXPECT_TRUE(tex.pixelsInMemory());
     EXPECT_EQ(tex.GetPixel(3, 4), (Pixel{1, 2, 3, 4}));
 
     // Pictures made in code, and pixels reached for writing, stay the same way.
     Texture made(4, 4);
     made.Fill({9, 9, 9, 255});
-    made.Uploaded();
+    made.LetPixelsGo();
     EXPECT_EQ(made.GetPixel(2, 2), (Pixel{9, 9, 9, 255}));
     auto other = DecodeImage(packfix::Png(8, 8));
     ASSERT_TRUE(other);
     (*other)->pixels()[0] = Pixel{7, 7, 7, 7};
-    (*other)->Uploaded();
+    (*other)->LetPixelsGo();
     EXPECT_EQ((*other)->GetPixel(0, 0), (Pixel{7, 7, 7, 7}));
 }
 
@@ -97,7 +97,7 @@ TEST(Texture, BadPicturesAreRefusedAtOnceOrShowGreyWithAReason) {
     (*broken)->name = "maps/map9";
     EXPECT_EQ((*broken)->GetPixel(2, 2), (Pixel{128, 128, 128, 255}));
     EXPECT_TRUE(log.Contains("Picture 'maps/map9' does not decode"));
-    (*broken)->Uploaded();  // the grey is all there is: it stays, and nothing is logged again
+    (*broken)->LetPixelsGo();  // the grey is all there is: it stays, and nothing is logged again
     EXPECT_TRUE((*broken)->pixelsInMemory());
     EXPECT_EQ(log.Count("does not decode"), 1);
 }

@@ -178,13 +178,13 @@ TEST_F(LevelDetail, FlipAndRotateWaitForTheFirstSwapSolve) {
     EXPECT_TRUE(Shown(detail->star1));
     EXPECT_FALSE(Shown(detail->star2));
     EXPECT_TRUE(Shown(detail->star3));
-    // The scene's picture, whole: its own aspect, not the box's.
+    // The scene's picture, whole: its own aspect, not the box's; the one
+    // texture the level started from here is handed too, decoded once.
     ASSERT_TRUE(Shown(detail->levelImage));
     ASSERT_NE(detail->levelImage->sprite, nullptr);
     EXPECT_TRUE(detail->levelImage->preserveAspect);
     eng::TexturePtr picture = core().GetSceneTexture(0);
-    EXPECT_EQ(detail->levelImage->sprite->texture->width(), picture->width());
-    EXPECT_EQ(detail->levelImage->sprite->texture->height(), picture->height());
+    EXPECT_EQ(detail->levelImage->sprite->texture.get(), picture.get());
 
     // Flip starts at once (at size Small), with no size choice.
     Tap("buttonPlayFlip");

@@ -415,7 +415,8 @@ void GlRenderer::CollectGarbage() {
     // a level plays. Under a software renderer the GPU's copy is the
     // process's own memory. Drawn again, it is decoded and uploaded again.
     auto idle = [this](const GpuTexture& g) {
-        if (g.fbo || frame_ - g.lastDrawn < kIdleFramesBeforeRelease) return false;
+        // What the last frame drawn shows stays while it stands on the screen.
+        if (g.fbo || g.lastDrawn == drawnFrame_ || frame_ - g.lastDrawn < kIdleFramesBeforeRelease) return false;
         auto pixels = std::dynamic_pointer_cast<Texture>(g.owner.lock());
         return pixels && pixels->canLetPixelsGo();
     };
@@ -521,8 +522,11 @@ void GlRenderer::Render(const DrawList& list) {
         }
     // A frame that equals the last one drawn is left: the window shows it still.
     const Drawn frame{list.signature, w, h, WindowSize(), mergeMeshRuns, lightDirection, lightColor, ambientColor};
+    // Frames left count too, so that a picture hidden while the screen stands still still leaves the GPU.
+    ++frame_;
     if (leaveUnchangedFrames && haveFrame_ && !filmed && frame == drawn_) {
         stats_ = {.skipped = true};
+        if (frame_ % 60 == 0) CollectGarbage();
         // Shown again now and then, for a window whose content the system lost.
         if (++unchangedFrames_ % 60 == 0)
             Present(w, h);
@@ -534,7 +538,8 @@ void GlRenderer::Render(const DrawList& list) {
     drawn_ = frame;
     stats_ = {};
     EnsureScreenTarget(w, h);
-    if (++frame_ % 60 == 0) CollectGarbage();
+    drawnFrame_ = frame_;
+    if (frame_ % 60 == 0) CollectGarbage();
     if (frame_ % 600 == 0)
         std::erase_if(filmed_, [](const auto& f) { return f.second.owner.expired(); });
 

@@ -201,7 +201,8 @@ private:
         bool operator==(const Drawn&) const = default;
     } drawn_;
     int unchangedFrames_ = 0;
-    int frame_ = 0;
+    int frame_ = 0;       // every frame asked for, drawn or left
+    int drawnFrame_ = 0;  // the last one drawn
     // Two seconds at 60 frames: long enough for a cross-fade between screens.
     static constexpr int kIdleFramesBeforeRelease = 120;
     FrameStats stats_;

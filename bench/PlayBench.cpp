@@ -35,20 +35,13 @@ const Board kInsaneJigsaw{3, ModeType::Swap, GameSize::Insane, LayoutType::Jigsa
 void PlayFrames(benchmark::State& state, PuzzleHarness& h) {
     h.StartLevel(kInsaneHexagons.scene, kInsaneHexagons.mode, kInsaneHexagons.size);
     h.PressPlay();
-    int n = h.logic->PlayableCount();
-    int frame = 0, next = 1;
+    int frame = 0;
     for (auto _ : state) {
-        if (frame % 30 == 0 && h.logic->gameActive) {
-            h.logic->PieceClicked(h.Piece(next));
-            h.logic->PieceClicked(h.Piece((next + n / 2 - 1) % n + 1));
-            next = next % n + 1;
-        } else if (frame % 30 == 10 && h.logic->gameActive && !h.logic->selectedPuzzlePiece) {
-            h.logic->PieceClicked(h.Piece(next));
-        }
+        h.PlayAlong(frame);
         h.Step();
         ++frame;
     }
-    state.counters["pieces"] = n;
+    state.counters["pieces"] = h.logic->PlayableCount();
     state.counters["draw_calls"] = h.engine.renderer().DrawCalls();
     state.counters["objects"] = static_cast<double>([&] {
         int c = 0;

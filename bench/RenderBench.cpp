@@ -159,7 +159,7 @@ void BM_Board200NowAndAsItWas(benchmark::State& state) {
         int frames = 0, mostDrawCalls = 0;
         double Ms() const { return frames ? 1000 * seconds / frames : 0; }
     } now, before, onTheirOwn;
-    int frame = 0, next = 1;
+    int frame = 0;
     int livePixelW = 0, livePixelH = 0;
     for (auto _ : state) {
         const int kind = frame / kBlock % 3;  // 0: now, 1: as it was, 2: as it was, parts on their own
@@ -176,13 +176,7 @@ void BM_Board200NowAndAsItWas(benchmark::State& state) {
             }
         }
         const auto start = std::chrono::steady_clock::now();
-        if (frame % 30 == 0 && h.logic->gameActive) {
-            h.logic->PieceClicked(h.Piece(next));
-            h.logic->PieceClicked(h.Piece((next + n / 2 - 1) % n + 1));
-            next = next % n + 1;
-        } else if (frame % 30 == 10 && h.logic->gameActive && !h.logic->selectedPuzzlePiece) {
-            h.logic->PieceClicked(h.Piece(next));
-        }
+        h.PlayAlong(frame);
         h.Step();
         glFinish();  // count the rasterising, not only the queuing
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

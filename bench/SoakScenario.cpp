@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     h.PressPlay();
     const int pieces = h.logic->PlayableCount();
     std::vector<double> frames;
-    int saves = 0, postbacks = 0, downloads = 0, failed = 0, levels = 1, next = 1;
+    int saves = 0, postbacks = 0, downloads = 0, failed = 0, levels = 1;
     eng::PackFetchPtr fetch;
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     for (int frame = 0; Clock::now() < end; ++frame) {
@@ -89,10 +89,7 @@ int main(int argc, char** argv) {
             h.PressPlay();
             ++levels;
         }
-        if (frame % 30 == 0 && h.logic->gameActive) {
-            h.logic->PieceClicked(h.Piece(next));
-            h.logic->PieceClicked(h.Piece((next + pieces / 2 - 1) % pieces + 1));
-            next = next % pieces + 1;
+        if (h.PlayAlong(frame)) {
             SaveLoad::Save(engine.prefs());
             ++saves;
             owner->StartCoroutine(analytics.SendEvent("soak_move_" + std::to_string(frame)));

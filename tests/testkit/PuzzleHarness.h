@@ -81,9 +81,26 @@ struct PuzzleHarness {
         StepSeconds(2.1f);
     }
     PuzzlePiece* Piece(int id) { return logic->PieceAt(id); }
+    // A steady player for timed runs, before frame `frame` of a level in
+    // play: every half second a swap of two pieces far apart (true), and a
+    // third of a second later a piece lifted alone.
+    bool PlayAlong(int frame) {
+        const int n = logic->PlayableCount();
+        if (frame % 30 == 0 && logic->gameActive) {
+            logic->PieceClicked(Piece(nextPiece_));
+            logic->PieceClicked(Piece((nextPiece_ + n / 2 - 1) % n + 1));
+            nextPiece_ = nextPiece_ % n + 1;
+            return true;
+        }
+        if (frame % 30 == 10 && logic->gameActive && !logic->selectedPuzzlePiece) logic->PieceClicked(Piece(nextPiece_));
+        return false;
+    }
 
     eng::Engine& engine;
     SceneArt art;  // no pictures: buttons show their plain colour
     GameCore* core = nullptr;
     PuzzleLogic* logic = nullptr;
+
+private:
+    int nextPiece_ = 1;
 };

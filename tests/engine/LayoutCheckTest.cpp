@@ -17,6 +17,7 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "headless/Headless.h"
+#include "testkit/CanvasScreen.h"
 
 using namespace eng;
 
@@ -35,32 +36,10 @@ public:
     }
 };
 
-Backends HalfReferenceScreen() {
-    Backends b;
-    b.renderer = std::make_unique<FixedAdvanceType>(Vec2{540, 960});
-    return b;
-}
-
 // A 540 x 960 screen (half the reference: a canvas unit is half a pixel) with one canvas.
-struct ScreenWithCanvas {
-    Engine engine{EngineDesc{.randomSeed = 1}, HalfReferenceScreen()};
-    Scene& scene = engine.scene();
-    GameObject* canvas = MakeCanvas("Canvas", 0);
+struct ScreenWithCanvas : CanvasScreen {
+    ScreenWithCanvas() : CanvasScreen(std::make_unique<FixedAdvanceType>(Vec2{540, 960})) {}
 
-    GameObject* MakeCanvas(const std::string& name, int order) {
-        GameObject* c = scene.CreateObject(name);
-        c->AddComponent<Canvas>()->sortingOrder = order;
-        return c;
-    }
-    // A rect at a canvas position (bottom left) and size.
-    GameObject* Box(const std::string& name, GameObject* parent, Rect r) {
-        GameObject* go = scene.CreateObject(name, parent);
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-        rt->anchoredPosition = {r.x, r.y};
-        rt->sizeDelta = {r.width, r.height};
-        return go;
-    }
     Button* ButtonAt(const std::string& name, GameObject* parent, Rect r) {
         GameObject* go = Box(name, parent, r);
         go->AddComponent<Image>();

@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Script.h"
 #include "engine/UI.h"
+#include "testkit/CanvasScreen.h"
 
 using namespace eng;
 
@@ -26,26 +27,9 @@ Backends ScreenOf(Vec2 size) {
 }
 
 // A 540 x 960 screen (half the reference) with one canvas.
-struct Canvases : ::testing::Test {
-    Engine engine{EngineDesc{.randomSeed = 1}, ScreenOf({540, 960})};
-    Scene& scene = engine.scene();
-    GameObject* canvas = MakeCanvas("Canvas", 0);
+struct Canvases : ::testing::Test, CanvasScreen {
+    Canvases() : CanvasScreen(std::make_unique<HeadlessRenderer>(Vec2{540, 960})) {}
 
-    GameObject* MakeCanvas(const std::string& name, int order) {
-        GameObject* c = scene.CreateObject(name);
-        c->AddComponent<Canvas>()->sortingOrder = order;
-        return c;
-    }
-    // A rect at the given canvas position (bottom left) and size, anchored bottom left.
-    GameObject* Box(const std::string& name, GameObject* parent, Rect r) {
-        GameObject* go = scene.CreateObject(name, parent);
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = {0, 0};
-        rt->pivot = {0, 0};
-        rt->anchoredPosition = {r.x, r.y};
-        rt->sizeDelta = {r.width, r.height};
-        return go;
-    }
     GameObject* ButtonAt(const std::string& name, GameObject* parent, Rect r, int* clicks) {
         GameObject* go = Box(name, parent, r);
         go->AddComponent<Image>();

@@ -937,6 +937,7 @@ PuzzleInProgress PuzzleLogic::Snapshot() const {
     for (float t : board.score.recent) s.recent.push_back(std::max(t - playStart_, 0.0f));
     s.moves = movesMade;
     s.hintsUsed = totalHintsUsed;
+    s.powerup = powerupOwed_;
     s.elapsed = std::max(Now() - playStart_, 0.0f);
     return s;
 }
@@ -1048,6 +1049,11 @@ bool PuzzleLogic::RestoreBoard(const PuzzleInProgress& saved) {
     for (float t : saved.recent) board.score.recent.push_back(playStart_ + t);
     currentScoreDisplayed = saved.points;
     SetScoreText(saved.points);
+    // A swap or super swap paid for before the board was left waits for its target again.
+    if (!classicMode && (saved.powerup == 1 || saved.powerup == 2)) {
+        ArmPowerup(saved.powerup);
+        powerupOwed_ = saved.powerup;
+    }
     eng::Debug::Log("Board restored: " + Snapshot().ToText());
     return true;
 }

@@ -329,6 +329,14 @@ private:
     void ResetPowerups();
     // A tap while a powerup waits for its target.
     void PowerupTarget(PuzzlePiece* piece);
+    // The swap or super swap armed (its effect, face and strip), waiting for
+    // the tap that chooses its target; its unit is already spent.
+    void ArmPowerup(int index);
+    // The swap or super swap paid for whose work is not done yet: the swap
+    // until its target is chosen (its move is then saved as it lands), the
+    // super swap until its last piece is home. A board saved meanwhile keeps
+    // it, so a kill does not cost the unit spent.
+    int powerupOwed_ = 0;
     void ShowPlayButton();
     // The Play button, the pause button, the Continue panel and the banner
     // put away at once. The win and pause panels need nothing here: each

@@ -8,6 +8,10 @@
 // matches, scores and the end of the level are those of any move. The hint
 // only shows: under the veil the board is swapped for the finished picture
 // and back, and nothing of the board changes.
+//
+// A powerup used is saved with the board at once, as a move is: the hint's
+// count, and a swap or super swap paid for and not yet done, which comes
+// back armed when the board does.
 
 #include <algorithm>
 #include <string>
@@ -51,6 +55,7 @@ void SetVeilAlpha(eng::GameObject& veil, float alpha) { veil.GetComponent<eng::C
 
 void PuzzleLogic::ResetPowerups() {
     activePowerUp = 0;
+    powerupOwed_ = 0;
     superSwapIndex = 0;
     autoSwapList.clear();
     showingHint = false;
@@ -112,9 +117,18 @@ void PuzzleLogic::ClickPowerup(int index) {
         textPowerupStatus->text = "HINT POWERUP ACTIVE";
         SlidePowerupPanel(true);
         if (gameCore) gameCore->LogCustomEvent("PowerupHint");
+        SaveBoardInProgress();
         return;
     }
 
+    ArmPowerup(index);
+    if (gameCore) gameCore->LogCustomEvent(index == kSwap ? "PowerupSwap" : "PowerupSuperSwap");
+    powerupOwed_ = index;
+    SaveBoardInProgress();
+}
+
+void PuzzleLogic::ArmPowerup(int index) {
+    canClickPowerup = false;
     activePowerUp = index;
     const bool swap = index == kSwap;
     ShowEffect(swap ? particlesPowerupSwap : particlesPowerupSuperSwap, true);
@@ -122,7 +136,6 @@ void PuzzleLogic::ClickPowerup(int index) {
         swap ? imageSwapSelected : imageSuperSwapSelected;
     textPowerupStatus->text = swap ? "SWAP POWERUP ACTIVE: CHOOSE A PIECE" : "SUPER SWAP ACTIVE: CHOOSE AN AREA TO REVEAL";
     SlidePowerupPanel(true);
-    if (gameCore) gameCore->LogCustomEvent(swap ? "PowerupSwap" : "PowerupSuperSwap");
     PutDownSelection();
     // The next tap on a piece chooses the target.
     gameActive = true;
@@ -131,8 +144,9 @@ void PuzzleLogic::ClickPowerup(int index) {
 void PuzzleLogic::PowerupTarget(PuzzlePiece* piece) {
     const int slot = piece->pieceSlot();
     if (activePowerUp == kSwap) {
-        // The piece whose home the tapped piece stands on comes home.
-        AutoSwap(FindPieceByPieceId(slot));
+        // The piece whose home the tapped piece stands on comes home; the
+        // swap's work is then that move, saved as it lands.
+        if (AutoSwap(FindPieceByPieceId(slot))) powerupOwed_ = 0;
         return;
     }
     superSwapIndex = 0;
@@ -182,6 +196,10 @@ void PuzzleLogic::CheckPowerupComplete() {
     PutDownSelection();
     gameActive = true;
     canClickPowerup = true;
+    if (powerupOwed_ != 0) {
+        powerupOwed_ = 0;
+        SaveBoardInProgress();
+    }
 }
 
 void PuzzleLogic::SlidePowerupPanel(bool bShow) {

@@ -997,6 +997,12 @@ const PuzzleInProgress* PuzzleLogic::PuzzleToResume() {
     return toResume_ ? &*toResume_ : nullptr;
 }
 
+void PuzzleLogic::KeepPuzzleToResumeAside(const std::string& reason) {
+    if (!toResume_) return;
+    toResume_.reset();
+    if (boardFile_) boardFile_->KeepAside(engine().prefs(), reason);
+}
+
 void PuzzleLogic::DiscardPuzzleToResume() {
     if (!toResume_) return;
     toResume_.reset();

@@ -167,6 +167,7 @@ public:
     // The board file's puzzle if it fits this game (an unusable one is kept
     // aside); read at start-up, forgotten once resumed or discarded.
     const PuzzleInProgress* PuzzleToResume() override;
+    void KeepPuzzleToResumeAside(const std::string& reason) override;
     void DiscardPuzzleToResume() override;
     // Opens the saved puzzle's level with its board as saved; the game core
     // shows the puzzle screen.

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/BuiltContent.h"
 #include "core/GameCore.h"
 #include "core/GameResumePanel.h"
 #include "engine/UI.h"
@@ -422,6 +423,74 @@ TEST_P(ResumeScreens, ContinueOpensTheLevelAsItWasLeft) {
     EXPECT_EQ(game->core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
 }
 
+namespace {
+
+// World 2's two packs in the data folder's pack cache, as a download of an
+// earlier run left them (a start-up with no content server opens a cached
+// copy of a version whatever address it came from).
+void CacheWorld2(const fs::path& data) {
+    const built_content::PackVersions* v = built_content::VersionsOf(1);
+    ASSERT_NE(v, nullptr) << "this build packs world 2";
+    fs::create_directories(data / "cache");
+    const std::string prefix = std::string(32, '0') + "-";
+    fs::copy_file(fs::path(AMBERTILES_ZIPS_DIR) / "glimmerdellset2", data / "cache" / (prefix + v->set + ".pack"));
+    fs::copy_file(fs::path(AMBERTILES_ZIPS_DIR) / "glimmerdellicons2", data / "cache" / (prefix + v->icons + ".pack"));
+}
+
+// A player who has opened world 2 and its first level, with world 2's packs
+// cached, killed by SIGKILL in the middle of that level (scene 21, Swap,
+// small) once its board file holds a swap.
+fs::path PlayerKilledInWorld2() {
+    Launch earlier{FolderWithReturningPlayer([](GamePersistence& r) {
+        r.levelsCompleted = 25;
+        r.mapsUnlocked[1] = true;
+        for (size_t i = 0; i < 21; ++i) r.levels[i].locked = false;
+    })};
+    CacheWorld2(earlier.data());
+    const fs::path log = earlier.log();
+    const bool killed = earlier.RunUntil(
+        "wait 8\ntap @goButtonPlay\nwait 1\ntap @worldTab2\nwait 2\ntap @LevelHolderSprite0\nwait 1\n"
+        "tap @buttonPlaySwap\nwait 0.5\ntap @buttonSizeSmall\nwait 2.5\ntap @buttonPlay\nwait 2.5\n"
+        "tap @Piece 1\nwait 0.1\ntap @Piece 2\nwait 30\n",
+        [&] {
+            auto board = PuzzleInProgress::FromText(ReadText(earlier.board()));
+            return board && board->moves >= 1;
+        },
+        false);
+    EXPECT_TRUE(killed) << ReadText(log);
+    return earlier.dir;
+}
+
+}  // namespace
+
+// Killed in world 2: the next launch opens world 2 from the cache and offers
+// the board over the title; Continue brings it back as it was, with world
+// 2's picture.
+TEST_P(ResumeScreens, ABoardOfWorld2IsOfferedOnceItsWorldOpensAndContinues) {
+    const fs::path folder = PlayerKilledInWorld2();
+    auto saved = PuzzleInProgress::FromText(ReadText(folder / "data" / PuzzleInProgress::kFileName));
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(saved->scene, 20);
+    EXPECT_GE(saved->moves, 1) << "the swap before the kill";
+    Open(folder);
+    const WindowSize size = GetParam();
+    ShootPanel(*game, size, "wait 4\n", "resume-offer-world2", "goResumePanelBox", keep);
+    GameCore& core = *game->core();
+    EXPECT_EQ(core.currentMap, 1) << "world 2 opened for the offer";
+    EXPECT_EQ(game->Find("textResume")->GetComponent<eng::Text>()->text.rfind("Level 21 in Swap mode, small: ", 0), 0u);
+    ShootScreen(*game, size, "tap @buttonResumeContinue\nwait 1.6\n", "resumed-world2", keep);
+    EXPECT_EQ(core.gameState, GameSettings::GAME_STATE_PLAYING_ENGINE);
+    EXPECT_TRUE(game->logic()->gameActive);
+    EXPECT_TRUE(core.currentSetBundle->Contains("20")) << "scene 21's picture comes from world 2's pack";
+    PuzzleInProgress now = game->logic()->Snapshot();
+    now.elapsed = saved->elapsed;
+    EXPECT_TRUE(SameBoard(now, *saved));
+    // The way out leads to world 2's map.
+    ASSERT_TRUE(game->Run("tap @buttonPause\nwait 0.8\ntap @buttonEndGame\nwait 1.5\n")) << game->error;
+    EXPECT_EQ(core.gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
+    EXPECT_EQ(core.currentMap, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ResumeScreens, ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
@@ -461,5 +530,59 @@ TEST(Resume, ABoardThatCannotBeUsedIsKeptAsideAndTheGameStartsNormally) {
         }
         EXPECT_EQ(kept, 1) << c.what;
         EXPECT_TRUE(game.engine->StepUntil([&] { return game.TitleInteractive(); }, 1.0f / 60, 900)) << c.what;
+    }
+}
+
+// A board of world 2 whose world will not open at the next launch (its
+// packs gone from the cache, damaged there, or the world locked) is kept
+// aside as it was, and the game starts as ever on the first world.
+TEST(Resume, ABoardWhoseWorldCannotOpenIsKeptAsideAndTheGameStartsOnTheFirstWorld) {
+    const fs::path killed = PlayerKilledInWorld2();
+    const std::string board = ReadText(killed / "data" / PuzzleInProgress::kFileName);
+    ASSERT_TRUE(PuzzleInProgress::FromText(board)) << board;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& data)> spoil;
+    };
+    const Case cases[] = {
+        {"packs gone", [](const fs::path& data) { fs::remove_all(data / "cache"); }},
+        {"packs damaged",
+         [](const fs::path& data) {
+             for (const auto& entry : fs::directory_iterator(data / "cache"))
+                 if (entry.path().extension() == ".pack") fs::resize_file(entry.path(), fs::file_size(entry.path()) / 2);
+         }},
+        {"world locked",
+         [](const fs::path& data) {
+             eng::FilePreferences prefs(data, "Glimmerdell");
+             GamePersistence record;
+             ASSERT_TRUE(SaveLoad::FromText(prefs.GetString(SaveLoad::kSaveKey).value_or(""), record).ok());
+             record.mapsUnlocked[1] = false;
+             prefs.SetString(SaveLoad::kSaveKey, SaveLoad::ToText(record));
+             prefs.FlushSync();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = eng::MakeTempDataDir();
+        fs::copy(killed, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        c.spoil(folder / "data");
+        const fs::path file = folder / "data" / PuzzleInProgress::kFileName;
+        GameLaunch game(folder / "data", AMBERTILES_DATA_DIR);
+        ASSERT_TRUE(game.ReachMainScene());
+        game.engine->StepSeconds(2);
+        EXPECT_FALSE(game.Find("goResumePanel")->activeSelf());
+        EXPECT_FALSE(fs::exists(file));
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(folder / "data"))
+            if (entry.path().filename().string().find("PuzzleInProgress.unreadable-") != std::string::npos) {
+                ++kept;
+                EXPECT_EQ(ReadText(entry.path()), board) << "kept as it was";
+            }
+        EXPECT_EQ(kept, 1);
+        GameCore& core = game.core();
+        EXPECT_EQ(core.currentMap, 0);
+        EXPECT_TRUE(core.currentSetBundle->Contains("0")) << "the first world's packs are open";
+        EXPECT_FALSE(game.Find("goWorldDownloadErrorPanel")->activeSelf()) << "no chooser's error over the title";
+        EXPECT_TRUE(game.engine->StepUntil([&] { return game.TitleInteractive(); }, 1.0f / 60, 900));
     }
 }

@@ -333,6 +333,8 @@ private:
     // The swap or super swap armed (its effect, face and strip), waiting for
     // the tap that chooses its target; its unit is already spent.
     void ArmPowerup(int index);
+    // A unit just spent saved: the board that counts it on disk, then the record.
+    void SpendPowerupSaved();
     // The swap or super swap paid for whose work is not done yet: the swap
     // until its target is chosen (its move is then saved as it lands), the
     // super swap until its last piece is home. A board saved meanwhile keeps

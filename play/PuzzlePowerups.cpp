@@ -11,7 +11,8 @@
 //
 // A powerup used is saved with the board at once, as a move is: the hint's
 // count, and a swap or super swap paid for and not yet done, which comes
-// back armed when the board does.
+// back armed when the board does; the board that counts it reaches the disk
+// before the record that spends it.
 
 #include <algorithm>
 #include <string>
@@ -106,25 +107,36 @@ void PuzzleLogic::ClickPowerup(int index) {
         return;
     }
     stock -= 1;
-    SaveLoad::Save(engine().prefs());
+    const bool hint = index != kSwap && index != kSuperSwap;
+    if (hint)
+        totalHintsUsed += 1;
+    else
+        powerupOwed_ = index;
+    SpendPowerupSaved();
     UpdatePowerups();
 
-    if (index != kSwap && index != kSuperSwap) {
-        totalHintsUsed += 1;
+    if (hint) {
         showingHint = true;
         FadeHintPanel(true);
         buttonPowerupHint->GetComponent<eng::Image>()->sprite = imageHintSelected;
         textPowerupStatus->text = "HINT POWERUP ACTIVE";
         SlidePowerupPanel(true);
         if (gameCore) gameCore->LogCustomEvent("PowerupHint");
-        SaveBoardInProgress();
         return;
     }
 
     ArmPowerup(index);
     if (gameCore) gameCore->LogCustomEvent(index == kSwap ? "PowerupSwap" : "PowerupSuperSwap");
-    powerupOwed_ = index;
+}
+
+void PuzzleLogic::SpendPowerupSaved() {
+    // The board and the record are two files: the board that counts the
+    // powerup reaches the disk first, so a kill between the two writes
+    // leaves the unit both spent and on the board, or not spent; never
+    // spent with nothing to show for it.
     SaveBoardInProgress();
+    if (boardFile_) boardFile_->Sync();
+    SaveLoad::Save(engine().prefs());
 }
 
 void PuzzleLogic::ArmPowerup(int index) {

@@ -31,6 +31,7 @@
 #include "engine/UI.h"
 #include "play/PuzzleLogic.h"
 #include "save/PuzzleInProgress.h"
+#include "save/SaveLoad.h"
 #include "engine/Debug.h"
 #include "engine/Script.h"
 #include "headless/Headless.h"
@@ -327,6 +328,89 @@ TEST(Resume, TheGameExecutableKilledMidLevelContinuesItsBoard) {
         auto after = PuzzleInProgress::FromText(ReadText(game.board()));
         ASSERT_TRUE(after) << after.error();
         EXPECT_GT(after->moves, saved->moves);
+    }
+}
+
+namespace {
+
+// The stock of a powerup in the record a data folder holds.
+int StockInRecord(const fs::path& data, int powerup) {
+    eng::FilePreferences prefs(data, "Glimmerdell");
+    GamePersistence record;
+    if (!SaveLoad::FromText(prefs.GetString(SaveLoad::kSaveKey).value_or(""), record).ok()) return -1;
+    return powerup == 0 ? record.boosterHints : record.boosterSwaps;
+}
+
+}  // namespace
+
+// A powerup used in the last moments before a kill: killed a few
+// milliseconds after the tap, the next launch finds the unit counted on the
+// board it continues (the hint among the hints used, the swap waiting for
+// its target) or still in the stock, never spent with nothing to show for
+// it. The board reaches the disk before the record that spends the unit, so
+// a kill in the instant between the two writes finds it in both.
+TEST(Resume, APowerupUsedRightBeforeAKillIsFoundAfterTheRelaunch) {
+    Launch base{FolderWithReturningPlayer([](GamePersistence& r) {
+        r.levelsCompleted = 5;
+        r.powerupHintUnlocked = r.powerupSwapUnlocked = true;
+    })};
+    ASSERT_FALSE(base.Run(std::string(kFirstSwap) + "quit\n", 120));
+    auto before = PuzzleInProgress::FromText(ReadText(base.board()));
+    ASSERT_TRUE(before) << before.error();
+    struct Case {
+        const char* what;
+        int powerup;  // 0 the hint, 1 the swap
+        const char* button;
+    };
+    std::mt19937 rng(1224);
+    std::uniform_real_distribution<double> lateBy(0, 0.006);
+    for (const Case& c : {Case{"hint", 0, "buttonPowerupHint"}, Case{"swap", 1, "buttonPowerupSwap"}}) {
+        const int stock = StockInRecord(base.data(), c.powerup);
+        ASSERT_GT(stock, 0) << c.what;
+        int onTheBoard = 0, inTheStock = 0, inBoth = 0;
+        for (int kill = 0; kill < 10; ++kill) {
+            Launch game{eng::MakeTempDataDir()};
+            fs::copy(base.data(), game.data(), fs::copy_options::recursive);
+            const fs::path log = game.log();
+            const double late = lateBy(rng);
+            std::optional<std::chrono::steady_clock::time_point> due;
+            // Killed a moment after the tap on the powerup: the first touch after the board came back.
+            ASSERT_TRUE(game.RunUntil(
+                std::string(kContinue) + "tap @" + c.button + "\nwait 5\nquit\n",
+                [&] {
+                    if (!due) {
+                        const std::string text = ReadText(log);
+                        const size_t restored = text.find("Board restored: ");
+                        if (restored == std::string::npos || text.find("Touch Ended", restored) == std::string::npos)
+                            return false;
+                        due = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                                     std::chrono::duration<double>(late));
+                    }
+                    return std::chrono::steady_clock::now() >= *due;
+                },
+                false))
+                << c.what << " " << kill;
+            // The relaunch continues the board.
+            const fs::path again = game.log();
+            ASSERT_FALSE(game.Run(std::string(kContinue) + "quit\n", 120));
+            const std::vector<std::string> restored = LoggedBoards(ReadText(again), "Board restored: ");
+            ASSERT_EQ(restored.size(), 1u) << c.what << " " << kill << ReadText(again);
+            auto back = PuzzleInProgress::FromText(restored[0]);
+            ASSERT_TRUE(back) << back.error();
+            const int counted = c.powerup == 0 ? back->hintsUsed - before->hintsUsed : (back->powerup == 1 ? 1 : 0);
+            const int left = StockInRecord(game.data(), c.powerup);
+            EXPECT_GE(left + counted, stock) << c.what << ", kill " << kill << ": lost (" << left << " left, " << counted
+                                             << " on the board)";
+            EXPECT_LE(left + counted, stock + 1) << c.what << ", kill " << kill;
+            EXPECT_EQ(back->moves, before->moves) << c.what;
+            onTheBoard += counted;
+            inTheStock += left == stock;
+            inBoth += counted == 1 && left == stock;
+        }
+        std::printf("%s: 10 kills a few ms after the tap: %d found on the board, %d still in the stock, %d of them in "
+                    "both\n",
+                    c.what, onTheBoard, inTheStock, inBoth);
+        EXPECT_GT(onTheBoard, 0) << c.what << ": the kills came after the powerup took effect";
     }
 }
 

@@ -232,7 +232,7 @@ void PuzzleLogic::PlayClicked() {
     board.Shuffle(plan.firstLevel, engine().random());
     // A picture of the player's own has no scene to keep figures for.
     if (!levelChoice.picture)
-        BookPlayStarted(*GamePersistence::current, currentScene, ModeIndex(currentMastery), SizeIndex(currentSize));
+        BookPlayStarted(*GamePersistence::current, StatisticsKey());
     SaveLoad::Save(engine().prefs());
 
     // Every target is read before anything moves: the home of piece s.
@@ -953,10 +953,16 @@ void PuzzleLogic::SaveBoardInProgress() {
     boardFile_->Write(std::move(text));
 }
 
+PlayKey PuzzleLogic::StatisticsKey() const {
+    // Classic mode's jigsaw cuts the scene into other pieces than its own layout: a play apart.
+    const int shape = levelChoice.layout == LayoutType::Jigsaw ? kJigsawShape : kSceneShape;
+    return {currentScene, ModeIndex(currentMastery), SizeIndex(currentSize), shape};
+}
+
 void PuzzleLogic::BookPlayEnd(bool won) {
     if (levelChoice.picture) return;
     PlayEnd end{won, std::max(Now() - playStart_, 0.0f), board.score.points, movesMade};
-    BookPlayEnded(*GamePersistence::current, currentScene, ModeIndex(currentMastery), SizeIndex(currentSize), end);
+    BookPlayEnded(*GamePersistence::current, StatisticsKey(), end);
     SaveLoad::Save(engine().prefs());
 }
 

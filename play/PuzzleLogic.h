@@ -48,6 +48,7 @@ class PuzzleWinPanel;
 class PuzzlePiece;
 class PuzzlePieceFactory;
 class IShapeFactory;
+struct PlayKey;
 
 class PuzzleLogic : public eng::Component, public IPuzzleController, public eng::Wired {
 public:
@@ -397,6 +398,8 @@ private:
     void GoLive();
     // The level's statistics: its end, won or left, booked and saved.
     void BookPlayEnd(bool won);
+    // The statistics entry the level's plays count in.
+    PlayKey StatisticsKey() const;
     std::unique_ptr<PuzzleFile> boardFile_;
     // Read from the board file at start-up (checked once).
     std::optional<PuzzleInProgress> toResume_;

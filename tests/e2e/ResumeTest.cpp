@@ -31,6 +31,7 @@
 #include "engine/UI.h"
 #include "play/PuzzleLogic.h"
 #include "save/PuzzleInProgress.h"
+#include "save/Statistics.h"
 #include "save/SaveLoad.h"
 #include "engine/Debug.h"
 #include "engine/Script.h"
@@ -424,6 +425,8 @@ fs::path PlayerWithAPuzzleLeft() {
         r.levels[1].locked = false;
         r.levels[0].masteries[0].completed = true;
         r.levelStatistics = {{0, 0, 0, 4, 3, 65.2f, 12400, 31, 140},
+                             // Classic mode's jigsaw at the small size, faster than the scene's own layout.
+                             {0, 0, 0, 2, 1, 48.4f, 8800, 26, 60, kJigsawShape},
                              {0, 0, 2, 1, 0, 0, 0, 0, 57},
                              {0, 1, 0, 2, 1, 130, 25800, 44, 90},
                              {1, 0, 1, 1, 1, 3725, 9000, 60, 60}};
@@ -465,6 +468,11 @@ TEST_P(ResumeScreens, TheOfferNotNowAndTheStatistics) {
     for (eng::Text* t : first->GetComponentsInChildren<eng::Text>(true)) lines.push_back(t->text);
     EXPECT_EQ(lines, (std::vector<std::string>{"Level 1 · Swap, small",
                                                "Won 3 of 5 · best 1:06, 12,400 points, 31 moves · 140 moves in all"}));
+    // The same level, mode and size as a classic jigsaw: a row of its own, under it.
+    lines.clear();
+    for (eng::Text* t : game->Find("StatisticsRow1")->GetComponentsInChildren<eng::Text>(true)) lines.push_back(t->text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Level 1 · Swap, small, jigsaw",
+                                               "Won 1 of 2 · best 0:49, 8,800 points, 26 moves · 60 moves in all"}));
     // The list scrolls to its last row.
     ShootScreen(*game, size, "drag 540 1300 540 300 0.4\nwait 1.5\n", "statistics-scrolled", keep);
     EXPECT_GT(game->Find("goStatisticsPanel")->GetComponentInChildren<eng::ScrollRect>()->NormalizedPosition(), 0.5f);
@@ -474,12 +482,13 @@ TEST_P(ResumeScreens, TheOfferNotNowAndTheStatistics) {
     ASSERT_TRUE(game->Run("key back\nwait 0.8\n")) << game->error;
     EXPECT_EQ(game->core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
 
-    // The level detail: the best of each mode, and of each size of Swap.
+    // The level detail: the best of each mode, and of each size of Swap, in the scene's own layout.
     ShootPanel(*game, size, "tap @LevelHolderSprite0\nwait 1\n", "detail-best", "goDetailPanelBox", keep);
     EXPECT_EQ(game->Find("textBestSwap")->GetComponent<eng::Text>()->text, "best 1:06 · 12,400");
     EXPECT_EQ(game->Find("textBestFlip")->GetComponent<eng::Text>()->text, "best 2:10 · 25,800");
     EXPECT_EQ(game->Find("textBestRotate")->GetComponent<eng::Text>()->text, "not won yet");
     ShootPanel(*game, size, "tap @buttonPlaySwap\nwait 0.6\n", "detail-sizes", "goDetailPanelBox", keep);
+    EXPECT_EQ(game->Find("textBestSmall")->GetComponent<eng::Text>()->text, "best 1:06 · 12,400") << "not the jigsaw's";
     EXPECT_EQ(game->Find("textBestLarge")->GetComponent<eng::Text>()->text, "not won yet");
 }
 

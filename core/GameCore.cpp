@@ -141,9 +141,10 @@ void GameCore::OfferSavedPuzzle() {
         return;
     }
     // Only the open world's pictures can be shown: the board's world is
-    // opened first, as a choice of it in the chooser opens it, from the
-    // packs on this device (a start-up downloads nothing), and the offer
-    // follows once it is open (ChooseWorldFinish).
+    // opened first, as a choice of it in the chooser opens it, when it is
+    // built in or its packs are in the cache (no download panel comes up
+    // over the title), and the offer follows once it is open
+    // (ChooseWorldFinish).
     const std::string why = WhyWorldWillNotOpenHere(world);
     if (!why.empty()) {
         modelPuzzle->KeepPuzzleToResumeAside("its world " + std::to_string(world + 1) + " " + why);

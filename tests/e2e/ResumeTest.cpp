@@ -2,10 +2,13 @@
 // a process of its own, plays swaps and is killed (SIGKILL) at a random
 // moment, a hundred times over, and each next launch continues from the
 // title's offer and finds the board as the last saved move left it; the game
-// executable itself is killed the same way twice. The offer's panel as a
-// player sees it, Continue and Not now, the statistics page and the level
-// detail's best times on the GLES renderer in this process, and a board file
-// that cannot be used kept aside.
+// executable itself is killed the same way twice, and a powerup's tap a few
+// milliseconds before a kill is found after the relaunch. A board left in
+// world 2 is offered once world 2 has opened from the pack cache, and kept
+// aside when that world will not open. The offer's panel as a player sees
+// it, Continue and Not now, the statistics page (a classic jigsaw row among
+// them) and the level detail's best times on the GLES renderer in this
+// process, and a board file that cannot be used kept aside.
 
 #include <gtest/gtest.h>
 

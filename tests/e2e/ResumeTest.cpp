@@ -432,6 +432,8 @@ fs::path PlayerWithAPuzzleLeft() {
                              {0, 0, 0, 2, 1, 48.4f, 8800, 26, 60, kJigsawShape},
                              {0, 0, 2, 1, 0, 0, 0, 0, 57},
                              {0, 1, 0, 2, 1, 130, 25800, 44, 90},
+                             // Classic mode plays Flip at the medium size.
+                             {0, 1, 1, 1, 1, 150, 20000, 50, 50},
                              {1, 0, 1, 1, 1, 3725, 9000, 60, 60}};
         for (int scene = 2; scene < 9; ++scene) r.levelStatistics.push_back({scene, 0, 0, 1, 1, 42.0f + scene, 5000, 20, 20});
     })};
@@ -476,6 +478,9 @@ TEST_P(ResumeScreens, TheOfferNotNowAndTheStatistics) {
     for (eng::Text* t : game->Find("StatisticsRow1")->GetComponentsInChildren<eng::Text>(true)) lines.push_back(t->text);
     EXPECT_EQ(lines, (std::vector<std::string>{"Level 1 · Swap, small, jigsaw",
                                                "Won 1 of 2 · best 0:49, 8,800 points, 26 moves · 60 moves in all"}));
+    // Flip on the map, then Flip at classic mode's medium size: told apart by the size.
+    for (const auto& [row, title] : {std::pair{"StatisticsRow3", "Level 1 · Flip"}, {"StatisticsRow4", "Level 1 · Flip, medium"}})
+        EXPECT_EQ(game->Find(row)->GetComponentsInChildren<eng::Text>(true).front()->text, title);
     // The list scrolls to its last row.
     ShootScreen(*game, size, "drag 540 1300 540 300 0.4\nwait 1.5\n", "statistics-scrolled", keep);
     EXPECT_GT(game->Find("goStatisticsPanel")->GetComponentInChildren<eng::ScrollRect>()->NormalizedPosition(), 0.5f);

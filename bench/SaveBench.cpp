@@ -95,7 +95,8 @@ void BM_BoardSavedAfterAMove(benchmark::State& state) {
 BENCHMARK(BM_BoardSavedAfterAMove)->Arg(16)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // The writer thread's part: one crash-safe write of the board file (temporary
-// file, fsync, rename, folder fsync), waited for here, never by a frame.
+// file, fsync, rename, folder fsync), waited for here; a frame waits for it
+// only on a powerup's tap, whose board reaches the disk before the record.
 void BM_BoardFileWrittenDurably(benchmark::State& state) {
     TempDir dir;
     PuzzleFile file(dir.path / PuzzleInProgress::kFileName);

@@ -5,8 +5,10 @@
 #include "classic/ClassicModeModel.h"
 #include "core/GameCore.h"
 #include "core/RewardedVideo.h"
+#include "map/GameLevelDetail.h"
 #include "save/GamePersistence.h"
 #include "save/SaveLoad.h"
+#include "save/Statistics.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ void Show(eng::GameObject* go, bool on) { go->SetActive(on); }
 
 std::vector<eng::Wire> ClassicModeLevelDetail::Wires() const {
     std::vector<eng::Wire> wires = SharedWires();
-    wires.insert(wires.end(), {{"model", model}, {"textPlayMode", textPlayMode}});
+    wires.insert(wires.end(), {{"model", model}, {"textPlayMode", textPlayMode}, {"textClassicBest", textClassicBest}});
     return wires;
 }
 
@@ -80,6 +82,11 @@ void ClassicModeLevelDetail::FillPlayMode() {
     mode += ClassicModeModel::SizeLabel(model->currentSize);
     if (model->currentJigsaw) mode += "  JIGSAW";
     textPlayMode->text = mode;
+    Show(&textClassicBest->gameObject(), !picture);
+    if (picture) return;
+    const PlayKey key{levelIndex, ModeIndex(model->currentMode), SizeIndex(model->currentSize),
+                      model->currentJigsaw ? kJigsawShape : kSceneShape};
+    textClassicBest->text = GameLevelDetail::BestText(FindStatistics(*GamePersistence::current, key));
 }
 
 void ClassicModeLevelDetail::ClickPlay() {

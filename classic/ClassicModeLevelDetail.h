@@ -30,6 +30,9 @@ public:
     ClassicModeModel* model = nullptr;
     // What the play button starts: the steps' mode and size ("FLIP  MEDIUM").
     eng::Text* textPlayMode = nullptr;
+    // The best win of the scene in that mode, size and shape ("best 0:49 ·
+    // 8,800", or "not won yet"); a picture of the player's own keeps none.
+    eng::Text* textClassicBest = nullptr;
 
     // Run-time state.
     int levelSet = 0;  // the world of the level shown
@@ -54,7 +57,8 @@ protected:
 
 private:
     void FillPlay(const Level& level, int coins);
-    // What the play button starts: "FLIP  MEDIUM", and the jigsaw when chosen.
+    // What the play button starts: "FLIP  MEDIUM", and the jigsaw when
+    // chosen; and the scene's best win of it.
     void FillPlayMode();
     // Spends `price`, unlocks the level, refreshes the counter, the panel and
     // the grid, and logs the unlock's progression event once per level.

@@ -135,11 +135,42 @@ void GameCore::OfferSavedPuzzle() {
     if (!goResumePanel) return;
     const PuzzleInProgress* saved = modelPuzzle->PuzzleToResume();
     if (!saved) return;
-    // Only the open world's pictures can be shown at once; the board of
-    // another world stays in its file.
-    if (saved->scene / SaveLoad::kLevelsPerWorld != currentMap) {
-        eng::Debug::Log("Resume: the unfinished puzzle is in world " + std::to_string(saved->scene / SaveLoad::kLevelsPerWorld + 1) +
-                        "; not offered while world " + std::to_string(currentMap + 1) + " is open");
+    const int world = saved->scene / SaveLoad::kLevelsPerWorld;
+    if (world == currentMap) {
+        goResumePanel->InitResume(*saved);
+        return;
+    }
+    // Only the open world's pictures can be shown: the board's world is
+    // opened first, as a choice of it in the chooser opens it, when it is
+    // built in or its packs are in the cache (no download panel comes up
+    // over the title), and the offer follows once it is open
+    // (ChooseWorldFinish).
+    const std::string why = WhyWorldWillNotOpenHere(world);
+    if (!why.empty()) {
+        modelPuzzle->KeepPuzzleToResumeAside("its world " + std::to_string(world + 1) + " " + why);
+        return;
+    }
+    eng::Debug::Log("Resume: opening world " + std::to_string(world + 1) + " for the unfinished puzzle");
+    openingWorldToResume_ = true;
+    ChooseWorld(world);
+}
+
+std::string GameCore::WhyWorldWillNotOpenHere(int worldIndex) const {
+    if (!WorldInEdition(worldIndex)) return "is not in this edition";
+    const std::vector<bool>& open = Save().mapsUnlocked;
+    if (static_cast<size_t>(worldIndex) >= open.size() || !open[static_cast<size_t>(worldIndex)]) return "is locked";
+    if (worldIndex >= gameConfig->SETS_INCLUDED_IN_GAME && !WorldPacksCached(worldIndex))
+        return "has no packs on this device";
+    return {};
+}
+
+void GameCore::WorldToResumeOpened(bool opened) {
+    openingWorldToResume_ = false;
+    const PuzzleInProgress* saved = modelPuzzle->PuzzleToResume();
+    if (!saved) return;
+    if (!opened) {
+        modelPuzzle->KeepPuzzleToResumeAside("its world " + std::to_string(saved->scene / SaveLoad::kLevelsPerWorld + 1) +
+                                             "'s packs do not open");
         return;
     }
     goResumePanel->InitResume(*saved);

@@ -171,9 +171,12 @@ public:
     // pays the score in coins and books nothing else.
     bool ownPictureInPlay = false;
     // The puzzle the last run left unfinished, offered over the title at
-    // start-up (goResumePanel) when it fits and its world is the one open;
-    // continued (its level opened with the saved board, the map or classic
-    // screen ready behind it for the way back) or discarded.
+    // start-up (goResumePanel) when it fits: at once in the first world, or
+    // once its own world has opened from the packs on this device (a world
+    // locked, or whose packs are missing or do not open, keeps the board
+    // aside and the game starts on the first world); continued (its level
+    // opened with the saved board, the map or classic screen ready behind
+    // it for the way back) or discarded.
     void OfferSavedPuzzle();
     void ResumeSavedPuzzle();
     void DiscardSavedPuzzle();
@@ -323,6 +326,12 @@ private:
     void ShowPurchaseResult(int coins, const std::string& reason);
     bool MapUnderShop() const;
     void TellScreenUnderShop(bool mapUnder);
+
+    // Why a world cannot be opened at start-up for a puzzle to resume; empty when it can.
+    std::string WhyWorldWillNotOpenHere(int worldIndex) const;
+    // The world opened for the puzzle to resume is open (its offer comes up) or failed (the board is kept aside).
+    void WorldToResumeOpened(bool opened);
+    bool openingWorldToResume_ = false;
 
     // The worlds' private steps (core/GameCoreWorlds.cpp).
     void ChooseWorldFinish();

@@ -90,6 +90,7 @@ void GameCore::ChooseWorld(int worldIndex) {
 void GameCore::ChooseWorldFinish() {
     worldLoadRunning = false;
     UpdateCurrentMap(loadingMap);
+    if (openingWorldToResume_) WorldToResumeOpened(true);
     // A chooser the back key closed while its download ran stays closed, and
     // the screen the player went on to keeps its state.
     if (!WorldChooserUp()) return;
@@ -276,6 +277,13 @@ void GameCore::MapDownloadFailed() {
     worldLoadRunning = false;
     if (loadingMap <= 0) return;
     loadingMap = 0;
+    // A world opened at start-up for the puzzle to resume fails quietly:
+    // the board is kept aside and the game starts on the first world.
+    if (openingWorldToResume_) {
+        WorldToResumeOpened(false);
+        FallBackToFirstWorld();
+        return;
+    }
     // The error panel takes the download panel's place; the chooser stays
     // (state 22) with its tabs at rest until it is shown again.
     HidePanel(goWorldDownloadPanel);

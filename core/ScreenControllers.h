@@ -70,6 +70,9 @@ public:
     virtual const PuzzleInProgress* PuzzleToResume() = 0;
     virtual void DiscardPuzzleToResume() = 0;
     virtual void ResumePuzzle() = 0;
+    // The puzzle to resume cannot be offered after all (its world does not
+    // open): its file is kept aside with `reason`, as one that does not fit is.
+    virtual void KeepPuzzleToResumeAside(const std::string& reason) = 0;
 
 protected:
     ~IPuzzleController() = default;

@@ -75,13 +75,13 @@ void GameLevelDetail::FillBest(int index) {
     const GamePersistence& record = *GamePersistence::current;
     const PlayStatistics* fastestSwap = nullptr;
     for (int size = 0; size < 4; ++size) {
-        const PlayStatistics* s = FindStatistics(record, index, 0, size);
+        const PlayStatistics* s = FindStatistics(record, {index, 0, size});
         textBestSizes[static_cast<size_t>(size)]->text = BestText(s);
         if (s && s->wins > 0 && (!fastestSwap || s->bestTime < fastestSwap->bestTime)) fastestSwap = s;
     }
     textBestModes[0]->text = BestText(fastestSwap);
     for (int mode = 1; mode < 3; ++mode)
-        textBestModes[static_cast<size_t>(mode)]->text = BestText(FindStatistics(record, index, mode, 0));
+        textBestModes[static_cast<size_t>(mode)]->text = BestText(FindStatistics(record, {index, mode, 0}));
 }
 
 void GameLevelDetail::ClickPlay(int mastery) {

@@ -23,15 +23,17 @@ std::vector<eng::Wire> GameStatisticsPanel::Wires() const {
 std::vector<PlayStatistics> GameStatisticsPanel::Ordered(const GamePersistence& record) {
     std::vector<PlayStatistics> out = record.levelStatistics;
     std::sort(out.begin(), out.end(), [](const PlayStatistics& a, const PlayStatistics& b) {
-        return std::tie(a.scene, a.mode, a.size) < std::tie(b.scene, b.mode, b.size);
+        return std::tie(a.scene, a.mode, a.size, a.shape) < std::tie(b.scene, b.mode, b.size, b.shape);
     });
     return out;
 }
 
 std::string GameStatisticsPanel::LevelLine(const PlayStatistics& s) {
     std::string line = "Level " + std::to_string(s.scene + 1) + " · " + kModes[std::clamp(s.mode, 0, 2)];
-    // Flip and Rotate are played at one size only.
-    if (s.mode == 0) line += std::string(", ") + kSizes[std::clamp(s.size, 0, 3)];
+    // Flip and Rotate are played at one size on the map (small) and at
+    // another in classic mode (medium): the size tells those two apart.
+    if (s.mode == 0 || s.size != 0) line += std::string(", ") + kSizes[std::clamp(s.size, 0, 3)];
+    if (s.shape == kJigsawShape) line += ", jigsaw";
     return line;
 }
 

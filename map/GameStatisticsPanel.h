@@ -1,6 +1,6 @@
 #pragma once
 // The statistics page, from the map's pause panel: one row for every scene,
-// mode and size the player has played (save/Statistics.h), in scene order,
+// mode, size and shape the player has played (save/Statistics.h), in scene order,
 // in a list that scrolls: which level, then its wins of its plays, its best
 // time, score and fewest moves and the moves of all its plays. Its back
 // button returns to the pause panel.
@@ -36,10 +36,11 @@ public:
     bool IsOpen() const { return open_; }
     void SetOpen(bool open) { open_ = open; }
 
-    // The two lines of a row: "Scene 3 · Swap, small" and its figures.
+    // The two lines of a row: "Level 3 · Swap, small" (", jigsaw" for
+    // classic mode's jigsaw) and its figures.
     static std::string LevelLine(const PlayStatistics& s);
     static std::string FiguresLine(const PlayStatistics& s);
-    // The record's entries in scene, mode and size order.
+    // The record's entries in scene, mode, size and shape order.
     static std::vector<PlayStatistics> Ordered(const GamePersistence& record);
 
 private:

@@ -232,7 +232,7 @@ void PuzzleLogic::PlayClicked() {
     board.Shuffle(plan.firstLevel, engine().random());
     // A picture of the player's own has no scene to keep figures for.
     if (!levelChoice.picture)
-        BookPlayStarted(*GamePersistence::current, currentScene, ModeIndex(currentMastery), SizeIndex(currentSize));
+        BookPlayStarted(*GamePersistence::current, StatisticsKey());
     SaveLoad::Save(engine().prefs());
 
     // Every target is read before anything moves: the home of piece s.
@@ -937,6 +937,7 @@ PuzzleInProgress PuzzleLogic::Snapshot() const {
     for (float t : board.score.recent) s.recent.push_back(std::max(t - playStart_, 0.0f));
     s.moves = movesMade;
     s.hintsUsed = totalHintsUsed;
+    s.powerup = powerupOwed_;
     s.elapsed = std::max(Now() - playStart_, 0.0f);
     return s;
 }
@@ -952,10 +953,16 @@ void PuzzleLogic::SaveBoardInProgress() {
     boardFile_->Write(std::move(text));
 }
 
+PlayKey PuzzleLogic::StatisticsKey() const {
+    // Classic mode's jigsaw cuts the scene into other pieces than its own layout: a play apart.
+    const int shape = levelChoice.layout == LayoutType::Jigsaw ? kJigsawShape : kSceneShape;
+    return {currentScene, ModeIndex(currentMastery), SizeIndex(currentSize), shape};
+}
+
 void PuzzleLogic::BookPlayEnd(bool won) {
     if (levelChoice.picture) return;
     PlayEnd end{won, std::max(Now() - playStart_, 0.0f), board.score.points, movesMade};
-    BookPlayEnded(*GamePersistence::current, currentScene, ModeIndex(currentMastery), SizeIndex(currentSize), end);
+    BookPlayEnded(*GamePersistence::current, StatisticsKey(), end);
     SaveLoad::Save(engine().prefs());
 }
 
@@ -994,6 +1001,12 @@ const PuzzleInProgress* PuzzleLogic::PuzzleToResume() {
         }
     }
     return toResume_ ? &*toResume_ : nullptr;
+}
+
+void PuzzleLogic::KeepPuzzleToResumeAside(const std::string& reason) {
+    if (!toResume_) return;
+    toResume_.reset();
+    if (boardFile_) boardFile_->KeepAside(engine().prefs(), reason);
 }
 
 void PuzzleLogic::DiscardPuzzleToResume() {
@@ -1048,6 +1061,11 @@ bool PuzzleLogic::RestoreBoard(const PuzzleInProgress& saved) {
     for (float t : saved.recent) board.score.recent.push_back(playStart_ + t);
     currentScoreDisplayed = saved.points;
     SetScoreText(saved.points);
+    // A swap or super swap paid for before the board was left waits for its target again.
+    if (!classicMode && (saved.powerup == 1 || saved.powerup == 2)) {
+        ArmPowerup(saved.powerup);
+        powerupOwed_ = saved.powerup;
+    }
     eng::Debug::Log("Board restored: " + Snapshot().ToText());
     return true;
 }

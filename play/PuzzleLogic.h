@@ -48,6 +48,7 @@ class PuzzleWinPanel;
 class PuzzlePiece;
 class PuzzlePieceFactory;
 class IShapeFactory;
+struct PlayKey;
 
 class PuzzleLogic : public eng::Component, public IPuzzleController, public eng::Wired {
 public:
@@ -167,6 +168,7 @@ public:
     // The board file's puzzle if it fits this game (an unusable one is kept
     // aside); read at start-up, forgotten once resumed or discarded.
     const PuzzleInProgress* PuzzleToResume() override;
+    void KeepPuzzleToResumeAside(const std::string& reason) override;
     void DiscardPuzzleToResume() override;
     // Opens the saved puzzle's level with its board as saved; the game core
     // shows the puzzle screen.
@@ -329,6 +331,16 @@ private:
     void ResetPowerups();
     // A tap while a powerup waits for its target.
     void PowerupTarget(PuzzlePiece* piece);
+    // The swap or super swap armed (its effect, face and strip), waiting for
+    // the tap that chooses its target; its unit is already spent.
+    void ArmPowerup(int index);
+    // A unit just spent saved: the board that counts it on disk, then the record.
+    void SpendPowerupSaved();
+    // The swap or super swap paid for whose work is not done yet: the swap
+    // until its target is chosen (its move is then saved as it lands), the
+    // super swap until its last piece is home. A board saved meanwhile keeps
+    // it, so a kill does not cost the unit spent.
+    int powerupOwed_ = 0;
     void ShowPlayButton();
     // The Play button, the pause button, the Continue panel and the banner
     // put away at once. The win and pause panels need nothing here: each
@@ -386,6 +398,8 @@ private:
     void GoLive();
     // The level's statistics: its end, won or left, booked and saved.
     void BookPlayEnd(bool won);
+    // The statistics entry the level's plays count in.
+    PlayKey StatisticsKey() const;
     std::unique_ptr<PuzzleFile> boardFile_;
     // Read from the board file at start-up (checked once).
     std::optional<PuzzleInProgress> toResume_;

@@ -8,6 +8,11 @@
 // matches, scores and the end of the level are those of any move. The hint
 // only shows: under the veil the board is swapped for the finished picture
 // and back, and nothing of the board changes.
+//
+// A powerup used is saved with the board at once, as a move is: the hint's
+// count, and a swap or super swap paid for and not yet done, which comes
+// back armed when the board does; the board that counts it reaches the disk
+// before the record that spends it.
 
 #include <algorithm>
 #include <string>
@@ -51,6 +56,7 @@ void SetVeilAlpha(eng::GameObject& veil, float alpha) { veil.GetComponent<eng::C
 
 void PuzzleLogic::ResetPowerups() {
     activePowerUp = 0;
+    powerupOwed_ = 0;
     superSwapIndex = 0;
     autoSwapList.clear();
     showingHint = false;
@@ -101,11 +107,15 @@ void PuzzleLogic::ClickPowerup(int index) {
         return;
     }
     stock -= 1;
-    SaveLoad::Save(engine().prefs());
+    const bool hint = index != kSwap && index != kSuperSwap;
+    if (hint)
+        totalHintsUsed += 1;
+    else
+        powerupOwed_ = index;
+    SpendPowerupSaved();
     UpdatePowerups();
 
-    if (index != kSwap && index != kSuperSwap) {
-        totalHintsUsed += 1;
+    if (hint) {
         showingHint = true;
         FadeHintPanel(true);
         buttonPowerupHint->GetComponent<eng::Image>()->sprite = imageHintSelected;
@@ -115,6 +125,22 @@ void PuzzleLogic::ClickPowerup(int index) {
         return;
     }
 
+    ArmPowerup(index);
+    if (gameCore) gameCore->LogCustomEvent(index == kSwap ? "PowerupSwap" : "PowerupSuperSwap");
+}
+
+void PuzzleLogic::SpendPowerupSaved() {
+    // The board and the record are two files: the board that counts the
+    // powerup reaches the disk first, so a kill between the two writes
+    // leaves the unit both spent and on the board, or not spent; never
+    // spent with nothing to show for it.
+    SaveBoardInProgress();
+    if (boardFile_) boardFile_->Sync();
+    SaveLoad::Save(engine().prefs());
+}
+
+void PuzzleLogic::ArmPowerup(int index) {
+    canClickPowerup = false;
     activePowerUp = index;
     const bool swap = index == kSwap;
     ShowEffect(swap ? particlesPowerupSwap : particlesPowerupSuperSwap, true);
@@ -122,7 +148,6 @@ void PuzzleLogic::ClickPowerup(int index) {
         swap ? imageSwapSelected : imageSuperSwapSelected;
     textPowerupStatus->text = swap ? "SWAP POWERUP ACTIVE: CHOOSE A PIECE" : "SUPER SWAP ACTIVE: CHOOSE AN AREA TO REVEAL";
     SlidePowerupPanel(true);
-    if (gameCore) gameCore->LogCustomEvent(swap ? "PowerupSwap" : "PowerupSuperSwap");
     PutDownSelection();
     // The next tap on a piece chooses the target.
     gameActive = true;
@@ -131,8 +156,9 @@ void PuzzleLogic::ClickPowerup(int index) {
 void PuzzleLogic::PowerupTarget(PuzzlePiece* piece) {
     const int slot = piece->pieceSlot();
     if (activePowerUp == kSwap) {
-        // The piece whose home the tapped piece stands on comes home.
-        AutoSwap(FindPieceByPieceId(slot));
+        // The piece whose home the tapped piece stands on comes home; the
+        // swap's work is then that move, saved as it lands.
+        if (AutoSwap(FindPieceByPieceId(slot))) powerupOwed_ = 0;
         return;
     }
     superSwapIndex = 0;
@@ -182,6 +208,10 @@ void PuzzleLogic::CheckPowerupComplete() {
     PutDownSelection();
     gameActive = true;
     canClickPowerup = true;
+    if (powerupOwed_ != 0) {
+        powerupOwed_ = 0;
+        SaveBoardInProgress();
+    }
 }
 
 void PuzzleLogic::SlidePowerupPanel(bool bShow) {

@@ -76,10 +76,10 @@ public:
     }
 };
 
-// How one scene has gone in one mode at one size: every play begun (the
-// shuffle), every win, the best of the wins and the moves of every play
-// that ended (won or left). Kept for the scenes, modes and sizes played only
-// (save/Statistics.h).
+// How one scene has gone in one mode at one size and shape: every play
+// begun (the shuffle), every win, the best of the wins and the moves of
+// every play that ended (won or left). Kept for the scenes, modes, sizes and
+// shapes played only (save/Statistics.h).
 class PlayStatistics {
 public:
     int scene = 0;  // global scene number
@@ -91,11 +91,16 @@ public:
     int bestScore = 0;
     int fewestMoves = 0;  // moves of the win with fewest; 0 = no win yet
     int moves = 0;        // moves of every play that ended
+    // The pieces' shape: 0 the scene's own layout, 1 classic mode's jigsaw
+    // (last, so that entries written as lists of their numbers keep their
+    // meaning). Records from before the jigsaw was kept apart have none, and read 0.
+    int shape = 0;
     bool operator==(const PlayStatistics&) const = default;
     template <class V> void VisitFields(V&& v) {
         v("scene", scene);
         v("mode", mode);
         v("size", size);
+        v("shape", shape);
         v("plays", plays);
         v("wins", wins);
         v("bestTime", bestTime);

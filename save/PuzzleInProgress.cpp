@@ -35,6 +35,7 @@ std::string PuzzleInProgress::ToText() const {
     o["recent"] = recent;
     o["moves"] = moves;
     o["hintsUsed"] = hintsUsed;
+    o["powerup"] = powerup;
     o["elapsed"] = elapsed;
     return o.dump();
 }
@@ -58,6 +59,8 @@ struct Fields {
                                      std::to_string(hi));
         return static_cast<int>(v);
     }
+    // A field later versions added: `fallback` when the text lacks it.
+    int LaterInt(const char* k, int lo, int hi, int fallback) const { return in.contains(k) ? Int(k, lo, hi) : fallback; }
     bool Bool(const char* k) const {
         const json& j = At(k);
         if (!j.is_boolean()) throw std::runtime_error(where + k + ": expected true or false");
@@ -87,7 +90,7 @@ eng::Result<PuzzleInProgress> PuzzleInProgress::FromText(const std::string& text
         b.mode = f.Int("mode", 0, 2);
         b.size = f.Int("size", 0, 3);
         b.classic = f.Bool("classic");
-        b.layout = f.Int("layout", 0, 2);
+        b.layout = f.Int("layout", 0, 3);  // LayoutType: classic mode's jigsaw is 3
         b.piecesPerRow = f.Int("piecesPerRow", 1, 100);
         b.maxRotations = f.Int("maxRotations", 1, 12);
         b.firstLevel = f.Bool("firstLevel");
@@ -116,6 +119,7 @@ eng::Result<PuzzleInProgress> PuzzleInProgress::FromText(const std::string& text
         for (size_t i = 0; i < recent.size(); ++i) b.recent.push_back(f.Seconds(recent[i], "recent[" + std::to_string(i) + "]"));
         b.moves = f.Int("moves", 0, 1'000'000'000);
         b.hintsUsed = f.Int("hintsUsed", 0, 1'000'000'000);
+        b.powerup = f.LaterInt("powerup", 0, 2, 0);
         b.elapsed = f.Seconds(f.At("elapsed"), "elapsed");
     } catch (const std::exception& e) {
         return eng::Error(e.what());

@@ -4,7 +4,8 @@
 // or a crash costs no moves: written after every move, removed when the level
 // ends. It holds what the level's set-up cannot make again: where each piece
 // stands, how it lies, which are matched, the score with its streak and
-// speed window, the moves and powerups used and the seconds played. The
+// speed window, the moves and powerups used (and one paid for and not yet
+// done) and the seconds played. The
 // level itself (layout, pieces per row, turns) is made again from scene,
 // mode and size, and the file names what it was made with, so a board that
 // no longer fits its level (another edition, a changed layout) is refused.
@@ -61,6 +62,10 @@ struct PuzzleInProgress {
 
     int moves = 0;
     int hintsUsed = 0;
+    // The swap (1) or super swap (2) paid for and not yet done: it waits for
+    // its target again when the board comes back. 0 for none; a board saved
+    // before there was this field has none.
+    int powerup = 0;
     float elapsed = 0;  // seconds of play since the shuffle
 
     bool operator==(const PuzzleInProgress&) const = default;

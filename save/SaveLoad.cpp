@@ -205,7 +205,8 @@ constexpr IntRange kIntRanges[] = {
     {"spinnerLastSpun", 0, kMaxTicks},     {"levelsCompleted", 0, kMaxCount},
     {"levelIndex", 0, kMaxCount},          {"bestScore", 0, kMaxCount},
     {"scene", 0, kMaxCount},               {"mode", 0, 2},
-    {"size", 0, 3},                        {"plays", 0, kMaxCount},
+    {"size", 0, 3},                        {"shape", 0, 1},
+    {"plays", 0, kMaxCount},
     {"wins", 0, kMaxCount},                {"fewestMoves", 0, kMaxCount},
     {"moves", 0, kMaxCount},
 };
@@ -289,12 +290,12 @@ struct Reader {
     std::vector<std::string>& warnings;
 
     // The value of k; null when the text lacks it, which is noted unless k is
-    // a list that later versions added.
+    // a field that later versions added (lists, and a statistics entry's shape).
     const json* Field(const char* k) const {
         auto it = in.find(k);
         if (it != in.end()) return &*it;
         static const char* const kAddedLater[] = {"charactersFound", "logVars", "logLevelCompletion", "purchasesInFlight",
-                                                 "levelStatistics"};
+                                                 "levelStatistics", "shape"};
         if (std::none_of(std::begin(kAddedLater), std::end(kAddedLater), [k](const char* a) { return std::string_view(a) == k; }))
             notes.Missing(where + k);
         return nullptr;

@@ -6,32 +6,37 @@
 namespace {
 constexpr int kMaxCount = 1'000'000'000;
 int AddCapped(int a, int b) { return static_cast<int>(std::min<int64_t>(int64_t{a} + b, kMaxCount)); }
+
+bool Is(const PlayStatistics& s, const PlayKey& key) {
+    return s.scene == key.scene && s.mode == key.mode && s.size == key.size && s.shape == key.shape;
+}
 }  // namespace
 
-const PlayStatistics* FindStatistics(const GamePersistence& record, int scene, int mode, int size) {
+const PlayStatistics* FindStatistics(const GamePersistence& record, const PlayKey& key) {
     for (const PlayStatistics& s : record.levelStatistics)
-        if (s.scene == scene && s.mode == mode && s.size == size) return &s;
+        if (Is(s, key)) return &s;
     return nullptr;
 }
 
-PlayStatistics& StatisticsOf(GamePersistence& record, int scene, int mode, int size) {
+PlayStatistics& StatisticsOf(GamePersistence& record, const PlayKey& key) {
     for (PlayStatistics& s : record.levelStatistics)
-        if (s.scene == scene && s.mode == mode && s.size == size) return s;
+        if (Is(s, key)) return s;
     PlayStatistics made;
-    made.scene = scene;
-    made.mode = mode;
-    made.size = size;
+    made.scene = key.scene;
+    made.mode = key.mode;
+    made.size = key.size;
+    made.shape = key.shape;
     record.levelStatistics.push_back(made);
     return record.levelStatistics.back();
 }
 
-void BookPlayStarted(GamePersistence& record, int scene, int mode, int size) {
-    PlayStatistics& s = StatisticsOf(record, scene, mode, size);
+void BookPlayStarted(GamePersistence& record, const PlayKey& key) {
+    PlayStatistics& s = StatisticsOf(record, key);
     s.plays = AddCapped(s.plays, 1);
 }
 
-void BookPlayEnded(GamePersistence& record, int scene, int mode, int size, const PlayEnd& end) {
-    PlayStatistics& s = StatisticsOf(record, scene, mode, size);
+void BookPlayEnded(GamePersistence& record, const PlayKey& key, const PlayEnd& end) {
+    PlayStatistics& s = StatisticsOf(record, key);
     s.moves = AddCapped(s.moves, std::max(end.moves, 0));
     if (!end.won) return;
     s.wins = AddCapped(s.wins, 1);

@@ -395,7 +395,7 @@ ClassicModeLevelDetail* BuildDetail(eng::Scene& scene, eng::GameObject* canvas, 
     eng::GameObject* box = frame.box;
     detail->model = classic;
 
-    // Unlocked: the whole picture, the mode and size it plays in, the gallery offer.
+    // Unlocked: the whole picture, the mode and size it plays in, its best win, the gallery offer.
     eng::GameObject* play = SubPanel(scene, "panelPlay", box);
     detail->panelPlay = play;
     detail->levelImage = Picture(scene, "levelImage", play, {0.5f, 0.5f}, {0, 250}, {560, 747}, nullptr);
@@ -410,6 +410,7 @@ ClassicModeLevelDetail* BuildDetail(eng::Scene& scene, eng::GameObject* canvas, 
                        .onClick = [detail] { detail->ClickPlay(); },
                        .owner = detail,
                        .fontSize = 80});
+    detail->textClassicBest = PanelText(scene, "textClassicBest", play, {0, -505}, {640, 56}, "", 40, "Body");
     GalleryOffer(scene, detail, play, {80, -640}, art);
 
     // Locked: the two offers, or the coin store when even half is out of reach.

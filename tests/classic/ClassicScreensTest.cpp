@@ -14,6 +14,7 @@
 
 #include "classic/ClassicModeLevelDetail.h"
 #include "classic/ClassicModeModel.h"
+#include "save/Statistics.h"
 #include "testkit/GlesGame.h"
 #include "testkit/PanelShots.h"
 #include "testkit/PreparedRecord.h"
@@ -31,6 +32,9 @@ protected:
             record.levels[0].masteries[0] = {5950, true};
             record.levels[0].masteries[1] = {9000, true};
             record.levels[3].locked = false;
+            // Scene 1's wins in Swap at the small size: in its own layout and as a jigsaw.
+            record.levelStatistics = {{0, 0, 0, 4, 3, 65.2f, 12400, 31, 140},
+                                      {0, 0, 0, 2, 1, 48.4f, 8800, 26, 60, kJigsawShape}};
         });
         game = std::make_unique<GlesGame>(GlesGame::Options{.width = GetParam().width, .height = GetParam().height,
                                                             .dir = dir, .frameSeconds = 1.0f / 20});
@@ -63,6 +67,14 @@ TEST_P(ClassicScreens, EveryStepAndPanelFits) {
 
     // Scene 1, solved in two modes: its picture to play and to buy.
     Panel("tap @LevelHolderSpriteClassic0\nwait 1\n", "detail-play", "goClassicDetailPanelBox");
+    EXPECT_EQ(Classic().goDetailPanel->textClassicBest->text, "best 1:06 · 12,400");
+    // Back to the steps for the jigsaw: the same scene, mode and size shows the jigsaw's best.
+    ASSERT_TRUE(game->Run("tap @buttonClassicDetailClose\nwait 1\ntap @backButton\nwait 1\ntap @buttonModeSWAP\nwait 1\n"
+                          "tap @buttonShapeJigsaw\nwait 0.5\ntap @buttonSizeEasy\nwait 1\n"))
+        << game->error;
+    Panel("tap @LevelHolderSpriteClassic0\nwait 1\n", "detail-play-jigsaw", "goClassicDetailPanelBox");
+    EXPECT_EQ(Classic().goDetailPanel->textPlayMode->text, "SWAP  EASY  JIGSAW");
+    EXPECT_EQ(Classic().goDetailPanel->textClassicBest->text, "best 0:49 · 8,800");
     EXPECT_TRUE(Classic().goDetailPanel->buttonSaveToGallery->interactable);
     Panel("tap @buttonSaveToGallery\nwait 1\n", "detail-in-gallery", "goClassicDetailPanelBox");
     EXPECT_TRUE(game->SavedRecord().levels[0].savedToGallery);

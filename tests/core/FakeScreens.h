@@ -89,6 +89,7 @@ struct FakePuzzle : IPuzzleController, CallLog {
     int Score() const override { return score; }
     const PuzzleInProgress* PuzzleToResume() override { return nullptr; }
     void DiscardPuzzleToResume() override {}
+    void KeepPuzzleToResumeAside(const std::string&) override {}
     void ResumePuzzle() override {}
     void ClickPause() override {
         calls.push_back("ClickPause");

@@ -2,10 +2,13 @@
 // a process of its own, plays swaps and is killed (SIGKILL) at a random
 // moment, a hundred times over, and each next launch continues from the
 // title's offer and finds the board as the last saved move left it; the game
-// executable itself is killed the same way twice. The offer's panel as a
-// player sees it, Continue and Not now, the statistics page and the level
-// detail's best times on the GLES renderer in this process, and a board file
-// that cannot be used kept aside.
+// executable itself is killed the same way twice, and a powerup's tap a few
+// milliseconds before a kill is found after the relaunch. A board left in
+// world 2 is offered once world 2 has opened from the pack cache, and kept
+// aside when that world will not open. The offer's panel as a player sees
+// it, Continue and Not now, the statistics page (a classic jigsaw row among
+// them) and the level detail's best times on the GLES renderer in this
+// process, and a board file that cannot be used kept aside.
 
 #include <gtest/gtest.h>
 
@@ -25,11 +28,14 @@
 #include <thread>
 #include <vector>
 
+#include "content/BuiltContent.h"
 #include "core/GameCore.h"
 #include "core/GameResumePanel.h"
 #include "engine/UI.h"
 #include "play/PuzzleLogic.h"
 #include "save/PuzzleInProgress.h"
+#include "save/Statistics.h"
+#include "save/SaveLoad.h"
 #include "engine/Debug.h"
 #include "engine/Script.h"
 #include "headless/Headless.h"
@@ -331,6 +337,89 @@ TEST(Resume, TheGameExecutableKilledMidLevelContinuesItsBoard) {
 
 namespace {
 
+// The stock of a powerup in the record a data folder holds.
+int StockInRecord(const fs::path& data, int powerup) {
+    eng::FilePreferences prefs(data, "Glimmerdell");
+    GamePersistence record;
+    if (!SaveLoad::FromText(prefs.GetString(SaveLoad::kSaveKey).value_or(""), record).ok()) return -1;
+    return powerup == 0 ? record.boosterHints : record.boosterSwaps;
+}
+
+}  // namespace
+
+// A powerup used in the last moments before a kill: killed a few
+// milliseconds after the tap, the next launch finds the unit counted on the
+// board it continues (the hint among the hints used, the swap waiting for
+// its target) or still in the stock, never spent with nothing to show for
+// it. The board reaches the disk before the record that spends the unit, so
+// a kill in the instant between the two writes finds it in both.
+TEST(Resume, APowerupUsedRightBeforeAKillIsFoundAfterTheRelaunch) {
+    Launch base{FolderWithReturningPlayer([](GamePersistence& r) {
+        r.levelsCompleted = 5;
+        r.powerupHintUnlocked = r.powerupSwapUnlocked = true;
+    })};
+    ASSERT_FALSE(base.Run(std::string(kFirstSwap) + "quit\n", 120));
+    auto before = PuzzleInProgress::FromText(ReadText(base.board()));
+    ASSERT_TRUE(before) << before.error();
+    struct Case {
+        const char* what;
+        int powerup;  // 0 the hint, 1 the swap
+        const char* button;
+    };
+    std::mt19937 rng(1224);
+    std::uniform_real_distribution<double> lateBy(0, 0.006);
+    for (const Case& c : {Case{"hint", 0, "buttonPowerupHint"}, Case{"swap", 1, "buttonPowerupSwap"}}) {
+        const int stock = StockInRecord(base.data(), c.powerup);
+        ASSERT_GT(stock, 0) << c.what;
+        int onTheBoard = 0, inTheStock = 0, inBoth = 0;
+        for (int kill = 0; kill < 10; ++kill) {
+            Launch game{eng::MakeTempDataDir()};
+            fs::copy(base.data(), game.data(), fs::copy_options::recursive);
+            const fs::path log = game.log();
+            const double late = lateBy(rng);
+            std::optional<std::chrono::steady_clock::time_point> due;
+            // Killed a moment after the tap on the powerup: the first touch after the board came back.
+            ASSERT_TRUE(game.RunUntil(
+                std::string(kContinue) + "tap @" + c.button + "\nwait 5\nquit\n",
+                [&] {
+                    if (!due) {
+                        const std::string text = ReadText(log);
+                        const size_t restored = text.find("Board restored: ");
+                        if (restored == std::string::npos || text.find("Touch Ended", restored) == std::string::npos)
+                            return false;
+                        due = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                                     std::chrono::duration<double>(late));
+                    }
+                    return std::chrono::steady_clock::now() >= *due;
+                },
+                false))
+                << c.what << " " << kill;
+            // The relaunch continues the board.
+            const fs::path again = game.log();
+            ASSERT_FALSE(game.Run(std::string(kContinue) + "quit\n", 120));
+            const std::vector<std::string> restored = LoggedBoards(ReadText(again), "Board restored: ");
+            ASSERT_EQ(restored.size(), 1u) << c.what << " " << kill << ReadText(again);
+            auto back = PuzzleInProgress::FromText(restored[0]);
+            ASSERT_TRUE(back) << back.error();
+            const int counted = c.powerup == 0 ? back->hintsUsed - before->hintsUsed : (back->powerup == 1 ? 1 : 0);
+            const int left = StockInRecord(game.data(), c.powerup);
+            EXPECT_GE(left + counted, stock) << c.what << ", kill " << kill << ": lost (" << left << " left, " << counted
+                                             << " on the board)";
+            EXPECT_LE(left + counted, stock + 1) << c.what << ", kill " << kill;
+            EXPECT_EQ(back->moves, before->moves) << c.what;
+            onTheBoard += counted;
+            inTheStock += left == stock;
+            inBoth += counted == 1 && left == stock;
+        }
+        std::printf("%s: 10 kills a few ms after the tap: %d found on the board, %d still in the stock, %d of them in "
+                    "both\n",
+                    c.what, onTheBoard, inTheStock, inBoth);
+        EXPECT_GT(onTheBoard, 0) << c.what << ": the kills came after the powerup took effect";
+    }
+}
+
+namespace {
+
 // A returning player who has played a few levels, with a puzzle left in
 // the middle of scene 1 (one swap made) by an earlier run.
 fs::path PlayerWithAPuzzleLeft() {
@@ -339,8 +428,12 @@ fs::path PlayerWithAPuzzleLeft() {
         r.levels[1].locked = false;
         r.levels[0].masteries[0].completed = true;
         r.levelStatistics = {{0, 0, 0, 4, 3, 65.2f, 12400, 31, 140},
+                             // Classic mode's jigsaw at the small size, faster than the scene's own layout.
+                             {0, 0, 0, 2, 1, 48.4f, 8800, 26, 60, kJigsawShape},
                              {0, 0, 2, 1, 0, 0, 0, 0, 57},
                              {0, 1, 0, 2, 1, 130, 25800, 44, 90},
+                             // Classic mode plays Flip at the medium size.
+                             {0, 1, 1, 1, 1, 150, 20000, 50, 50},
                              {1, 0, 1, 1, 1, 3725, 9000, 60, 60}};
         for (int scene = 2; scene < 9; ++scene) r.levelStatistics.push_back({scene, 0, 0, 1, 1, 42.0f + scene, 5000, 20, 20});
     })};
@@ -380,6 +473,14 @@ TEST_P(ResumeScreens, TheOfferNotNowAndTheStatistics) {
     for (eng::Text* t : first->GetComponentsInChildren<eng::Text>(true)) lines.push_back(t->text);
     EXPECT_EQ(lines, (std::vector<std::string>{"Level 1 · Swap, small",
                                                "Won 3 of 5 · best 1:06, 12,400 points, 31 moves · 140 moves in all"}));
+    // The same level, mode and size as a classic jigsaw: a row of its own, under it.
+    lines.clear();
+    for (eng::Text* t : game->Find("StatisticsRow1")->GetComponentsInChildren<eng::Text>(true)) lines.push_back(t->text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Level 1 · Swap, small, jigsaw",
+                                               "Won 1 of 2 · best 0:49, 8,800 points, 26 moves · 60 moves in all"}));
+    // Flip on the map, then Flip at classic mode's medium size: told apart by the size.
+    for (const auto& [row, title] : {std::pair{"StatisticsRow3", "Level 1 · Flip"}, {"StatisticsRow4", "Level 1 · Flip, medium"}})
+        EXPECT_EQ(game->Find(row)->GetComponentsInChildren<eng::Text>(true).front()->text, title);
     // The list scrolls to its last row.
     ShootScreen(*game, size, "drag 540 1300 540 300 0.4\nwait 1.5\n", "statistics-scrolled", keep);
     EXPECT_GT(game->Find("goStatisticsPanel")->GetComponentInChildren<eng::ScrollRect>()->NormalizedPosition(), 0.5f);
@@ -389,12 +490,13 @@ TEST_P(ResumeScreens, TheOfferNotNowAndTheStatistics) {
     ASSERT_TRUE(game->Run("key back\nwait 0.8\n")) << game->error;
     EXPECT_EQ(game->core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
 
-    // The level detail: the best of each mode, and of each size of Swap.
+    // The level detail: the best of each mode, and of each size of Swap, in the scene's own layout.
     ShootPanel(*game, size, "tap @LevelHolderSprite0\nwait 1\n", "detail-best", "goDetailPanelBox", keep);
     EXPECT_EQ(game->Find("textBestSwap")->GetComponent<eng::Text>()->text, "best 1:06 · 12,400");
     EXPECT_EQ(game->Find("textBestFlip")->GetComponent<eng::Text>()->text, "best 2:10 · 25,800");
     EXPECT_EQ(game->Find("textBestRotate")->GetComponent<eng::Text>()->text, "not won yet");
     ShootPanel(*game, size, "tap @buttonPlaySwap\nwait 0.6\n", "detail-sizes", "goDetailPanelBox", keep);
+    EXPECT_EQ(game->Find("textBestSmall")->GetComponent<eng::Text>()->text, "best 1:06 · 12,400") << "not the jigsaw's";
     EXPECT_EQ(game->Find("textBestLarge")->GetComponent<eng::Text>()->text, "not won yet");
 }
 
@@ -420,6 +522,74 @@ TEST_P(ResumeScreens, ContinueOpensTheLevelAsItWasLeft) {
     logic->boardFile()->Sync();
     EXPECT_FALSE(fs::exists(game->dataDir() / PuzzleInProgress::kFileName));
     EXPECT_EQ(game->core()->gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
+}
+
+namespace {
+
+// World 2's two packs in the data folder's pack cache, as a download of an
+// earlier run left them (a start-up with no content server opens a cached
+// copy of a version whatever address it came from).
+void CacheWorld2(const fs::path& data) {
+    const built_content::PackVersions* v = built_content::VersionsOf(1);
+    ASSERT_NE(v, nullptr) << "this build packs world 2";
+    fs::create_directories(data / "cache");
+    const std::string prefix = std::string(32, '0') + "-";
+    fs::copy_file(fs::path(AMBERTILES_ZIPS_DIR) / "glimmerdellset2", data / "cache" / (prefix + v->set + ".pack"));
+    fs::copy_file(fs::path(AMBERTILES_ZIPS_DIR) / "glimmerdellicons2", data / "cache" / (prefix + v->icons + ".pack"));
+}
+
+// A player who has opened world 2 and its first level, with world 2's packs
+// cached, killed by SIGKILL in the middle of that level (scene 21, Swap,
+// small) once its board file holds a swap.
+fs::path PlayerKilledInWorld2() {
+    Launch earlier{FolderWithReturningPlayer([](GamePersistence& r) {
+        r.levelsCompleted = 25;
+        r.mapsUnlocked[1] = true;
+        for (size_t i = 0; i < 21; ++i) r.levels[i].locked = false;
+    })};
+    CacheWorld2(earlier.data());
+    const fs::path log = earlier.log();
+    const bool killed = earlier.RunUntil(
+        "wait 8\ntap @goButtonPlay\nwait 1\ntap @worldTab2\nwait 2\ntap @LevelHolderSprite0\nwait 1\n"
+        "tap @buttonPlaySwap\nwait 0.5\ntap @buttonSizeSmall\nwait 2.5\ntap @buttonPlay\nwait 2.5\n"
+        "tap @Piece 1\nwait 0.1\ntap @Piece 2\nwait 30\n",
+        [&] {
+            auto board = PuzzleInProgress::FromText(ReadText(earlier.board()));
+            return board && board->moves >= 1;
+        },
+        false);
+    EXPECT_TRUE(killed) << ReadText(log);
+    return earlier.dir;
+}
+
+}  // namespace
+
+// Killed in world 2: the next launch opens world 2 from the cache and offers
+// the board over the title; Continue brings it back as it was, with world
+// 2's picture.
+TEST_P(ResumeScreens, ABoardOfWorld2IsOfferedOnceItsWorldOpensAndContinues) {
+    const fs::path folder = PlayerKilledInWorld2();
+    auto saved = PuzzleInProgress::FromText(ReadText(folder / "data" / PuzzleInProgress::kFileName));
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(saved->scene, 20);
+    EXPECT_GE(saved->moves, 1) << "the swap before the kill";
+    Open(folder);
+    const WindowSize size = GetParam();
+    ShootPanel(*game, size, "wait 4\n", "resume-offer-world2", "goResumePanelBox", keep);
+    GameCore& core = *game->core();
+    EXPECT_EQ(core.currentMap, 1) << "world 2 opened for the offer";
+    EXPECT_EQ(game->Find("textResume")->GetComponent<eng::Text>()->text.rfind("Level 21 in Swap mode, small: ", 0), 0u);
+    ShootScreen(*game, size, "tap @buttonResumeContinue\nwait 1.6\n", "resumed-world2", keep);
+    EXPECT_EQ(core.gameState, GameSettings::GAME_STATE_PLAYING_ENGINE);
+    EXPECT_TRUE(game->logic()->gameActive);
+    EXPECT_TRUE(core.currentSetBundle->Contains("20")) << "scene 21's picture comes from world 2's pack";
+    PuzzleInProgress now = game->logic()->Snapshot();
+    now.elapsed = saved->elapsed;
+    EXPECT_TRUE(SameBoard(now, *saved));
+    // The way out leads to world 2's map.
+    ASSERT_TRUE(game->Run("tap @buttonPause\nwait 0.8\ntap @buttonEndGame\nwait 1.5\n")) << game->error;
+    EXPECT_EQ(core.gameState, GameSettings::GAME_STATE_LEVEL_SELECT);
+    EXPECT_EQ(core.currentMap, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ResumeScreens, ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}),
@@ -461,5 +631,59 @@ TEST(Resume, ABoardThatCannotBeUsedIsKeptAsideAndTheGameStartsNormally) {
         }
         EXPECT_EQ(kept, 1) << c.what;
         EXPECT_TRUE(game.engine->StepUntil([&] { return game.TitleInteractive(); }, 1.0f / 60, 900)) << c.what;
+    }
+}
+
+// A board of world 2 whose world will not open at the next launch (its
+// packs gone from the cache, damaged there, or the world locked) is kept
+// aside as it was, and the game starts as ever on the first world.
+TEST(Resume, ABoardWhoseWorldCannotOpenIsKeptAsideAndTheGameStartsOnTheFirstWorld) {
+    const fs::path killed = PlayerKilledInWorld2();
+    const std::string board = ReadText(killed / "data" / PuzzleInProgress::kFileName);
+    ASSERT_TRUE(PuzzleInProgress::FromText(board)) << board;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& data)> spoil;
+    };
+    const Case cases[] = {
+        {"packs gone", [](const fs::path& data) { fs::remove_all(data / "cache"); }},
+        {"packs damaged",
+         [](const fs::path& data) {
+             for (const auto& entry : fs::directory_iterator(data / "cache"))
+                 if (entry.path().extension() == ".pack") fs::resize_file(entry.path(), fs::file_size(entry.path()) / 2);
+         }},
+        {"world locked",
+         [](const fs::path& data) {
+             eng::FilePreferences prefs(data, "Glimmerdell");
+             GamePersistence record;
+             ASSERT_TRUE(SaveLoad::FromText(prefs.GetString(SaveLoad::kSaveKey).value_or(""), record).ok());
+             record.mapsUnlocked[1] = false;
+             prefs.SetString(SaveLoad::kSaveKey, SaveLoad::ToText(record));
+             prefs.FlushSync();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = eng::MakeTempDataDir();
+        fs::copy(killed, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        c.spoil(folder / "data");
+        const fs::path file = folder / "data" / PuzzleInProgress::kFileName;
+        GameLaunch game(folder / "data", AMBERTILES_DATA_DIR);
+        ASSERT_TRUE(game.ReachMainScene());
+        game.engine->StepSeconds(2);
+        EXPECT_FALSE(game.Find("goResumePanel")->activeSelf());
+        EXPECT_FALSE(fs::exists(file));
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(folder / "data"))
+            if (entry.path().filename().string().find("PuzzleInProgress.unreadable-") != std::string::npos) {
+                ++kept;
+                EXPECT_EQ(ReadText(entry.path()), board) << "kept as it was";
+            }
+        EXPECT_EQ(kept, 1);
+        GameCore& core = game.core();
+        EXPECT_EQ(core.currentMap, 0);
+        EXPECT_TRUE(core.currentSetBundle->Contains("0")) << "the first world's packs are open";
+        EXPECT_FALSE(game.Find("goWorldDownloadErrorPanel")->activeSelf()) << "no chooser's error over the title";
+        EXPECT_TRUE(game.engine->StepUntil([&] { return game.TitleInteractive(); }, 1.0f / 60, 900));
     }
 }

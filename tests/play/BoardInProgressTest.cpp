@@ -6,6 +6,7 @@
 
 #include "PuzzleFixture.h"
 #include "save/PuzzleInProgress.h"
+#include "save/Statistics.h"
 
 namespace {
 
@@ -98,14 +99,42 @@ TEST_F(BoardInProgress, PlayGoesOnToTheWinFromTheBoardMadeAgain) {
         if (logic->board.PieceInSlot(slot) != slot) SwapPieces(logic->board.PieceInSlot(slot), slot);
     Step(1);
     EXPECT_TRUE(logic->board.Solved());
-    const PlayStatistics* stats = nullptr;
-    for (const PlayStatistics& s : Record().levelStatistics)
-        if (s.scene == 4 && s.mode == 0 && s.size == 0) stats = &s;
+    const PlayStatistics* stats = FindStatistics(Record(), {4, 0, 0});
     ASSERT_NE(stats, nullptr);
     EXPECT_EQ(stats->plays, 1) << "a board made again is the same play";
     EXPECT_EQ(stats->wins, 1);
     EXPECT_EQ(stats->fewestMoves, logic->movesMade);
     EXPECT_GT(stats->bestTime, saved.elapsed);
+}
+
+// A classic jigsaw play: its board, read back from its text, comes back as
+// it was left, and its play and win count apart from the scene's own layout.
+TEST_F(BoardInProgress, AClassicJigsawBoardComesBackAndItsPlayCountsApart) {
+    Record().levelsCompleted = 5;
+    logic->InitializeLevel(4, ModeType::Swap, GameSize::Small, true, LevelChoice{LayoutType::Jigsaw, nullptr});
+    Step(1.05f);
+    PressPlay();
+    SwapPieces(logic->board.PieceInSlot(1), 1);
+    const PuzzleInProgress left = logic->Snapshot();
+    ASSERT_EQ(left.layout, static_cast<int>(LayoutType::Jigsaw));
+    auto read = PuzzleInProgress::FromText(left.ToText());
+    ASSERT_TRUE(read) << read.error();
+    Reopen(*read);
+    ASSERT_TRUE(logic->gameActive);
+    PuzzleInProgress back = logic->Snapshot();
+    back.elapsed = left.elapsed;
+    back.recent = left.recent;
+    EXPECT_EQ(back, *read);
+
+    for (int slot = 1; slot <= logic->PlayableCount(); ++slot)
+        if (logic->board.PieceInSlot(slot) != slot) SwapPieces(logic->board.PieceInSlot(slot), slot);
+    Step(1);
+    ASSERT_TRUE(logic->board.Solved());
+    const PlayStatistics* jigsaw = FindStatistics(Record(), {4, 0, 0, kJigsawShape});
+    ASSERT_NE(jigsaw, nullptr);
+    EXPECT_EQ(jigsaw->plays, 1);
+    EXPECT_EQ(jigsaw->wins, 1);
+    EXPECT_EQ(FindStatistics(Record(), {4, 0, 0}), nullptr) << "nothing counted under the scene's own layout";
 }
 
 TEST_F(BoardInProgress, TimeOnThePausePanelIsNoTimeOfPlay) {

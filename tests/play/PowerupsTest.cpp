@@ -5,14 +5,18 @@
 // the buttons' state by unlock flags and classic mode.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/Particles.h"
 #include "headless/Headless.h"
 #include "platform/Preferences.h"
+#include "play/GamePowerupShop.h"
 #include "play/PuzzleLogic.h"
 #include "play/PuzzlePiece.h"
+#include "save/PuzzleInProgress.h"
 #include "save/SaveLoad.h"
 #include "tests/play/PuzzleFixture.h"
 
@@ -374,6 +378,78 @@ TEST_F(Powerups, ButtonsDoNothingDuringASwapAnotherPowerupOrAPause) {
     logic->ClickClosePauseMenu();
     logic->buttonPowerupHint->Click();
     EXPECT_EQ(Record().boosterHints, 4);
+}
+
+// A powerup used is in the board file at once, as a move is: the hint's
+// count, and a swap or super swap paid for and not done yet, which a board
+// made again from that file waits with for its target; once its work is
+// done, the file says so.
+TEST_F(Powerups, EachPowerupUsedIsInTheBoardFileAtOnceAndComesBackArmed) {
+    struct Case {
+        const char* what;
+        int index;
+        eng::Button* PuzzleLogic::*button;
+        int hintsUsed, owed;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"hint", kHint, &PuzzleLogic::buttonPowerupHint, 1, 0, "HINT POWERUP ACTIVE"},
+        {"swap", kSwap, &PuzzleLogic::buttonPowerupSwap, 0, kSwap, "SWAP POWERUP ACTIVE: CHOOSE A PIECE"},
+        {"super swap", kSuperSwap, &PuzzleLogic::buttonPowerupSuperSwap, 0, kSuperSwap,
+         "SUPER SWAP ACTIVE: CHOOSE AN AREA TO REVEAL"},
+    };
+    Record().levelsCompleted = 5;
+    Record().tutorialsShown.assign(Record().tutorialsShown.size(), true);
+    Record().tutorialPowerupHintShown = Record().tutorialPowerupSwapShown = true;
+    Record().tutorialPowerupSuperSwapShown = Record().tutorialPowerupShopShown = true;
+    auto fileBoard = [&] {
+        logic->boardFile()->Sync();
+        std::ifstream in(logic->boardFile()->path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto board = PuzzleInProgress::FromText(text);
+        EXPECT_TRUE(board) << board.error();
+        return board ? *board : PuzzleInProgress{};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartLevel(3, ModeType::Swap, GameSize::Small);
+        PressPlay();
+        SettleBoard();
+        const int stock = PowerupStock(Record(), c.index);
+        const int moves = logic->movesMade;
+        (logic->*c.button)->Click();
+        PuzzleInProgress saved = fileBoard();  // no frame between the tap and the kill
+        EXPECT_EQ(saved.hintsUsed, c.hintsUsed);
+        EXPECT_EQ(saved.powerup, c.owed);
+        EXPECT_EQ(saved.moves, moves);
+        if (c.index == kHint) {
+            Step(8);
+            ExpectAtRest();
+            logic->CleanUp();
+            continue;
+        }
+        // The board made again: the powerup waits for its target, and no unit more is spent.
+        logic->CleanUp();
+        logic->ResumeLevel(saved);
+        Step(1.05f);
+        EXPECT_EQ(logic->activePowerUp, c.index);
+        EXPECT_EQ(logic->textPowerupStatus->text, c.status);
+        EXPECT_FALSE(logic->canClickPowerup);
+        EXPECT_TRUE(logic->gameActive) << "a tap chooses the target";
+        EXPECT_EQ(PowerupStock(Record(), c.index), stock - 1);
+        EXPECT_EQ(logic->Snapshot().powerup, c.owed);
+        // Its target chosen and its work done, the file holds the board with no powerup owed.
+        int slot = 1;
+        while (logic->board.PieceInSlot(slot) == slot) ++slot;
+        TapSlot(slot);
+        Step(4);
+        ExpectAtRest();
+        saved = fileBoard();
+        EXPECT_EQ(saved.powerup, 0);
+        EXPECT_GT(saved.moves, moves);
+        EXPECT_EQ(logic->board.PieceInSlot(slot), slot) << "the tapped slot's own piece came home";
+        logic->CleanUp();
+    }
 }
 
 TEST_F(Powerups, ATapHeldBackForADoubleTapIsDroppedByThePowerup) {

@@ -28,15 +28,33 @@ PuzzleInProgress ABoard() {
     b.recent = {12.5f};
     b.moves = 9;
     b.hintsUsed = 1;
+    b.powerup = 2;
     b.elapsed = 14.25f;
     return b;
 }
 
 TEST(PuzzleInProgress, ItsTextReadsBackAsWritten) {
-    const PuzzleInProgress b = ABoard();
-    auto back = PuzzleInProgress::FromText(b.ToText());
+    PuzzleInProgress jigsaw = ABoard();
+    jigsaw.classic = true;
+    jigsaw.layout = 3;  // classic mode's jigsaw
+    for (const PuzzleInProgress& b : {ABoard(), jigsaw}) {
+        auto back = PuzzleInProgress::FromText(b.ToText());
+        ASSERT_TRUE(back) << back.error();
+        EXPECT_EQ(*back, b);
+    }
+}
+
+// A board written before the powerup waiting for its target was kept has none waiting.
+TEST(PuzzleInProgress, AnOlderBoardWithoutThePowerupFieldReadsWithNoneWaiting) {
+    std::string text = ABoard().ToText();
+    const std::string field = R"("powerup":2,)";
+    ASSERT_NE(text.find(field), std::string::npos);
+    text.erase(text.find(field), field.size());
+    auto back = PuzzleInProgress::FromText(text);
     ASSERT_TRUE(back) << back.error();
-    EXPECT_EQ(*back, b);
+    PuzzleInProgress expected = ABoard();
+    expected.powerup = 0;
+    EXPECT_EQ(*back, expected);
 }
 
 TEST(PuzzleInProgress, TextsThatAreNoBoardAreRefusedWithTheReason) {
@@ -61,6 +79,8 @@ TEST(PuzzleInProgress, TextsThatAreNoBoardAreRefusedWithTheReason) {
         {with(R"("rotation":3)", R"("rotation":5)"), "rotation is 5"},
         {with(R"("elapsed":14.25)", R"("elapsed":-3)"), "elapsed is not a time of play"},
         {with(R"("perfect":false)", R"("perfect":0)"), "perfect: expected true or false"},
+        {with(R"("powerup":2)", R"("powerup":3)"), "powerup is 3"},
+        {with(R"("layout":1)", R"("layout":4)"), "layout is 4"},
         {with(R"("pieces":[)", R"("pieces":7,"x":[)"), "pieces: expected"},
         {std::string(PuzzleInProgress::kMaxBytes + 1, ' '), "larger than"},
     };

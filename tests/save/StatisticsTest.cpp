@@ -1,5 +1,6 @@
-// Statistics per scene, mode and size in the saved record: what a play's
-// start and end count, and records written before the statistics existed.
+// Statistics per scene, mode, size and shape in the saved record: what a
+// play's start and end count, and records written before the statistics (or
+// their shape) existed.
 
 #include <gtest/gtest.h>
 
@@ -42,24 +43,43 @@ TEST(Statistics, PlaysWinsAndBestsOverAPlayersPlays) {
     for (const StatisticsCase& c : cases) {
         GamePersistence record;
         for (const Play& p : c.plays) {
-            BookPlayStarted(record, 4, 1, 0);
-            BookPlayEnded(record, 4, 1, 0, {p.won, p.seconds, p.score, p.moves});
+            BookPlayStarted(record, {4, 1, 0});
+            BookPlayEnded(record, {4, 1, 0}, {p.won, p.seconds, p.score, p.moves});
         }
         ASSERT_EQ(record.levelStatistics.size(), 1u) << c.what;
         EXPECT_EQ(record.levelStatistics[0], c.expected) << c.what;
     }
 }
 
-TEST(Statistics, EachSceneModeAndSizeCountsApart) {
+// Each play counts in its own entry only: a classic jigsaw play of a scene
+// apart from the same scene, mode and size in the scene's own layout.
+TEST(Statistics, EachSceneModeSizeAndShapeCountsApart) {
+    const PlayKey own{3, 0, 2}, jigsaw{3, 0, 2, kJigsawShape}, small{3, 0, 0}, rotate{3, 2, 0}, otherScene{4, 0, 2};
+    const struct {
+        PlayKey key;
+        int plays, wins;
+        float bestTime;
+    } expected[] = {{own, 2, 1, 12}, {jigsaw, 1, 1, 30}, {small, 1, 0, 0}, {rotate, 1, 0, 0}, {otherScene, 0, 0, 0}};
     GamePersistence record;
-    BookPlayStarted(record, 3, 0, 0);
-    BookPlayStarted(record, 3, 0, 2);
-    BookPlayStarted(record, 3, 2, 0);
-    BookPlayEnded(record, 3, 0, 2, {true, 12, 900, 8});
-    EXPECT_EQ(record.levelStatistics.size(), 3u);
-    EXPECT_EQ(FindStatistics(record, 3, 0, 0)->wins, 0);
-    EXPECT_EQ(FindStatistics(record, 3, 0, 2)->wins, 1);
-    EXPECT_EQ(FindStatistics(record, 3, 1, 0), nullptr);
+    for (const PlayKey& k : {own, own, jigsaw, small, rotate}) BookPlayStarted(record, k);
+    BookPlayEnded(record, own, {true, 12, 900, 8});
+    BookPlayEnded(record, own, {false, 5, 0, 3});
+    BookPlayEnded(record, jigsaw, {true, 30, 700, 20});
+    EXPECT_EQ(record.levelStatistics.size(), 4u);
+    for (const auto& e : expected) {
+        SCOPED_TRACE(testing::Message() << "scene " << e.key.scene << " mode " << e.key.mode << " size " << e.key.size
+                                        << " shape " << e.key.shape);
+        const PlayStatistics* s = FindStatistics(record, e.key);
+        if (e.plays == 0) {
+            EXPECT_EQ(s, nullptr);
+            continue;
+        }
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->shape, e.key.shape);
+        EXPECT_EQ(s->plays, e.plays);
+        EXPECT_EQ(s->wins, e.wins);
+        EXPECT_EQ(s->bestTime, e.bestTime);
+    }
 }
 
 TEST(Statistics, TimesReadAsAPlayerReadsThem) {
@@ -108,7 +128,7 @@ TEST(Statistics, ARecordFromBeforeLoadsCleanlyWithNone) {
 TEST(Statistics, StoredEntriesReadBackAndBadNumbersAreMended) {
     const auto made = SaveLoad::NewRecord(1);
     GamePersistence& record = *made;
-    record.levelStatistics = {{7, 2, 0, 3, 1, 61.5f, 3000, 25, 70}};
+    record.levelStatistics = {{7, 2, 0, 3, 1, 61.5f, 3000, 25, 70}, {7, 0, 1, 2, 1, 80, 2000, 30, 50, kJigsawShape}};
     GamePersistence back;
     auto read = SaveLoad::FromText(SaveLoad::ToText(record), back);
     ASSERT_TRUE(read) << read.error();
@@ -118,6 +138,7 @@ TEST(Statistics, StoredEntriesReadBackAndBadNumbersAreMended) {
     j["levelStatistics"][0]["mode"] = 9;
     j["levelStatistics"][0]["plays"] = -4;
     j["levelStatistics"][0]["bestTime"] = -1;
+    j["levelStatistics"][1]["shape"] = 5;
     std::vector<std::string> warnings;
     GamePersistence mended;
     auto readMended = SaveLoad::FromText(j.dump(), mended, &warnings);
@@ -125,7 +146,33 @@ TEST(Statistics, StoredEntriesReadBackAndBadNumbersAreMended) {
     EXPECT_EQ(mended.levelStatistics[0].mode, 2);
     EXPECT_EQ(mended.levelStatistics[0].plays, 0);
     EXPECT_EQ(mended.levelStatistics[0].bestTime, 0);
-    EXPECT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(mended.levelStatistics[1].shape, kJigsawShape);
+    EXPECT_EQ(warnings.size(), 4u);
+}
+
+// Entries saved before a jigsaw play was kept apart have no shape: they read
+// as the scene's own layout, without a warning, and a jigsaw play of the
+// same scene, mode and size starts an entry of its own.
+TEST(Statistics, EntriesFromBeforeTheShapeReadAsTheScenesOwnLayout) {
+    const auto made = SaveLoad::NewRecord(1);
+    made->levelStatistics = {{5, 0, 1, 4, 2, 90, 6000, 33, 120}};
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(SaveLoad::ToText(*made));
+    j["levelStatistics"][0].erase("shape");
+    const std::string before = j.dump();
+    ASSERT_EQ(before.find("\"shape\""), std::string::npos);
+
+    std::vector<std::string> warnings;
+    GamePersistence read;
+    ASSERT_TRUE(SaveLoad::FromText(before, read, &warnings));
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(read.levelStatistics, made->levelStatistics);
+    ASSERT_NE(FindStatistics(read, {5, 0, 1}), nullptr);
+    EXPECT_EQ(FindStatistics(read, {5, 0, 1})->plays, 4);
+
+    BookPlayStarted(read, {5, 0, 1, kJigsawShape});
+    EXPECT_EQ(read.levelStatistics.size(), 2u);
+    EXPECT_EQ(FindStatistics(read, {5, 0, 1})->plays, 4) << "the older entry is untouched";
+    EXPECT_EQ(FindStatistics(read, {5, 0, 1, kJigsawShape})->plays, 1);
 }
 
 }  // namespace

@@ -142,6 +142,13 @@ GLuint Link(const char* vs, const char* fs, const std::string& name) {
     return p;
 }
 
+// The number of mipmap levels of a w x h texture, down to 1 x 1.
+int MipLevels(int w, int h) {
+    int levels = 1;
+    for (int side = std::max(w, h); side > 1; side /= 2) ++levels;
+    return levels;
+}
+
 uint8_t Byte(float f) { return static_cast<uint8_t>(std::lround(mathf::Clamp01(f) * 255.0f)); }
 
 GLuint MakeTexture(int w, int h, const void* rgba, bool linear) {
@@ -383,15 +390,23 @@ GLuint GlRenderer::TextureFor(const TextureBasePtr& tex) {
         glDeleteTextures(1, &g.texture);
         g = {};
     }
-    if (!g.texture) glGenTextures(1, &g.texture);
+    if (!g.texture) {
+        // Every level's storage is made at once: a texture given level 0
+        // alone and then mipmaps is made again whole by the driver, its
+        // first copy alive until the second is filled.
+        glGenTextures(1, &g.texture);
+        glBindTexture(GL_TEXTURE_2D, g.texture);
+        g.mipmapped = tex->filterMode == FilterMode::Bilinear;
+        const int levels = g.mipmapped ? MipLevels(tex->width(), tex->height()) : 1;
+        glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, tex->width(), tex->height());
+    }
     g.owner = tex;
     g.version = tex->version();
     glBindTexture(GL_TEXTURE_2D, g.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Row 0 is the bottom, as GL expects.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels->PixelsForUpload());
-    g.mipmapped = tex->filterMode == FilterMode::Bilinear;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width(), tex->height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels->PixelsForUpload());
     if (g.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
     ApplySampler(g, *tex);
     // The GPU has its copy now; a decoded picture lets its CPU copy go.

@@ -369,6 +369,7 @@ void GlRenderer::ApplySampler(GpuTexture& g, const TextureBase& t) {
 
 GlRenderer::GpuTexture* GlRenderer::RenderTargetFor(const RenderTexturePtr& rt) {
     auto& g = textures_[rt.get()];
+    g.lastDrawn = frame_;
     if (g.owner.lock() == rt && g.fbo && g.version == rt->version()) return &g;  // a new version is a new size
     if (g.texture) glDeleteTextures(1, &g.texture);
     if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
@@ -470,14 +471,19 @@ void GlRenderer::CollectGarbage() {
     // can make it again: the title's art once the title is gone, a map while
     // a level plays. Under a software renderer the GPU's copy is the
     // process's own memory. Drawn again, it is decoded and uploaded again.
+    // A render texture nothing has filmed or shown for as long leaves too
+    // (the title's live picture once the title is gone): made again when
+    // next used, it is filmed before it is shown.
     auto idle = [this](const GpuTexture& g) {
         // What the last frame drawn shows stays while it stands on the screen.
-        if (g.fbo || g.lastDrawn == drawnFrame_ || frame_ - g.lastDrawn < kIdleFramesBeforeRelease) return false;
+        if (g.lastDrawn == drawnFrame_ || frame_ - g.lastDrawn < kIdleFramesBeforeRelease) return false;
+        if (g.fbo) return true;
         auto pixels = std::dynamic_pointer_cast<Texture>(g.owner.lock());
         return pixels && pixels->canLetPixelsGo();
     };
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired() || idle(it->second)) {
+            filmed_.erase(it->first);
             glDeleteTextures(1, &it->second.texture);
             if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
             if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);

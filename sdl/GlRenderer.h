@@ -211,8 +211,9 @@ private:
     int unchangedFrames_ = 0;
     int frame_ = 0;       // every frame asked for, drawn or left
     int drawnFrame_ = 0;  // the last one drawn
-    // Two seconds at 60 frames: long enough for a cross-fade between screens.
-    static constexpr int kIdleFramesBeforeRelease = 120;
+    // Half a second at 60 frames. A cross-fade draws both its screens, so
+    // neither is idle while it runs; a screen left is let go soon after.
+    static constexpr int kIdleFramesBeforeRelease = 30;
     FrameStats stats_;
 };
 

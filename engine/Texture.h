@@ -73,6 +73,17 @@ public:
     // pixels are let go and decoded again on the thread that draws; a
     // texture is not read from two threads at once.
     const Pixel* PixelsForUpload() const { return EnsurePixels(); }
+    // A JPEG whose pixels are not in memory can be handed to the GPU a band
+    // of rows at a time as it is decoded, at 1/shrink of its width and
+    // height (1, 2, 4 or 8, rounded up), so no whole copy of it is made on
+    // the CPU. begin(w, h) comes first with the size handed over, then
+    // band(y, rows, pixels) for each band, its rows bottom row first at row
+    // y (row 0 the bottom). Any other picture is handed over whole, at full
+    // size, whatever shrink asks. A picture that does not decode hands over
+    // grey, and says why in the log.
+    bool streamsScaled() const { return !pixels_ && encoded_ && isJpeg_; }
+    void StreamPixels(int shrink, const std::function<void(int w, int h)>& begin,
+                      const std::function<void(int y, int rows, const Pixel* pixels)>& band) const;
     void LetPixelsGo();
     // Whether the pixels are in memory now (false for a picture decoded
     // later that nothing has asked for yet, or one let go after its upload).
@@ -96,6 +107,7 @@ private:
 
     mutable PixelBuffer pixels_;
     mutable std::shared_ptr<const std::vector<uint8_t>> encoded_;  // null: the pixels are the only copy
+    bool isJpeg_ = false;  // the kept bytes are a JPEG
 };
 
 // A render texture's width and height are what it was made for (its camera's
@@ -135,7 +147,8 @@ private:
     std::map<std::string, TexturePtr> textures_;
 };
 
-// Decoding and encoding (PNG and JPEG in; PNG out). Decoding refuses images
+// Decoding and encoding (PNG and JPEG in; PNG out; JPEGs by libjpeg, PNGs by
+// stb_image). Decoding refuses images
 // over maxSide pixels on either side. A decoded texture is never null.
 // DecodeImage decodes now, straight into the texture's own buffer, and the
 // texture keeps the bytes (see Texture); DecodeImageLater reads only the

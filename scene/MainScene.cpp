@@ -1,8 +1,10 @@
 #include "scene/MainScene.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "content/BaseGameConfig.h"
 #include "core/BasicCanvasFader.h"
@@ -51,6 +53,10 @@ constexpr std::array<const char*, GameCore::SOUND_COUNT> kSoundFields = {
 constexpr int kMascotFrames = 6;
 // Long enough for the title to have drawn every picture it shows.
 constexpr float kTitleSettleSeconds = 1.0f;
+// What the title draws as it first shows, decoded by the loader so it shows
+// at once; every other menu picture is decoded when it is first drawn.
+constexpr std::array<std::string_view, 4> kTitlePictures = {"title/background.jpg", "title/title.png",
+                                                            "ui/button_blue.png", "ui/button_purple.png"};
 
 std::string EditionOf(const AppSettings& settings) {
     return settings.edition.empty() ? std::string(BuiltEditionName()) : settings.edition;
@@ -185,12 +191,12 @@ void Build(eng::Scene& scene, const SceneArt& art, const AppSettings& settings) 
     BuildWorldScreens(scene, *core, art);
 
     eng::Debug::Log("Main scene built with " + std::to_string(art.textures.size()) + " pictures");
-    // The loader decodes every menu picture ahead so the title shows at
-    // once; the ones the title has not drawn by the time it settles (the
-    // map's, the panels') let their pixels go and are decoded again from
-    // their bytes when first drawn, rather than held beside their GPU copy.
+    // The title's pictures are decoded ahead; any of them the title has not
+    // drawn by the time it settles lets its pixels go, to be decoded again
+    // from its bytes when first drawn, rather than held beside nothing.
     std::vector<eng::TexturePtr> decodedAhead;
-    for (const auto& [path, picture] : art.textures) decodedAhead.push_back(picture);
+    for (const auto& [path, picture] : art.textures)
+        if (picture->pixelsInMemory()) decodedAhead.push_back(picture);
     core->Invoke("LetUndrawnPicturesGo", kTitleSettleSeconds, [decodedAhead] {
         for (const eng::TexturePtr& picture : decodedAhead) picture->LetPixelsGo();
     });
@@ -214,10 +220,10 @@ eng::SceneRecipe MainSceneRecipe(const AppSettings& settings) {
                 eng::Debug::Log("Main scene: warning: " + file.string() + " is missing");
                 return;
             }
-            // The maps are the largest pictures and only one shows at a time:
-            // each is decoded when its map is first drawn.
-            const bool map = path.starts_with("maps/");
-            auto picture = eng::LoadImageFile(file, 4096, map ? eng::Decode::Later : eng::Decode::Now);
+            // Decoded ahead, the panels' and maps' pictures would all be held
+            // on the CPU at once while the title goes to the GPU.
+            const bool title = std::find(kTitlePictures.begin(), kTitlePictures.end(), path) != kTitlePictures.end();
+            auto picture = eng::LoadImageFile(file, 4096, title ? eng::Decode::Now : eng::Decode::Later);
             if (!picture) {
                 eng::Debug::Log("Main scene: error: " + file.string() + ": " + picture.error());
                 return;

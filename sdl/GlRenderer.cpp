@@ -142,6 +142,42 @@ GLuint Link(const char* vs, const char* fs, const std::string& name) {
     return p;
 }
 
+// The number of mipmap levels of a w x h texture, down to 1 x 1.
+int MipLevels(int w, int h) {
+    int levels = 1;
+    for (int side = std::max(w, h); side > 1; side /= 2) ++levels;
+    return levels;
+}
+
+// What a picture's width and height can be divided by (1, 2, 4 or 8) and
+// still give the screen every pixel a draw shows of it: 1 when none are
+// given or it cannot be decoded at a smaller scale. A hundredth is allowed
+// for a picture drawn at just its shrunk size.
+int ShrinkFor(const Texture& tex, Vec2 texelsShown) {
+    if (!tex.streamsScaled() || texelsShown.x <= 0 || texelsShown.y <= 0) return 1;
+    auto shrunk = [](int side, int by) { return static_cast<float>((side + by - 1) / by); };
+    int shrink = 1;
+    while (shrink < 8 && shrunk(tex.width(), shrink * 2) >= texelsShown.x * 0.99f &&
+           shrunk(tex.height(), shrink * 2) >= texelsShown.y * 0.99f)
+        shrink *= 2;
+    return shrink;
+}
+
+// How many of a sprite's texture pixels, across and up, its quad (corners
+// p0, p1 along its width and p3 up its height, in the world) covers on a
+// viewport of that size.
+Vec2 TexelsShown(const Sprite& s, const Mat4& viewProj, Vec2 viewport, Vec3 p0, Vec3 p1, Vec3 p3) {
+    if (s.rect.width <= 0 || s.rect.height <= 0) return {};
+    auto onScreen = [&](Vec3 p) {
+        Vec3 ndc = viewProj.MultiplyPoint(p);
+        return Vec2{ndc.x * viewport.x * 0.5f, ndc.y * viewport.y * 0.5f};
+    };
+    const Vec2 a = onScreen(p0), across = onScreen(p1) - a, up = onScreen(p3) - a;
+    const float w = std::hypot(across.x, across.y), h = std::hypot(up.x, up.y);
+    return {w * static_cast<float>(s.texture->width()) / s.rect.width,
+            h * static_cast<float>(s.texture->height()) / s.rect.height};
+}
+
 uint8_t Byte(float f) { return static_cast<uint8_t>(std::lround(mathf::Clamp01(f) * 255.0f)); }
 
 GLuint MakeTexture(int w, int h, const void* rgba, bool linear) {
@@ -333,6 +369,7 @@ void GlRenderer::ApplySampler(GpuTexture& g, const TextureBase& t) {
 
 GlRenderer::GpuTexture* GlRenderer::RenderTargetFor(const RenderTexturePtr& rt) {
     auto& g = textures_[rt.get()];
+    g.lastDrawn = frame_;
     if (g.owner.lock() == rt && g.fbo && g.version == rt->version()) return &g;  // a new version is a new size
     if (g.texture) glDeleteTextures(1, &g.texture);
     if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
@@ -365,14 +402,15 @@ GlRenderer::GpuTexture* GlRenderer::RenderTargetFor(const RenderTexturePtr& rt) 
     return &g;
 }
 
-GLuint GlRenderer::TextureFor(const TextureBasePtr& tex) {
+GLuint GlRenderer::TextureFor(const TextureBasePtr& tex, Vec2 texelsShown) {
     if (!tex) return white_;
     if (auto rt = std::dynamic_pointer_cast<RenderTexture>(tex)) return RenderTargetFor(rt)->texture;
     auto pixels = std::static_pointer_cast<Texture>(tex);
     auto& g = textures_[tex.get()];
     g.lastDrawn = frame_;
     bool fresh = g.owner.lock() != tex;
-    if (!fresh && g.version == tex->version()) {
+    const int shrink = ShrinkFor(*pixels, texelsShown);
+    if (!fresh && g.version == tex->version() && shrink >= g.shrink) {
         if (g.filter != tex->filterMode || g.wrap != tex->wrapMode) {
             glBindTexture(GL_TEXTURE_2D, g.texture);
             ApplySampler(g, *tex);
@@ -383,15 +421,34 @@ GLuint GlRenderer::TextureFor(const TextureBasePtr& tex) {
         glDeleteTextures(1, &g.texture);
         g = {};
     }
-    if (!g.texture) glGenTextures(1, &g.texture);
     g.owner = tex;
     g.version = tex->version();
-    glBindTexture(GL_TEXTURE_2D, g.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Row 0 is the bottom, as GL expects.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels->PixelsForUpload());
-    g.mipmapped = tex->filterMode == FilterMode::Bilinear;
+    pixels->StreamPixels(
+        shrink,
+        [&](int w, int h) {
+            if (g.texture && (w != g.width || h != g.height)) {
+                glDeleteTextures(1, &g.texture);
+                g.texture = 0;
+            }
+            if (!g.texture) {
+                // Every level's storage is made at once: a texture given level
+                // 0 alone and then mipmaps is made again whole by the driver,
+                // its first copy alive until the second is filled.
+                glGenTextures(1, &g.texture);
+                glBindTexture(GL_TEXTURE_2D, g.texture);
+                g.mipmapped = tex->filterMode == FilterMode::Bilinear;
+                glTexStorage2D(GL_TEXTURE_2D, g.mipmapped ? MipLevels(w, h) : 1, GL_RGBA8, w, h);
+                g.width = w;
+                g.height = h;
+            }
+            glBindTexture(GL_TEXTURE_2D, g.texture);
+        },
+        // Row 0 is the bottom, as GL expects.
+        [&](int y, int rows, const Pixel* band) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, g.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band);
+        });
+    g.shrink = g.width < tex->width() ? shrink : 1;
     if (g.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
     ApplySampler(g, *tex);
     // The GPU has its copy now; a decoded picture lets its CPU copy go.
@@ -414,14 +471,19 @@ void GlRenderer::CollectGarbage() {
     // can make it again: the title's art once the title is gone, a map while
     // a level plays. Under a software renderer the GPU's copy is the
     // process's own memory. Drawn again, it is decoded and uploaded again.
+    // A render texture nothing has filmed or shown for as long leaves too
+    // (the title's live picture once the title is gone): made again when
+    // next used, it is filmed before it is shown.
     auto idle = [this](const GpuTexture& g) {
         // What the last frame drawn shows stays while it stands on the screen.
-        if (g.fbo || g.lastDrawn == drawnFrame_ || frame_ - g.lastDrawn < kIdleFramesBeforeRelease) return false;
+        if (g.lastDrawn == drawnFrame_ || frame_ - g.lastDrawn < kIdleFramesBeforeRelease) return false;
+        if (g.fbo) return true;
         auto pixels = std::dynamic_pointer_cast<Texture>(g.owner.lock());
         return pixels && pixels->canLetPixelsGo();
     };
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired() || idle(it->second)) {
+            filmed_.erase(it->first);
             glDeleteTextures(1, &it->second.texture);
             if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
             if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
@@ -598,6 +660,7 @@ void GlRenderer::DrawCamera(const CameraPass& pass, const std::vector<DebugLine>
     int vw = std::max(1, static_cast<int>(cam.viewport.width * tw)), vh = std::max(1, static_cast<int>(cam.viewport.height * th));
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(vx, vy, vw, vh);
+    viewportPixels_ = {static_cast<float>(vw), static_cast<float>(vh)};
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     glDepthMask(GL_TRUE);
@@ -837,7 +900,8 @@ void GlRenderer::DrawSprite(const DrawItem& item) {
     float tw = static_cast<float>(s.texture->width()), th = static_cast<float>(s.texture->height());
     Vec2 uv0{s.rect.x / tw, s.rect.y / th}, uv2{(s.rect.x + s.rect.width) / tw, (s.rect.y + s.rect.height) / th};
     if (sr->flipX) std::swap(uv0.x, uv2.x);
-    BatchTexture(TextureFor(s.texture), false, sr->DrawsGrey());
+    BatchTexture(TextureFor(s.texture, TexelsShown(s, batchViewProj_, viewportPixels_, p0, p1, p3)), false,
+                 sr->DrawsGrey());
     BatchQuad(p0, p1, p2, p3, uv0, uv2, sr->color);
 }
 

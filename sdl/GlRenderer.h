@@ -79,6 +79,8 @@ private:
         FilterMode filter = FilterMode::Bilinear;
         WrapMode wrap = WrapMode::Clamp;
         bool mipmapped = false;
+        int width = 0, height = 0;  // the pixels made: fewer than the picture's when it was shrunk
+        int shrink = 1;             // what its size was divided by
     };
     // A run's parts merged into one mesh. Its vertices are the parts'
     // vertices that their sub-meshes use, moved into world space; a part
@@ -119,7 +121,12 @@ private:
     void CreatePrograms();
     const Program& ProgramFor(const std::string& shader);
     GpuMesh* MeshFor(const MeshPtr& mesh);
-    GLuint TextureFor(const TextureBasePtr& tex);
+    // The GPU copy of a texture, made (or made again) when missing or out of
+    // date. texelsShown is how many of the picture's pixels, across and up,
+    // the draw puts on the screen: a JPEG shown at half its size or less is
+    // decoded and kept at that scale, and made again at more pixels when a
+    // later draw shows more of them. None given: the whole picture.
+    GLuint TextureFor(const TextureBasePtr& tex, Vec2 texelsShown = {});
     GpuTexture* RenderTargetFor(const RenderTexturePtr& rt);
     void ApplySampler(GpuTexture& g, const TextureBase& t);
     void EnsureScreenTarget(int w, int h);
@@ -175,6 +182,7 @@ private:
     bool batchAdditive_ = false;
     bool batchGrey_ = false;
     Mat4 batchViewProj_;
+    Vec2 viewportPixels_;  // the size of the camera's viewport being drawn
     GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     int screenW_ = 0, screenH_ = 0;
     // The whole window, composed only when the game stands in part of it.
@@ -203,8 +211,9 @@ private:
     int unchangedFrames_ = 0;
     int frame_ = 0;       // every frame asked for, drawn or left
     int drawnFrame_ = 0;  // the last one drawn
-    // Two seconds at 60 frames: long enough for a cross-fade between screens.
-    static constexpr int kIdleFramesBeforeRelease = 120;
+    // Half a second at 60 frames. A cross-fade draws both its screens, so
+    // neither is idle while it runs; a screen left is let go soon after.
+    static constexpr int kIdleFramesBeforeRelease = 30;
     FrameStats stats_;
 };
 

@@ -14,6 +14,8 @@
 #include "sdl/GlRenderer.h"
 #include "sdl/SdlBackends.h"
 
+#include <stb/stb_image_write.h>
+
 using namespace eng;
 
 namespace {
@@ -387,4 +389,103 @@ TEST_F(Gles, APictureNotDrawnForAWhileLeavesTheGpuAndComesBackAsItWas) {
     EXPECT_GT(right.b, 200);
     EXPECT_LT(right.r, 50);
     EXPECT_GT(writtenPixel.g, 200);
+}
+
+namespace {
+
+// Every byte of a JPEG of w x h with upright stripes four pixels wide, dark
+// and light, sharp enough that a picture drawn from too few pixels blurs them.
+std::vector<uint8_t> StripedJpeg(int w, int h) {
+    Texture stripes(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) stripes.SetPixel(x, y, (x / 4) % 2 ? Pixel{230, 200, 40, 255} : Pixel{20, 30, 120, 255});
+    std::vector<uint8_t> rgb;
+    for (const Pixel& p : stripes.pixels()) rgb.insert(rgb.end(), {p.r, p.g, p.b});
+    std::vector<uint8_t> out;
+    stbi_write_jpg_to_func(
+        [](void* ctx, void* data, int size) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(ctx);
+            bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &out, w, h, 3, rgb.data(), 95);
+    return out;
+}
+
+// The mean difference of the two w x h blocks of a frame centred on (x, y1) and (x, y2).
+double MeanDifference(const Texture& frame, int x, int y1, int y2, int w, int h) {
+    double sum = 0;
+    for (int dy = -h / 2; dy < h / 2; ++dy)
+        for (int dx = -w / 2; dx < w / 2; ++dx) {
+            const Pixel a = frame.GetPixel(x + dx, y1 + dy), b = frame.GetPixel(x + dx, y2 + dy);
+            sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        }
+    return sum / (3.0 * w * h);
+}
+
+}  // namespace
+
+// A JPEG the GPU gets straight from its bytes is decoded at the scale a sprite
+// shows it, with no copy kept on the CPU, and looks as the same picture
+// uploaded whole; shown larger later, it is made again at more pixels.
+TEST_F(Gles, AJpegSpriteIsMadeAtTheScaleItShowsAndAgainWhenShownLarger) {
+    const std::vector<uint8_t> bytes = StripedJpeg(256, 256);
+    auto streamed = DecodeImageLater(bytes), whole = DecodeImage(bytes);
+    ASSERT_TRUE(streamed && whole);
+    MakeCamera({0, 0, -5}, Color(0, 0, 0));
+    TexturePtr first = Frame();
+    ASSERT_TRUE(first);
+    const int screenH = first->height(), screenW = first->width();
+    // At one picture pixel to the screen's height a unit, the sprites show at half size.
+    std::vector<GameObject*> sprites;
+    for (auto [picture, y] : {std::pair{*streamed, 0.4f}, std::pair{*whole, -0.4f}}) {
+        GameObject* go = engine->scene().CreateObject("Sprite");
+        go->transform().localPosition = {0, y, 0};
+        go->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(picture, static_cast<float>(screenH));
+        sprites.push_back(go);
+    }
+    // Screen rows run from the top; the sprites stand a fifth of the height above and below the middle.
+    const int x = screenW / 2, top = screenH / 2 - screenH / 5, bottom = screenH / 2 + screenH / 5;
+    for (float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE("shown at " + std::to_string(scale / 2) + " of its size");
+        for (GameObject* go : sprites) go->transform().localScale = {scale, scale, 1};
+        TexturePtr f = Frame();
+        ASSERT_TRUE(f);
+        const int shown = static_cast<int>(128 * scale);
+        EXPECT_LT(MeanDifference(*f, x, top, bottom, shown - 8, shown - 8), 3.0);
+        EXPECT_FALSE((*streamed)->pixelsInMemory());
+        // The stripes are still there: a dark and a light one side by side.
+        const Pixel dark = f->GetPixel(x - shown / 2 + static_cast<int>(scale), top), light = f->GetPixel(x - shown / 2 + static_cast<int>(3 * scale), top);
+        EXPECT_LT(dark.r, 80);
+        EXPECT_GT(light.r, 170);
+    }
+}
+
+// A render texture nothing films or shows for a while leaves the GPU; shown
+// again, it is filmed before the screen shows it.
+TEST_F(Gles, ARenderTextureUnusedForAWhileLeavesTheGpuAndIsFilmedAgainWhenShown) {
+    auto rt = std::make_shared<RenderTexture>(128, 128);
+    Camera* filming = MakeCamera({100, 0, -5}, Color(0, 0, 1));
+    filming->targetTexture = rt;
+    filming->drawEvery = 1000;  // a slow film: the next one is far off when it shows again
+    Quad({100, 0, 0}, 0.5f, Flat(Color(1, 0, 0)));
+    MakeCamera({0, 0, -5}, Color(0, 0, 0));
+    auto material = std::make_shared<Material>("Shaders/Unlit");
+    material->SetTexture("_MainTex", rt);
+    GameObject* screen = Quad({0, 0, 0}, 1, material);
+    auto& gl = dynamic_cast<GlRenderer&>(engine->renderer());
+    ASSERT_TRUE(Frame());
+    const size_t held = gl.texturesHeld();
+
+    screen->SetActive(false);
+    filming->gameObject().SetActive(false);
+    for (int i = 0; i < 200; ++i) engine->Step(1.0f / 60);
+    EXPECT_EQ(gl.texturesHeld(), held - 1);
+
+    screen->SetActive(true);
+    filming->gameObject().SetActive(true);
+    TexturePtr f = Frame();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(gl.texturesHeld(), held);
+    EXPECT_GT(At(f, 0.5f, 0.5f).r, 200);
+    EXPECT_GT(At(f, 0.5f, 0.9f).b, 200);
 }

@@ -330,6 +330,14 @@ void GameCore::ShowBackground(bool show) {
     background->SetActive(show);
 }
 
+void GameCore::ShowMapScreen() {
+    modelMap->ShowMap();
+    // The map covers the whole screen from this frame on: the title's
+    // background behind it is switched off, so it is neither drawn nor
+    // filmed (nor kept on the GPU) while the map shows.
+    ShowBackground(false);
+}
+
 void GameCore::ClickPlay() {
     PlaySound(SOUND_TAP1);
     classicMode = false;
@@ -358,7 +366,7 @@ void GameCore::ClickPlay() {
 void GameCore::InitialMapShowDelayed() {
     modelMap->Initialize();
     FadeCanvas(goMapCanvas, true);
-    modelMap->ShowMap();
+    ShowMapScreen();
     if (modelDaily && Save().lastDailyReward < engine().device().Now().yyyymmdd()) {
         const bool chooserUp = WorldChooserUp();
         const int chooserState = gameState;
@@ -425,7 +433,7 @@ void GameCore::CloseGallery(bool fromLevelMap) {
         // Pictures bought in the gallery have changed the coins.
         modelMap->UpdateCoinDisplay(false, false);
         FadeCanvas(goMapCanvas, true);
-        modelMap->ShowMap();
+        ShowMapScreen();
         gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
     } else {
         ReturnToClassicStep();
@@ -636,7 +644,7 @@ void GameCore::BackToMap(bool classic) {
             modelDaily->UpdatePlayMeter();
             modelDaily->UpdateDailyQuest();
         }
-        modelMap->ShowMap();
+        ShowMapScreen();
         ShowMapFollowUp();
     }
     RemoveLiveCameras();
@@ -693,7 +701,7 @@ void GameCore::EndGameEarly(bool classic) {
     } else {
         if (LevelInRecord(currentLevel)) modelMap->InitLevelDetail(currentLevel);
         FadeCanvas(goMapCanvas, true);
-        modelMap->ShowMap();
+        ShowMapScreen();
         gameState = GameSettings::GAME_STATE_LEVEL_SELECT;
     }
     RemoveLiveCameras();

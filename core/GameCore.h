@@ -308,6 +308,8 @@ private:
     void FadeCanvas(eng::GameObject* canvas, bool in);
     void UseEngineCamera(bool engineCamera);
     void ShowBackground(bool show);
+    // The map shown, with what it covers put away.
+    void ShowMapScreen();
     float Now() const;
     bool LevelInRecord(int levelIndex) const;
     // The game canvas out, the game holder off, the menu camera on.

@@ -207,6 +207,30 @@ TEST(EndGameEarly, BooksNothingAndGoesBackToTheMapOrTheClassicStart) {
     EXPECT_FALSE(game.core().goMapCanvas->activeSelf());
 }
 
+// The map covers the whole screen: the title's background is off under it
+// (not drawn, not filmed) on every way to the map, and back for the title
+// and the gallery, which show it.
+TEST(BackToMap, TheTitlesBackgroundIsOffWhereverTheMapCoversIt) {
+    CoreWithFakes game;
+    ASSERT_TRUE(game.started());
+    game.record().firstPlayClicked = true;
+    GameCore& core = game.core();
+    ASSERT_TRUE(core.background->activeSelf()) << "the title shows it";
+
+    core.ClickPlay();
+    game.engine->StepSeconds(1);
+    EXPECT_FALSE(core.background->activeSelf()) << "the map, first shown";
+    core.OpenGallery();
+    EXPECT_TRUE(core.background->activeSelf()) << "the gallery";
+    core.CloseGallery(true);
+    EXPECT_FALSE(core.background->activeSelf()) << "the map, back from the gallery";
+    game.Play(2, ModeType::Swap, GameSize::Small, 300);
+    core.EndGameEarly(false);
+    EXPECT_FALSE(core.background->activeSelf()) << "the map, back from a level";
+    core.BackToTitleScreen(false);
+    EXPECT_TRUE(core.background->activeSelf()) << "the title again";
+}
+
 TEST(BackToMap, ClassicFinishReturnsToItsStepWithoutTheQuestOrTheMap) {
     CoreWithFakes game;
     ASSERT_TRUE(game.started());

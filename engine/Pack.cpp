@@ -717,7 +717,10 @@ public:
           limits_(limits) {
         times_.requested = Clock::now();
     }
-    ~PackDownload() { CloseFile(); }
+    ~PackDownload() {
+        if (keeper_.joinable()) keeper_.join();
+        CloseFile();
+    }
 
     Result<void> Open() {
         fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -780,12 +783,36 @@ public:
         return {};
     }
 
-    // The whole body is in: verified, synced and renamed to its final name.
+    // The whole body is in. It is verified, synced, renamed to its final
+    // name and opened on a thread of the download's own, so that the web
+    // client's thread goes straight back to the other transfers (a world's
+    // two packs arrive side by side); the store learns the outcome from
+    // keepDone.
     Result<void> End(int attempt) {
         std::lock_guard lock(mutex_);
         if (attempt != attempt_) return Superseded();
         if (!follower_) return NotRestarted();
         times_.written = Clock::now();
+        keeping_ = true;
+        keeper_ = std::thread([this] {
+            std::lock_guard keeping(mutex_);
+            if (Result<void> kept = KeepLocked(); !kept) keepError_ = kept.error();
+            keepDone_ = true;
+        });
+        return {};
+    }
+
+    // Whether the body is all in and being (or has been) kept.
+    bool keeping() const { return keeping_; }
+    // Whether keeping it is over; then committed() or keepError() says how it went.
+    bool keepDone() const { return keepDone_; }
+    std::string keepError() {
+        std::lock_guard lock(mutex_);
+        return keepError_;
+    }
+
+private:
+    Result<void> KeepLocked() {
         // Every byte is in the file. Three things remain before it may be
         // kept, and they run side by side: the follower finishing its hash
         // (it trails the writes), the file's fsync, and reading every entry
@@ -836,6 +863,7 @@ public:
         return {};
     }
 
+public:
     // Main thread, once the download is over.
     DownloadTimes times() {
         std::lock_guard lock(mutex_);
@@ -911,6 +939,9 @@ private:
     bool committed_ = false;
     std::optional<Result<ContentPackPtr>> opened_;
     DownloadTimes times_;
+    std::atomic<bool> keeping_{false}, keepDone_{false};
+    std::string keepError_;
+    std::thread keeper_;  // set once, by End
 };
 
 // One attempt's way into its download.
@@ -1099,11 +1130,17 @@ bool PackStore::Advance(Pending& p) {
         }
         return false;
     }
-    p.request.reset();
-    if (r->succeeded() && d.committed()) {
-        Succeed(p);
+    if (r->succeeded() && d.keeping()) {
+        // The whole body is in; the download's thread verifies and keeps it.
+        if (!d.keepDone()) return false;
+        p.request.reset();
+        if (d.committed())
+            Succeed(p);
+        else
+            Fail(p, d.keepError());
         return true;
     }
+    p.request.reset();
     bool rangeRefused = p.askedFrom > 0 && (d.rangeMismatch() || r->responseCode == 416);
     if (rangeRefused && !p.rangesRefused) {
         p.rangesRefused = true;

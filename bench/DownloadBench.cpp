@@ -1,25 +1,28 @@
 // Pack download throughput against the curl command-line tool, side by side
 // in one run: a loopback server (the tests' LocalHttpServer) serves a pack;
 // the whole game runs headless on its map, one engine frame after another,
-// while its PackStore downloads the pack (fresh cache every time) until the
-// game sees it open; then curl fetches the same address from the same
-// server twice: into /dev/null (the figure the goal is set against) and into
-// a file beside the cache followed by an fsync of that file (like for like:
-// the store also writes its file and syncs it before it keeps it).
+// while its PackStore downloads the pack (fresh cache every time) until a
+// frame hands it over; then curl fetches the same address from the same
+// server into /dev/null, and into a file beside the cache, timed by its own
+// clock, and that file is fsynced.
+//
+// The store is timed by the stamps its threads put on each step
+// (DownloadTimes), not by the frame that noticed: from the request to the
+// pack verified, kept and open ("store"), and from the request to the last
+// byte in the file and hashed ("transfer", for the part that compares with
+// curl writing a file). Keeping a pack costs what curl to /dev/null or to a
+// file never pays: the file's fsync, the rename and the folder's fsync, and
+// the check of its entries; the stamps say when each ended.
 //
 // The packs: a world's set pack as the game ships it (about 2 MB, twenty
-// pictures, each decoded when the pack is read through), and 2 MB and 50 MB
-// of incompressible entries (no pictures: the transfer, hash, inflate and
-// sync alone). Printed per case: the medians over the runs of the store's
-// and curl's MB/s and their ratios, the store's rate up to its last byte
-// written, and the wall time of the frames that ran during the downloads
-// (mean and worst) beside the 16.7 ms of a 60 Hz frame.
-//
-// The frames run back to back ("free"), as the headless back end does, or
-// paced to 60 Hz ("paced") as a window with vsync would; paced frames see a
-// finished download only at the next frame, which costs a 2 MB pack most of
-// its speed whatever the transfer does: throughput is quoted from the free
-// cases, the frame goal from both.
+// pictures), and 2 MB and 50 MB of incompressible entries (no pictures).
+// Printed per case: medians over the runs of the store's and curl's MB/s and
+// their ratios, the store's step times, how long after the pack was open a
+// frame handed it over, and the wall time of the frames that ran during the
+// downloads (mean and worst) beside the 16.7 ms of a 60 Hz frame. The frames
+// run back to back ("free"), as the headless back end does, or paced to
+// 60 Hz ("paced") as a window with vsync would; the transfer never waits on
+// either.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -230,7 +233,7 @@ BENCHMARK(BM_DownloadAgainstCurl)
     ->Args({0, 1})
     ->Args({2, 1})
     ->Args({50, 1})
-    ->Iterations(5)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 
 // A gzip bomb: 60 MB of zeros sent as 60 KB with "Content-Encoding: gzip",

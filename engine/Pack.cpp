@@ -199,6 +199,8 @@ Result<std::vector<uint8_t>> ReadEntry(zip_t* zip, const Entry& e) {
 
 // Bytes of an entry that is only checked, inflated into a window of this size in turn.
 constexpr size_t kCheckWindow = 256u << 10;
+// Bytes of entries that are only checked worth one more thread.
+constexpr uint64_t kCheckBytesPerThread = 8u << 20;
 
 // Reads a pack's entries through on a few threads, each on an archive of its
 // own (libzip reads an archive on one thread at a time): the calling thread on
@@ -219,8 +221,15 @@ public:
     // openAnother gives a helper its archive (null: that helper does nothing).
     Result<void> Run(zip_t* own, const std::function<zip_t*()>& openAnother) {
         const unsigned cores = std::thread::hardware_concurrency();
-        // One core is left to the frame loop.
-        const size_t threads = std::min<size_t>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 8u), entries_.size());
+        // One core is left to the frame loop. Entries that are only checked
+        // go at gigabytes a second on one thread: a helper (and the archive
+        // it opens) is worth it only for each further kCheckBytesPerThread.
+        size_t threads = std::min<size_t>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 8u), entries_.size());
+        if (!decodePictures_) {
+            uint64_t bytes = 0;
+            for (const Entry& e : entries_) bytes += e.size;
+            threads = std::min<size_t>(threads, 1 + bytes / kCheckBytesPerThread);
+        }
         std::vector<std::thread> helpers;
         for (size_t i = 1; i < threads; ++i)
             helpers.emplace_back([&] {
@@ -585,10 +594,11 @@ Result<void> WritePackFile(const std::filesystem::path& out, std::vector<PackEnt
 // by side; only a complete body whose hash matches the asked version and
 // whose entries pass is renamed to its final name (and the folder synced),
 // so a final name always holds a verified pack, whenever the game is killed;
-// the pack is then opened there too, all on the transfer thread, whatever
-// the frames do, and the frame that sees the download done only hands it
-// over. Each step is time-stamped where it ends (DownloadTimes). A temporary is replaced by the next download of
-// the same pack and removed when a store starts and by ClearCache.
+// the pack is then opened there too. All of that runs on the download's own
+// threads, whatever the frames do, and the frame that sees the download done
+// only hands the pack over. Each step is time-stamped where it ends
+// (DownloadTimes). A temporary is replaced by the next download of the same
+// pack and removed when a store starts and by ClearCache.
 //
 // A failed attempt is classified once the web client reports it done: a cut,
 // refused or silent transfer is retried after a growing wait (Poll compares

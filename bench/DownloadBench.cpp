@@ -1,25 +1,28 @@
 // Pack download throughput against the curl command-line tool, side by side
 // in one run: a loopback server (the tests' LocalHttpServer) serves a pack;
 // the whole game runs headless on its map, one engine frame after another,
-// while its PackStore downloads the pack (fresh cache every time) until the
-// game sees it open; then curl fetches the same address from the same
-// server twice: into /dev/null (the figure the goal is set against) and into
-// a file beside the cache followed by an fsync of that file (like for like:
-// the store also writes its file and syncs it before it keeps it).
+// while its PackStore downloads the pack (fresh cache every time) until a
+// frame hands it over; then curl fetches the same address from the same
+// server into /dev/null, and into a file beside the cache, timed by its own
+// clock, and that file is fsynced.
+//
+// The store is timed by the stamps its threads put on each step
+// (DownloadTimes), not by the frame that noticed: from the request to the
+// pack verified, kept and open ("store"), and from the request to the last
+// byte in the file and hashed ("transfer", for the part that compares with
+// curl writing a file). Keeping a pack costs what curl to /dev/null or to a
+// file never pays: the file's fsync, the rename and the folder's fsync, and
+// the check of its entries; the stamps say when each ended.
 //
 // The packs: a world's set pack as the game ships it (about 2 MB, twenty
-// pictures, each decoded when the pack is read through), and 2 MB and 50 MB
-// of incompressible entries (no pictures: the transfer, hash, inflate and
-// sync alone). Printed per case: the medians over the runs of the store's
-// and curl's MB/s and their ratios, the store's rate up to its last byte
-// written, and the wall time of the frames that ran during the downloads
-// (mean and worst) beside the 16.7 ms of a 60 Hz frame.
-//
-// The frames run back to back ("free"), as the headless back end does, or
-// paced to 60 Hz ("paced") as a window with vsync would; paced frames see a
-// finished download only at the next frame, which costs a 2 MB pack most of
-// its speed whatever the transfer does: throughput is quoted from the free
-// cases, the frame goal from both.
+// pictures), and 2 MB and 50 MB of incompressible entries (no pictures).
+// Printed per case: medians over the runs of the store's and curl's MB/s and
+// their ratios, the store's step times, how long after the pack was open a
+// frame handed it over, and the wall time of the frames that ran during the
+// downloads (mean and worst) beside the 16.7 ms of a 60 Hz frame. The frames
+// run back to back ("free"), as the headless back end does, or paced to
+// 60 Hz ("paced") as a window with vsync would; the transfer never waits on
+// either.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -127,26 +130,23 @@ void BM_DownloadAgainstCurl(benchmark::State& state) {
         return;
     }
     eng::PackStore& store = game.engine->packs();
-    const std::filesystem::path curlFile = store.cacheDir() / "curl.out";
+    const std::filesystem::path curlOut = store.cacheDir() / "curl.out";
 
     const double megabytes = static_cast<double>(body.size()) / (1 << 20);
-    std::vector<double> storeRates, lastByteRates, curlRates, curlFileRates;
+    // Seconds per run: the store's steps (from its own time stamps) and curl's.
+    std::vector<double> storeAnswered, storeWritten;
+    std::vector<double> storeTotal, storeTransfer, storeChecked, storeSynced, storeKept, seenLate;
+    std::vector<double> curlNull, curlFile, curlFileSync;
     double frameSum = 0, frameWorst = 0;
     int frames = 0;
     for (auto _ : state) {
         store.ClearCache();
-        auto start = Clock::now();
         auto fetch = store.Fetch(url, version);
-        bool allIn = false;
         if (fetch->isDone) {
-            state.SkipWithError("the pack came from the cache");
+            state.SkipWithError(("the pack came from the cache or failed at once: " + fetch->error).c_str());
             return;
         }
         for (;;) {
-            if (!allIn && fetch->bytesReceived == body.size()) {
-                allIn = true;
-                lastByteRates.push_back(megabytes / Seconds(Clock::now() - start));
-            }
             auto frameStart = Clock::now();
             game.engine->RunFrame();
             auto frameEnd = Clock::now();
@@ -155,8 +155,7 @@ void BM_DownloadAgainstCurl(benchmark::State& state) {
             frameWorst = std::max(frameWorst, took);
             ++frames;
             if (fetch->isDone) {
-                // Seen open by the frame that just ran, not after its wait.
-                storeRates.push_back(megabytes / Seconds(frameEnd - start));
+                if (fetch->pack) seenLate.push_back(Seconds(frameEnd - fetch->times.opened));
                 break;
             }
             if (paced && took < 1.0 / 60)
@@ -167,37 +166,64 @@ void BM_DownloadAgainstCurl(benchmark::State& state) {
             return;
         }
         fetch->pack->Close();
+        const eng::DownloadTimes& t = fetch->times;
+        storeTotal.push_back(Seconds(t.opened - t.requested));
+        storeTransfer.push_back(Seconds(t.lastByte - t.requested));
+        storeAnswered.push_back(Seconds(t.answered - t.requested));
+        storeWritten.push_back(Seconds(t.written - t.requested));
+        storeChecked.push_back(Seconds(t.checked - t.requested));
+        storeSynced.push_back(Seconds(t.synced - t.requested));
+        storeKept.push_back(Seconds(t.kept - t.requested));
         double toNull = CurlSeconds(url, "/dev/null");
-        std::filesystem::remove(curlFile);
-        double toFile = CurlSeconds(url, curlFile.string());
+        std::filesystem::remove(curlOut);
+        double toFile = CurlSeconds(url, curlOut.string());
+        double sync = Fsync(curlOut);
         if (toNull <= 0 || toFile <= 0) {
             state.SkipWithError("curl failed");
             return;
         }
-        curlRates.push_back(megabytes / toNull);
-        curlFileRates.push_back(megabytes / (toFile + Fsync(curlFile)));
-        std::filesystem::remove(curlFile);
+        curlNull.push_back(toNull);
+        curlFile.push_back(toFile);
+        curlFileSync.push_back(toFile + sync);
+        std::filesystem::remove(curlOut);
     }
-    const double storeRate = Median(storeRates), curl = Median(curlRates), curlSynced = Median(curlFileRates);
-    const double worstMs = frameWorst * 1000, ratio = storeRate / curl, ratioFile = storeRate / curlSynced;
+    auto rate = [&](const std::vector<double>& seconds) { return megabytes / Median(seconds); };
+    auto ms = [&](const std::vector<double>& seconds) { return Median(seconds) * 1000; };
+    const double storeRate = rate(storeTotal), transfer = rate(storeTransfer);
+    const double null = rate(curlNull), file = rate(curlFile), fileSync = rate(curlFileSync);
+    const double worstMs = frameWorst * 1000;
     state.counters["store_MBps"] = storeRate;
-    state.counters["curl_MBps"] = curl;
-    state.counters["curl_file_fsync_MBps"] = curlSynced;
-    state.counters["ratio"] = ratio;
-    state.counters["ratio_file_fsync"] = ratioFile;
-    if (!lastByteRates.empty())  // paced frames may see a small pack only once it is done
-        state.counters["last_byte_MBps"] = Median(lastByteRates);
+    state.counters["store_transfer_MBps"] = transfer;
+    state.counters["curl_null_MBps"] = null;
+    state.counters["curl_file_MBps"] = file;
+    state.counters["curl_file_fsync_MBps"] = fileSync;
+    state.counters["ratio"] = storeRate / null;
+    state.counters["ratio_file"] = storeRate / file;
+    state.counters["ratio_file_fsync"] = storeRate / fileSync;
+    state.counters["ratio_transfer_file"] = transfer / file;
+    state.counters["store_ms"] = ms(storeTotal);
+    state.counters["transfer_ms"] = ms(storeTransfer);
+    state.counters["answered_at_ms"] = ms(storeAnswered);
+    state.counters["written_at_ms"] = ms(storeWritten);
+    state.counters["checked_at_ms"] = ms(storeChecked);
+    state.counters["synced_at_ms"] = ms(storeSynced);
+    state.counters["kept_at_ms"] = ms(storeKept);
+    state.counters["curl_fsync_ms"] = (Median(curlFileSync) - Median(curlFile)) * 1000;
+    state.counters["seen_after_ms"] = ms(seenLate);
     state.counters["frame_mean_ms"] = frames ? frameSum / frames * 1000 : 0;
     state.counters["frame_worst_ms"] = worstMs;
-    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(storeRates.size());
     std::string what = mb == 0 ? "world set pack" : std::to_string(mb) + " MB of blobs";
     char label[64];
     std::snprintf(label, sizeof label, "%s (%.1f MB), %s", what.c_str(), megabytes, paced ? "paced 60 Hz" : "free frames");
     state.SetLabel(label);
-    std::printf("%s: store %.0f MB/s; curl to /dev/null %.0f MB/s, ratio %.2f (goal 0.9: %s); "
-                "curl to a file and fsync %.0f MB/s, ratio %.2f; worst frame %.2f ms (goal 16.7 ms: %s)\n",
-                label, storeRate, curl, ratio, ratio >= 0.9 ? "met" : "missed", curlSynced, ratioFile, worstMs,
-                worstMs <= 16.7 ? "met" : "missed");
+    std::printf("%s: store %.0f MB/s (open at %.2f ms; answered at %.2f, last byte written at %.2f, hashed at %.2f, entries checked at %.2f, "
+                "synced at %.2f, kept at %.2f); "
+                "curl /dev/null %.0f MB/s, file %.0f MB/s, file+fsync %.0f MB/s; store/curl: /dev/null %.2f "
+                "(goal 0.9: %s), file %.2f, file+fsync %.2f, transfer/file %.2f; seen %.2f ms later; "
+                "worst frame %.2f ms (goal 16.7 ms: %s)\n",
+                label, storeRate, ms(storeTotal), ms(storeAnswered), ms(storeWritten), ms(storeTransfer), ms(storeChecked), ms(storeSynced), ms(storeKept), null,
+                file, fileSync, storeRate / null, storeRate / null >= 0.9 ? "met" : "missed", storeRate / file, storeRate / fileSync,
+                transfer / file, ms(seenLate), worstMs, worstMs <= 16.7 ? "met" : "missed");
 }
 BENCHMARK(BM_DownloadAgainstCurl)
     ->ArgNames({"MB", "paced"})
@@ -207,7 +233,7 @@ BENCHMARK(BM_DownloadAgainstCurl)
     ->Args({0, 1})
     ->Args({2, 1})
     ->Args({50, 1})
-    ->Iterations(5)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 
 // A gzip bomb: 60 MB of zeros sent as 60 KB with "Content-Encoding: gzip",

@@ -45,9 +45,15 @@ for b in load("bench_save"):
     if "goal_us" in b:
         row(f"Save() on the main thread: {b['name']}", in_ms(b) * 1000, "us", b["goal_us"], "<")
 for b in load("bench_download"):
+    if "ratio" not in b:
+        continue
     label = b.get("label", b["name"])
+    # The store's time runs from the request to its pack verified, kept and open, by its own stamps.
     row(f"download {label}: store / curl to /dev/null", b["ratio"], "x", 0.9, ">=")
+    row(f"download {label}: store / curl to a file", b["ratio_file"], "x", 0.9, ">=")
     row(f"download {label}: store / curl to a file and fsync", b["ratio_file_fsync"], "x", 0.9, ">=")
+    # Request to last byte in the file and hashed (no fsync, no check) against curl to a file.
+    row(f"download {label}: transfer / curl to a file", b["ratio_transfer_file"], "x", 0.9, ">=")
     row(f"download {label}: worst frame", b["frame_worst_ms"], "ms", 16.7, "<=")
 memory = os.path.join(sys.argv[1], "memory.txt")
 if os.path.exists(memory):

@@ -166,46 +166,70 @@ struct Entry {
     int width = 0, height = 0;
 };
 
-// Inflates an entry, refusing one that inflates past its declared size.
-Result<std::vector<uint8_t>> ReadEntry(zip_t* zip, const Entry& e) {
+// Inflates an entry to its declared size and no further, with its CRC
+// checked; room(got) says where the bytes from offset got go (at most to the
+// declared size).
+template <typename Room>
+Result<void> InflateEntry(zip_t* zip, const Entry& e, Room room) {
     EntryStream in(zip, e.index);
     if (!in.ok()) return Error("entry \"" + e.name + "\" cannot be opened");
-    std::vector<uint8_t> out(static_cast<size_t>(e.size));
-    size_t got = 0;
-    while (got < out.size()) {
-        zip_int64_t r = in.Read(out.data() + got, out.size() - got);
+    uint64_t got = 0;
+    while (got < e.size) {
+        std::span<uint8_t> into = room(got);
+        zip_int64_t r = in.Read(into.data(), into.size());
         if (r < 0) return Error("entry \"" + e.name + "\" is damaged: " + in.error());
         if (r == 0) break;
-        got += static_cast<size_t>(r);
+        got += static_cast<uint64_t>(r);
     }
     // Reading on at the end is where the stream checks its CRC.
     uint8_t extra;
-    const zip_int64_t more = got == out.size() ? in.Read(&extra, 1) : 0;
+    const zip_int64_t more = got == e.size ? in.Read(&extra, 1) : 0;
     if (more < 0) return Error("entry \"" + e.name + "\" is damaged: " + in.error());
-    if (got != out.size() || more != 0)
-        return Error("entry \"" + e.name + "\" does not inflate to its declared size");
+    if (got != e.size || more != 0) return Error("entry \"" + e.name + "\" does not inflate to its declared size");
+    return {};
+}
+
+// An entry's bytes.
+Result<std::vector<uint8_t>> ReadEntry(zip_t* zip, const Entry& e) {
+    std::vector<uint8_t> out(static_cast<size_t>(e.size));
+    Result<void> read = InflateEntry(zip, e, [&](uint64_t got) { return std::span(out).subspan(got); });
+    if (!read) return Error(read.error());
     return out;
 }
+
+// Bytes of an entry that is only checked, inflated into a window of this size in turn.
+constexpr size_t kCheckWindow = 256u << 10;
+// Bytes of entries that are only checked worth one more thread.
+constexpr uint64_t kCheckBytesPerThread = 8u << 20;
 
 // Reads a pack's entries through on a few threads, each on an archive of its
 // own (libzip reads an archive on one thread at a time): the calling thread on
 // the pack's own, each helper on the file opened again. Each entry is
-// inflated to its declared size with its CRC checked, and each picture is
-// decoded. Entries are taken in archive order, as many at once as keep their
+// inflated to its declared size with its CRC checked, and, when asked, each
+// picture is decoded; an entry that is only checked streams through a small
+// window. Entries are taken in archive order, as many at once as keep their
 // bytes and pixels within what one largest entry and one largest picture
 // take, so that reading a pack through never holds much more than reading it
 // one entry at a time would. The first failure in archive order is reported.
 class ReadThroughJob {
 public:
-    ReadThroughJob(const std::vector<Entry>& entries, const PackLimits& limits)
-        : entries_(entries), limits_(limits),
-          budget_(limits.maxEntryBytes + 4 * static_cast<uint64_t>(limits.maxImageSide) * limits.maxImageSide) {}
+    ReadThroughJob(const std::vector<Entry>& entries, const PackLimits& limits, bool decodePictures)
+        : entries_(entries), limits_(limits), decodePictures_(decodePictures),
+          budget_(limits.maxEntryBytes +
+                  (decodePictures ? 4 * static_cast<uint64_t>(limits.maxImageSide) * limits.maxImageSide : 0)) {}
 
     // openAnother gives a helper its archive (null: that helper does nothing).
     Result<void> Run(zip_t* own, const std::function<zip_t*()>& openAnother) {
         const unsigned cores = std::thread::hardware_concurrency();
-        // One core is left to the frame loop.
-        const size_t threads = std::min<size_t>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 8u), entries_.size());
+        // One core is left to the frame loop. Entries that are only checked
+        // go at gigabytes a second on one thread: a helper (and the archive
+        // it opens) is worth it only for each further kCheckBytesPerThread.
+        size_t threads = std::min<size_t>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 8u), entries_.size());
+        if (!decodePictures_) {
+            uint64_t bytes = 0;
+            for (const Entry& e : entries_) bytes += e.size;
+            threads = std::min<size_t>(threads, 1 + bytes / kCheckBytesPerThread);
+        }
         std::vector<std::thread> helpers;
         for (size_t i = 1; i < threads; ++i)
             helpers.emplace_back([&] {
@@ -222,14 +246,21 @@ public:
 
 private:
     uint64_t Cost(const Entry& e) const {
-        return e.size + (e.picture ? 4 * static_cast<uint64_t>(e.width) * static_cast<uint64_t>(e.height) : 0);
+        if (!decodePictures_ || !e.picture) return std::min<uint64_t>(kCheckWindow, e.size);
+        return e.size + 4 * static_cast<uint64_t>(e.width) * static_cast<uint64_t>(e.height);
     }
 
     // The entry's failure, or nothing.
     std::string Check(zip_t* zip, const Entry& e) const {
+        if (!decodePictures_ || !e.picture) {
+            std::vector<uint8_t> window(static_cast<size_t>(std::min<uint64_t>(kCheckWindow, e.size)));
+            Result<void> read = InflateEntry(zip, e, [&](uint64_t got) {
+                return std::span(window).first(static_cast<size_t>(std::min<uint64_t>(window.size(), e.size - got)));
+            });
+            return read ? std::string() : read.error();
+        }
         Result<std::vector<uint8_t>> bytes = ReadEntry(zip, e);
         if (!bytes) return bytes.error();
-        if (!e.picture) return {};
         if (Result<TexturePtr> decoded = DecodeImage(std::move(*bytes), limits_.maxImageSide); !decoded)
             return "entry \"" + e.name + "\": " + decoded.error();
         return {};
@@ -261,6 +292,7 @@ private:
 
     const std::vector<Entry>& entries_;
     const PackLimits limits_;
+    const bool decodePictures_;
     const uint64_t budget_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -317,10 +349,13 @@ public:
         return tex;
     }
 
-    Result<void> ReadThrough() const override {
+    Result<void> ReadThrough() const override { return ReadEntries(true); }
+
+    // Inflates every entry with its CRC checked; decodes the pictures too when asked.
+    Result<void> ReadEntries(bool decodePictures) const {
         auto fail = [&](std::string msg) { return Error("pack " + name_ + ": " + std::move(msg)); };
         if (!zip_) return fail("the pack is closed");
-        ReadThroughJob job(entries_, limits_);
+        ReadThroughJob job(entries_, limits_, decodePictures);
         if (Result<void> read = job.Run(zip_, [this] { return OpenAgain(); }); !read) return fail(read.error());
         return {};
     }
@@ -489,12 +524,22 @@ Result<ContentPackPtr> OpenPackFile(const std::filesystem::path& file, PackLimit
     return ContentPackPtr(std::make_shared<ZipPack>(packName, zip, std::move(entries), limits, file, fileId));
 }
 
-Result<void> CheckPackFile(const std::filesystem::path& file, PackLimits limits) {
+namespace {
+
+// Opens a pack file and reads its entries through, decoding its pictures when asked.
+Result<void> ReadPackFileThrough(const std::filesystem::path& file, const PackLimits& limits, bool decodePictures) {
     Result<ContentPackPtr> pack = OpenPackFile(file, limits);
     if (!pack) return Error(pack.error());
-    Result<void> read = (*pack)->ReadThrough();
+    // OpenPackFile makes nothing but ZipPacks.
+    Result<void> read = static_cast<const ZipPack&>(**pack).ReadEntries(decodePictures);
     (*pack)->Close();
     return read;
+}
+
+}  // namespace
+
+Result<void> CheckPackFile(const std::filesystem::path& file, PackLimits limits) {
+    return ReadPackFileThrough(file, limits, true);
 }
 
 Result<void> WritePackFile(const std::filesystem::path& out, std::vector<PackEntryData> entries) {
@@ -544,12 +589,16 @@ Result<void> WritePackFile(const std::filesystem::path& out, std::vector<PackEnt
 // A download streams into "<cache name>.part" beside its final name on the
 // web client's transfer thread (through the PackDownload sink), while a
 // thread of its own reads back and hashes what is written and starts the
-// disk on it. Only a complete body whose hash matches the asked version is
-// read through, fsynced (the two side by side) and renamed to its final name,
+// disk on it. Once the last byte is written, the hash catching up, the
+// file's fsync and the check of every entry (inflated, CRC checked) run side
+// by side; only a complete body whose hash matches the asked version and
+// whose entries pass is renamed to its final name (and the folder synced),
 // so a final name always holds a verified pack, whenever the game is killed;
-// the pack is then opened there too, and the frame that sees the download
-// done only hands it over. A temporary is replaced by the next download of
-// the same pack and removed when a store starts and by ClearCache.
+// the pack is then opened there too. All of that runs on the download's own
+// threads, whatever the frames do, and the frame that sees the download done
+// only hands the pack over. Each step is time-stamped where it ends
+// (DownloadTimes). A temporary is replaced by the next download of the same
+// pack and removed when a store starts and by ClearCache.
 //
 // A failed attempt is classified once the web client reports it done: a cut,
 // refused or silent transfer is retried after a growing wait (Poll compares
@@ -565,7 +614,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Written bytes are handed to the disk in steps of this size as they arrive.
-constexpr uint64_t kWritebackStep = 4u << 20;
+constexpr uint64_t kWritebackStep = 1u << 20;
 
 // Follows a file as it is written: reads back each new byte and hashes it,
 // and hands what it has read to the disk in steps (so that the sync at the
@@ -596,6 +645,8 @@ public:
         if (readError_ != 0) return Error(std::string("cannot read it back: ") + std::strerror(readError_));
         return sha_.HexDigest();
     }
+    // When the hash caught up with the last size (after Finish).
+    Clock::time_point caughtUpAt() const { return caughtUpAt_; }
 
 private:
     // abandon: stops after the piece in hand; otherwise after the last byte.
@@ -620,7 +671,11 @@ private:
                 waiting_ = true;
                 wake_.wait(lock, [&] { return size_ > hashed || finishing_ || abandoned_; });
                 waiting_ = false;
-                if (abandoned_ || (finishing_ && size_ <= hashed)) return;
+                if (abandoned_) return;
+                if (finishing_ && size_ <= hashed) {
+                    caughtUpAt_ = Clock::now();
+                    return;
+                }
                 continue;
             }
             const size_t want = static_cast<size_t>(std::min<uint64_t>(piece.size(), size - hashed));
@@ -643,6 +698,7 @@ private:
     const int fd_;
     Sha256 sha_;  // the follower's thread only, until Finish has joined it
     int readError_ = 0;
+    Clock::time_point caughtUpAt_;  // likewise
     std::atomic<uint64_t> size_{0};
     std::atomic<bool> waiting_{false}, finishing_{false}, abandoned_{false};
     std::mutex mutex_;
@@ -668,8 +724,13 @@ public:
     PackDownload(std::filesystem::path temp, std::filesystem::path target, std::string url, std::string version,
                  PackLimits limits)
         : temp_(std::move(temp)), target_(std::move(target)), url_(std::move(url)), version_(std::move(version)),
-          limits_(limits) {}
-    ~PackDownload() { CloseFile(); }
+          limits_(limits) {
+        times_.requested = Clock::now();
+    }
+    ~PackDownload() {
+        if (keeper_.joinable()) keeper_.join();
+        CloseFile();
+    }
 
     Result<void> Open() {
         fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -707,6 +768,7 @@ public:
         if (total < 0 && start.contentLength >= 0) total = static_cast<int64_t>(written_) + start.contentLength;
         if (total > 0 && static_cast<uint64_t>(total) > limits_.maxPackBytes) return TooLarge();
         total_ = total;
+        times_.answered = Clock::now();
         return {};
     }
 
@@ -731,12 +793,54 @@ public:
         return {};
     }
 
-    // The whole body is in: verified, synced and renamed to its final name.
+    // The whole body is in. It is verified, synced, renamed to its final
+    // name and opened on a thread of the download's own, so that the web
+    // client's thread goes straight back to the other transfers (a world's
+    // two packs arrive side by side); the store learns the outcome from
+    // keepDone.
     Result<void> End(int attempt) {
         std::lock_guard lock(mutex_);
         if (attempt != attempt_) return Superseded();
         if (!follower_) return NotRestarted();
+        times_.written = Clock::now();
+        keeping_ = true;
+        keeper_ = std::thread([this] {
+            std::lock_guard keeping(mutex_);
+            if (Result<void> kept = KeepLocked(); !kept) keepError_ = kept.error();
+            keepDone_ = true;
+        });
+        return {};
+    }
+
+    // Whether the body is all in and being (or has been) kept.
+    bool keeping() const { return keeping_; }
+    // Whether keeping it is over; then committed() or keepError() says how it went.
+    bool keepDone() const { return keepDone_; }
+    std::string keepError() {
+        std::lock_guard lock(mutex_);
+        return keepError_;
+    }
+
+private:
+    Result<void> KeepLocked() {
+        // Every byte is in the file. Three things remain before it may be
+        // kept, and they run side by side: the follower finishing its hash
+        // (it trails the writes), the file's fsync, and reading every entry
+        // through (inflated to its declared size, CRC checked; pictures were
+        // sized when the archive was opened and decode when first loaded).
+        // The entries are read under the same limits as any pack, so reading
+        // them before the hash is known risks nothing; the pack is kept only
+        // once all three have passed.
+        int syncError = 0;
+        std::thread syncer([this, &syncError] {
+            if (::fsync(fd_) != 0) syncError = errno;
+            times_.synced = Clock::now();
+        });
+        Result<void> whole = ReadPackFileThrough(temp_, limits_, false);
+        times_.checked = Clock::now();
         Result<std::string> hash = follower_->Finish();
+        times_.lastByte = follower_->caughtUpAt();
+        syncer.join();
         follower_.reset();
         if (!hash) {
             DiscardLocked();
@@ -747,16 +851,6 @@ public:
             DiscardLocked();
             return Error("download of " + url_ + " does not match version " + version_ + " (its hash is " + got + ")");
         }
-        // The bytes are the version asked for; the pack must also read
-        // through, or the cache would keep a pack that fails only when a
-        // picture of it is loaded. The file goes to the disk meanwhile: for a
-        // large pack the two take about as long as each other.
-        int syncError = 0;
-        std::thread syncer([this, &syncError] {
-            if (::fsync(fd_) != 0) syncError = errno;
-        });
-        Result<void> whole = CheckPackFile(temp_, limits_);
-        syncer.join();
         if (!whole) {
             DiscardLocked();
             return Error("download of " + url_ + " is a damaged pack: " + whole.error());
@@ -770,11 +864,20 @@ public:
         // Synced already: the rename and the folder's sync are what is left.
         if (Result<void> stored = ReplaceFileDurably(temp_, target_); !stored)
             return Error("cannot store the pack in the cache: " + stored.error());
+        times_.kept = Clock::now();
         committed_ = true;
         // Opened here as well, so that the frame that sees the download done
         // only hands the pack over.
         opened_.emplace(OpenPackFile(target_, limits_));
+        times_.opened = Clock::now();
         return {};
+    }
+
+public:
+    // Main thread, once the download is over.
+    DownloadTimes times() {
+        std::lock_guard lock(mutex_);
+        return times_;
     }
 
     // The pack opened once it was stored (Succeed's first waiter takes it).
@@ -845,6 +948,10 @@ private:
     bool rangeMismatch_ = false;
     bool committed_ = false;
     std::optional<Result<ContentPackPtr>> opened_;
+    DownloadTimes times_;
+    std::atomic<bool> keeping_{false}, keepDone_{false};
+    std::string keepError_;
+    std::thread keeper_;  // set once, by End
 };
 
 // One attempt's way into its download.
@@ -1033,11 +1140,17 @@ bool PackStore::Advance(Pending& p) {
         }
         return false;
     }
-    p.request.reset();
-    if (r->succeeded() && d.committed()) {
-        Succeed(p);
+    if (r->succeeded() && d.keeping()) {
+        // The whole body is in; the download's thread verifies and keeps it.
+        if (!d.keepDone()) return false;
+        p.request.reset();
+        if (d.committed())
+            Succeed(p);
+        else
+            Fail(p, d.keepError());
         return true;
     }
+    p.request.reset();
     bool rangeRefused = p.askedFrom > 0 && (d.rangeMismatch() || r->responseCode == 416);
     if (rangeRefused && !p.rangesRefused) {
         p.rangesRefused = true;
@@ -1075,6 +1188,15 @@ void PackStore::Fail(Pending& p, const std::string& error) {
 
 void PackStore::Succeed(Pending& p) {
     const std::filesystem::path& target = p.download->target();
+    const DownloadTimes times = p.download->times();
+    auto ms = [&](DownloadTimes::Clock::time_point t) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", std::chrono::duration<double, std::milli>(t - times.requested).count());
+        return std::string(text);
+    };
+    Debug::Log("Downloaded " + p.url + " (" + std::to_string(p.download->written()) + " bytes): last byte at " +
+               ms(times.lastByte) + " ms, checked at " + ms(times.checked) + " ms, synced at " + ms(times.synced) +
+               " ms, kept at " + ms(times.kept) + " ms, open at " + ms(times.opened) + " ms");
     for (auto& f : p.waiters) {
         // The transfer opened one; later waiters of the same transfer (rare) get their own.
         Result<ContentPackPtr> pack = f == p.waiters.front() ? p.download->TakeOpened() : OpenPackFile(target, limits);
@@ -1092,6 +1214,7 @@ void PackStore::Succeed(Pending& p) {
         }
         f->pack = std::move(*pack);
         f->progress = 1;
+        f->times = times;
         f->isDone = true;
     }
 }

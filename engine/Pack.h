@@ -4,6 +4,7 @@
 // archives. PackStore opens packs from the application's data folder or
 // fetches them by address at a 128-bit version through a disk cache.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -41,8 +42,10 @@ public:
     // Pixel size read from the entry's picture header (no decoding).
     virtual std::optional<std::pair<int, int>> ImageSize(const std::string& assetName) const = 0;
     // Reads every entry through once: each inflates to its declared size
-    // with a good CRC, and each picture decodes. For a pack that has just
-    // arrived, so that a damaged one is refused before it is kept.
+    // with a good CRC, and each picture decodes. For the pack tool, which
+    // refuses a pack the game would fail to show. (A downloaded pack is
+    // checked the same way before it is kept, all but the decoding: its
+    // bytes match its version, and a picture decodes when first loaded.)
     virtual Result<void> ReadThrough() const = 0;
     // Releases the archive. The pack keeps no texture it decoded: each load
     // is a fresh texture owned by its caller (who may draw on it), so a
@@ -76,6 +79,22 @@ bool IsPackVersion(const std::string& version);
 // characters.
 bool IsSafeEntryName(const std::string& name);
 
+// When a download's steps ended, stamped by the thread that did each step
+// (not when a frame noticed): the store's log gives them, and they are what
+// a download is timed by. All are set once a download has been kept; a fetch
+// served from the cache leaves them empty.
+struct DownloadTimes {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point requested;  // Fetch started the transfer
+    Clock::time_point answered;   // the head of the answer that brought the pack was in
+    Clock::time_point written;    // the last byte was written to the file
+    Clock::time_point lastByte;   // the last byte was in the file and hashed
+    Clock::time_point checked;    // the hash matched and every entry read through
+    Clock::time_point synced;     // the file was on the disk (fsync)
+    Clock::time_point kept;       // under its final name, the folder synced
+    Clock::time_point opened;     // the kept pack opened, ready to hand over
+};
+
 // A pack download: fills in over frames.
 struct PackFetch {
     std::string url;
@@ -86,6 +105,7 @@ struct PackFetch {
     int attempt = 0;             // transfers started (0: served from the cache)
     std::string error;
     ContentPackPtr pack;
+    DownloadTimes times;  // of the transfer that brought the pack
 };
 using PackFetchPtr = std::shared_ptr<PackFetch>;
 

@@ -215,6 +215,40 @@ TEST_F(DownloadTest, EqualFetchesShareOneTransferAndGetTheirOwnPacks) {
     ExpectOnlyVerifiedPacks(cache);
 }
 
+// Frames only hand finished downloads over: two packs fetched side by side
+// are received, hashed, checked, synced and put under their final names
+// while no frame runs.
+TEST_F(DownloadTest, PacksAreVerifiedAndKeptWithoutAFrameAndTheirStepsAreTimeStampedInOrder) {
+    const std::string second = MakePack(folder.path, 2, 3'000'000);
+    server.Serve("/icons", body);
+    server.Serve("/set", second);
+    auto icons = store.Fetch(server.Url("/icons"), version);
+    auto set = store.Fetch(server.Url("/set"), VersionOf(second));
+    auto bothKept = [&] {
+        return store.IsCached(server.Url("/icons"), version) && store.IsCached(server.Url("/set"), VersionOf(second));
+    };
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!bothKept() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(bothKept());
+    const auto firstFrame = std::chrono::steady_clock::now();
+    Wait(*web, store, icons);
+    Wait(*web, store, set);
+    for (auto& f : {icons, set}) {
+        ASSERT_TRUE(f->pack) << f->error;
+        const DownloadTimes& t = f->times;
+        EXPECT_LE(t.requested, t.answered);
+        EXPECT_LE(t.answered, t.written);
+        EXPECT_LE(t.written, t.lastByte);
+        EXPECT_LE(std::max({t.lastByte, t.checked, t.synced}), t.kept);
+        EXPECT_LE(t.kept, t.opened);
+        // Hashed, checked and synced before the name appeared, which was before any frame.
+        EXPECT_LT(std::max({t.lastByte, t.checked, t.synced}), firstFrame);
+    }
+    EXPECT_TRUE(set->pack->Contains("blob"));
+    ExpectOnlyVerifiedPacks(cache);
+}
+
 TEST_F(DownloadTest, LeftoverTemporariesAreRemovedWhenAStoreStartsAndOnClearCache) {
     server.Serve("/pack", body);
     ASSERT_TRUE(FetchAndWait(server.Url("/pack"), version)->pack);

@@ -102,8 +102,9 @@ TEST(PackNames, SafeEntryNames) {
 }
 
 // Archives the reader must refuse, each with the words of its error: most
-// as soon as they are opened, the rest when they are read through (as a pack
-// that has just arrived is, before it is kept).
+// as soon as they are opened, the rest when they are read through (a pack
+// that has just arrived has every entry inflated and CRC-checked before it
+// is kept; its pictures decode when first loaded).
 struct Hostile {
     const char* label;
     std::function<std::vector<RawEntry>()> entries;
@@ -111,6 +112,8 @@ struct Hostile {
     bool refusedOnOpen = true;
     // Changes the written archive's bytes.
     std::function<std::vector<uint8_t>(std::vector<uint8_t>)> patch = {};
+    // Only decoding the picture finds the fault.
+    bool foundByDecoding = false;
 };
 
 bool WriteHostile(const std::filesystem::path& file, const Hostile& c) {
@@ -158,7 +161,7 @@ std::vector<Hostile> HostileCases() {
              bytes.resize(10 << 10, 0x55);
              return std::vector<RawEntry>{{"0.jpg", bytes}};
          },
-         "entry \"0.jpg\": image does not decode", false},
+         "entry \"0.jpg\": image does not decode", false, {}, true},
     };
 }
 
@@ -342,6 +345,17 @@ TEST_F(FetchTest, HostilePackWithTheRightVersionIsRefusedAndWritesNothingOutside
         std::filesystem::remove(file);
         auto f = store.Fetch(server.Url("/hostile"), version);
         Wait(f);
+        if (c.foundByDecoding) {
+            // The bytes are the ones published and every entry reads through:
+            // the pack is kept, and the picture is refused when it is loaded.
+            ASSERT_TRUE(f->pack) << f->error;
+            auto loaded = f->pack->LoadTexture("0");
+            ASSERT_FALSE(loaded);
+            EXPECT_NE(loaded.error().find(c.error), std::string::npos) << loaded.error();
+            f->pack->Close();
+            EXPECT_TRUE(store.ClearCache());
+            continue;
+        }
         EXPECT_FALSE(f->pack);
         EXPECT_NE(f->error.find(c.error), std::string::npos) << f->error;
         EXPECT_FALSE(store.IsCached(server.Url("/hostile"), version));

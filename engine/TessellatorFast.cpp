@@ -43,10 +43,11 @@ double Cross(const Node* a, const Node* b, const Node* c) {
     return (b->x - a->x) * (c->y - a->y) - (b->y - a->y) * (c->x - a->x);
 }
 
-// p inside or on the anticlockwise triangle (a, b, c).
+// p inside or on the anticlockwise triangle (a, b, c). The three sides are
+// all tested, without a branch between them: the answer is hard to guess.
 bool InTriangle(double ax, double ay, double bx, double by, double cx, double cy, double px, double py) {
-    return (bx - ax) * (py - ay) - (by - ay) * (px - ax) >= 0 && (cx - bx) * (py - by) - (cy - by) * (px - bx) >= 0 &&
-           (ax - cx) * (py - cy) - (ay - cy) * (px - cx) >= 0;
+    return ((bx - ax) * (py - ay) - (by - ay) * (px - ax) >= 0) & ((cx - bx) * (py - by) - (cy - by) * (px - bx) >= 0) &
+           ((ax - cx) * (py - cy) - (ay - cy) * (px - cx) >= 0);
 }
 
 double DistanceToSegment(double px, double py, const Node* a, const Node* b) {
@@ -58,51 +59,49 @@ double DistanceToSegment(double px, double py, const Node* a, const Node* b) {
     return std::sqrt(ex * ex + ey * ey);
 }
 
-// A uniform grid over a box, with about two things to a cell; each thing
-// is listed in every cell its own box overlaps.
-class Grid {
+// A uniform grid over a box of points, with about two points to a cell.
+// The points are counted into their cells in cell order, so the points of
+// one row of cells, from one column to another, lie in one run: a box is
+// searched with one run per row it overlaps.
+class PointGrid {
 public:
     struct Box {
         double minX, minY, maxX, maxY;
     };
 
-    void Frame(double minX, double minY, double maxX, double maxY, size_t things) {
+    void Frame(double minX, double minY, double maxX, double maxY, size_t points) {
         const double w = std::max(maxX - minX, 1e-30), h = std::max(maxY - minY, 1e-30);
-        const double cellSize = std::sqrt(w * h * 2 / static_cast<double>(std::max<size_t>(things, 1)));
+        const double cellSize = std::sqrt(w * h * 2 / static_cast<double>(std::max<size_t>(points, 1)));
         cols_ = std::clamp(static_cast<int>(w / cellSize), 1, 64);
         rows_ = std::clamp(static_cast<int>(h / cellSize), 1, 64);
         x0_ = minX, y0_ = minY;
         sx_ = cols_ / w, sy_ = rows_ / h;
     }
     int cells() const { return cols_ * rows_; }
-    // Where a cell's things lie in items(): [first, second).
-    std::pair<size_t, size_t> Range(int cell) const {
-        return {static_cast<size_t>(start_[static_cast<size_t>(cell)]), static_cast<size_t>(start_[static_cast<size_t>(cell) + 1])};
-    }
     const std::vector<int>& items() const { return items_; }
-    // The cells a box overlaps, as a column and a row range.
-    template <class Visit> void ForCells(const Box& b, Visit&& visit) const {
+    // The runs of items() [from, to) of the cells a box overlaps, a row at
+    // a time, until a visit returns true; true then.
+    template <class Visit> bool ForRunsUntil(const Box& b, Visit&& visit) const {
         const int c0 = Col(b.minX), c1 = Col(b.maxX), r1 = Row(b.maxY);
         for (int r = Row(b.minY); r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) visit(r * cols_ + c);
-    }
-    // The same until a visit returns true; true then.
-    template <class Visit> bool ForCellsUntil(const Box& b, Visit&& visit) const {
-        const int c0 = Col(b.minX), c1 = Col(b.maxX), r1 = Row(b.maxY);
-        for (int r = Row(b.minY); r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
-                if (visit(r * cols_ + c)) return true;
+            if (visit(static_cast<size_t>(start_[static_cast<size_t>(r * cols_ + c0)]),
+                      static_cast<size_t>(start_[static_cast<size_t>(r * cols_ + c1 + 1)])))
+                return true;
         return false;
     }
-    // Lists things 0 to count - 1 by their boxes: counted, then placed.
-    template <class BoxOf> void Fill(size_t count, BoxOf&& boxOf) {
+    // Lists points 0 to count - 1 by their cells: counted, then placed.
+    template <class PointOf> void Fill(size_t count, PointOf&& pointOf) {
         start_.assign(static_cast<size_t>(cells()) + 1, 0);
-        for (size_t i = 0; i < count; ++i) ForCells(boxOf(i), [&](int cell) { ++start_[static_cast<size_t>(cell) + 1]; });
+        cell_.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            const auto [x, y] = pointOf(i);
+            cell_[i] = Row(y) * cols_ + Col(x);
+            ++start_[static_cast<size_t>(cell_[i]) + 1];
+        }
         for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
-        items_.resize(static_cast<size_t>(start_.back()));
+        items_.resize(count);
         fill_.assign(start_.begin(), start_.end() - 1);
-        for (size_t i = 0; i < count; ++i)
-            ForCells(boxOf(i), [&](int cell) { items_[static_cast<size_t>(fill_[static_cast<size_t>(cell)]++)] = static_cast<int>(i); });
+        for (size_t i = 0; i < count; ++i) items_[static_cast<size_t>(fill_[static_cast<size_t>(cell_[i])]++)] = static_cast<int>(i);
     }
 
 private:
@@ -111,7 +110,7 @@ private:
 
     double x0_ = 0, y0_ = 0, sx_ = 1, sy_ = 1;
     int cols_ = 1, rows_ = 1;
-    std::vector<int> start_, fill_, items_;
+    std::vector<int> start_, fill_, items_, cell_;
 };
 
 class FastTessellator {
@@ -346,9 +345,11 @@ private:
             for (size_t l = k + 1; l < edges_.size(); ++l) {
                 const Edge& f = edges_[l];
                 if (f.minX > e.maxX + eps_) break;
-                if (f.minY > e.maxY + eps_ || f.maxY < e.minY - eps_) continue;
-                if (e.from->next == f.from || f.from->next == e.from) continue;
-                if (Near(e.from, e.from->next, f.from, f.from->next)) return false;
+                // Few candidates pass: the tests are combined without a
+                // branch for each, and the one branch is easy to foresee.
+                const bool overlap = (f.minY <= e.maxY + eps_) & (f.maxY >= e.minY - eps_);
+                const bool neighbours = (e.from->next == f.from) | (f.from->next == e.from);
+                if (overlap & !neighbours && Near(e.from, e.from->next, f.from, f.from->next)) return false;
             }
         }
         size_t outer = 0;
@@ -517,10 +518,7 @@ private:
             p = p->next;
         } while (p != ring);
         reflexGrid_.Frame(minX, minY, maxX, maxY, reflex_.size());
-        reflexGrid_.Fill(reflex_.size(), [&](size_t i) {
-            const Node* q = reflex_[i];
-            return Grid::Box{q->x, q->y, q->x, q->y};
-        });
+        reflexGrid_.Fill(reflex_.size(), [&](size_t i) { return std::pair{reflex_[i]->x, reflex_[i]->y}; });
         // The points themselves in the grid's order, so that the search
         // reads them in a row instead of through their nodes.
         const std::vector<int>& items = reflexGrid_.items();
@@ -538,29 +536,25 @@ private:
         const Node* a = b->prev;
         const Node* c = b->next;
         if (Cross(a, b, c) <= 0) return false;
-        const Grid::Box box{std::min({a->x, b->x, c->x}), std::min({a->y, b->y, c->y}), std::max({a->x, b->x, c->x}),
+        const PointGrid::Box box{std::min({a->x, b->x, c->x}), std::min({a->y, b->y, c->y}), std::max({a->x, b->x, c->x}),
                             std::max({a->y, b->y, c->y})};
         // Most candidates lie outside the box: one test of all four sides
         // without a branch for each, then the rest for the few inside.
-        auto inBox = [&](double x, double y) {
-            return (x >= box.minX) & (x <= box.maxX) & (y >= box.minY) & (y <= box.maxY);
+        // Whether a point blocks the ear is a coin toss to the branch
+        // predictor: every test is made, and the answers combined.
+        auto blocks = [&](double x, double y, const Node* p) {
+            const bool inBox = (x >= box.minX) & (x <= box.maxX) & (y >= box.minY) & (y <= box.maxY);
+            const bool counts = !p->removed & p->reflex & (p != a) & (p != c) & !((x == a->x) & (y == a->y));
+            return inBox & counts & InTriangle(a->x, a->y, b->x, b->y, c->x, c->y, x, y);
         };
-        auto blocks = [&](const Node* p) {
-            if (p->removed || !p->reflex || p == a || p == c) return false;
-            if (p->x == a->x && p->y == a->y) return false;
-            return InTriangle(a->x, a->y, b->x, b->y, c->x, c->y, p->x, p->y);
-        };
-        if (reflexGrid_.ForCellsUntil(box, [&](int cell) {
-                const auto [from, to] = reflexGrid_.Range(cell);
-                for (size_t k = from; k < to; ++k) {
-                    const ReflexPoint& r = reflexAt_[k];
-                    if (inBox(r.x, r.y) && blocks(r.node)) return true;
-                }
-                return false;
+        if (reflexGrid_.ForRunsUntil(box, [&](size_t from, size_t to) {
+                bool blocked = false;
+                for (size_t k = from; k < to; ++k) blocked |= blocks(reflexAt_[k].x, reflexAt_[k].y, reflexAt_[k].node);
+                return blocked;
             }))
             return false;
         for (const Node* p : lateReflex_)
-            if (inBox(p->x, p->y) && blocks(p)) return false;
+            if (blocks(p->x, p->y, p)) return false;
         return true;
     }
 
@@ -582,7 +576,7 @@ private:
     std::vector<Edge> edges_;
     std::vector<Node*> holes_;
     std::vector<Node*> reflex_, lateReflex_;
-    Grid reflexGrid_;
+    PointGrid reflexGrid_;
     struct ReflexPoint {
         double x, y;
         const Node* node;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <stdexcept>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "geometry/MathHelpers.h"
 #include "engine/Debug.h"
@@ -47,14 +50,39 @@ struct Blocks {
     Vec2 Texel(Vec2 p) const { return {crop.x + p.x * crop.width, crop.y + p.y * crop.height}; }
 
     // Records triangle (a, b, c), which owns its vertices: they all take its
-    // normal, as the general recalculation gives it to them.
+    // normal, as the general recalculation gives it to them. The triangle
+    // lies at one depth, so its normal runs along z, towards the side its
+    // turn says (none for a triangle with no area): the z of the cross
+    // product is all there is to work out.
     int* FlatTriangle(int* out, int a, int b, int c) const {
         out[0] = a, out[1] = b, out[2] = c;
-        const Vec3 pa = pos[a];
-        normal[a] = normal[b] = normal[c] = Vec3::Cross(pos[b] - pa, pos[c] - pa).Normalized();
+        const Vec3 pa = pos[a], ab = pos[b] - pa, ac = pos[c] - pa;
+        const float turn = ab.x * ac.y - ab.y * ac.x;
+        normal[a] = normal[b] = normal[c] = {0, 0, turn > 1e-12f ? 1.0f : turn < -1e-12f ? -1.0f : 0.0f};
         return out + 3;
     }
 };
+
+// Scales normals to unit length (zero stays zero), four at a time where
+// the processor has the instructions: square roots and divisions are most
+// of the cost of a normal, and four take the time of one.
+void Normalize(Vec3* n, size_t count) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 one = _mm_set1_ps(1.0f), tiny = _mm_set1_ps(1e-12f);
+    for (; i + 4 <= count; i += 4) {
+        alignas(16) float scale[4];
+        for (size_t k = 0; k < 4; ++k) scale[k] = n[i + k].SqrLength();
+        const __m128 length = _mm_sqrt_ps(_mm_load_ps(scale));
+        _mm_store_ps(scale, _mm_and_ps(_mm_div_ps(one, length), _mm_cmpgt_ps(length, tiny)));
+        for (size_t k = 0; k < 4; ++k) n[i + k] *= scale[k];
+    }
+#endif
+    for (; i < count; ++i) {
+        const float length = std::sqrt(n[i].SqrLength());
+        n[i] *= length > 1e-12f ? 1.0f / length : 0.0f;
+    }
+}
 
 // A strip of quads between two closed loops of equal length, lifted to
 // their depths, written at vertex `o` onwards. Pair i of the strip is
@@ -78,7 +106,8 @@ int* Bridge(const Boundary& a, const Boundary& b, float aDepth, float bDepth, in
     // vertex's normal sums the triangles that use it, in that order:
     // a_0 = T1 + U1, a_j = T_j + T_j+1 + U_j+1, a_n = T_n;
     // b_j = T_j+1 + U_j+1 + U_j+2, b_n-1 = U1 + T_n + U_n, b_n none.
-    // Each is written once, when its last triangle is known.
+    // Each sum is written once, when its last triangle is known, and scaled
+// to unit length later with the rest (Normalize).
     auto at = [&](int k) { return out.pos[o + k]; };
     Vec3 tBefore, uBefore, uFirst;
     for (int i = 1; i <= n; ++i) {
@@ -90,15 +119,15 @@ int* Bridge(const Boundary& a, const Boundary& b, float aDepth, float bDepth, in
         const Vec3 u = Vec3::Cross(at(2 * i - 2) - at(u0), at(2 * i - 1) - at(u0));
         if (i == 1) {
             uFirst = u;
-            out.normal[o] = (t + u).Normalized();
+            out.normal[o] = t + u;
         } else {
-            out.normal[o + 2 * i - 2] = ((tBefore + t) + u).Normalized();
-            out.normal[o + 2 * i - 3] = ((tBefore + uBefore) + u).Normalized();
+            out.normal[o + 2 * i - 2] = (tBefore + t) + u;
+            out.normal[o + 2 * i - 3] = (tBefore + uBefore) + u;
         }
         tBefore = t, uBefore = u;
     }
-    out.normal[o + 2 * n] = tBefore.Normalized();
-    out.normal[o + 2 * n - 1] = ((uFirst + tBefore) + uBefore).Normalized();
+    out.normal[o + 2 * n] = tBefore;
+    out.normal[o + 2 * n - 1] = (uFirst + tBefore) + uBefore;
     out.normal[o + 2 * n + 1] = Vec3{};
     return indices;
 }
@@ -199,8 +228,8 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2&
                 side += 6;
                 after = Vec3::Cross(out.pos[f + 1] - out.pos[f], out.pos[f + 2] - out.pos[f]);
             }
-            out.normal[f] = (l == 0 ? after : l == n ? before + before : (before + before) + after).Normalized();
-            out.normal[f + 1] = (l == 0 ? after + after : l == n ? before : (before + after) + after).Normalized();
+            out.normal[f] = l == 0 ? after : l == n ? before + before : (before + before) + after;
+            out.normal[f + 1] = l == 0 ? after + after : l == n ? before : (before + after) + after;
             before = after;
         }
     }
@@ -210,6 +239,9 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2&
         int* bevel = Bridge(boundary, inner, zf + bevelSize - half, front, o, true, out, bevels.data());
         Bridge(inner, boundary, back, zf + half - bevelSize, o + 2 * static_cast<int>(n + 1), false, out, bevel);
     }
+
+    // The wall's and the bevels' normals were left as sums.
+    Normalize(out.normal + wallAt, total - wallAt);
 
     mesh->SetSubMeshCount(includeBevel ? 3 : 2);
     mesh->SetTriangles(std::move(faces), 0);

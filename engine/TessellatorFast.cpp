@@ -36,6 +36,7 @@ struct Node {
     Node* next;
     bool reflex = false;   // a reflex or straight corner, while ears are cut
     bool removed = false;
+    int slot = -1;         // where the ear search lists it, while it is reflex
 };
 
 // Twice the signed area of (a, b, c): positive for an anticlockwise turn.
@@ -482,11 +483,13 @@ private:
                     prev->next = next;
                     next->prev = prev;
                     ear->removed = true;
+                    Unlist(ear);
                     // Cutting an ear narrows its neighbours' corners: a reflex
                     // one may turn convex (or, by rounding, a convex one straight).
                     for (Node* q : {prev, next}) {
                         const bool reflex = Cross(q->prev, q, q->next) <= 0;
                         if (reflex && !q->reflex) lateReflex_.push_back(q);
+                        if (!reflex) Unlist(q);
                         q->reflex = reflex;
                     }
                     // Going on past the next corner makes fewer slivers.
@@ -512,6 +515,7 @@ private:
         Node* p = ring;
         do {
             p->reflex = Cross(p->prev, p, p->next) <= 0;
+            p->slot = -1;
             if (p->reflex) reflex_.push_back(p);
             minX = std::min(minX, p->x), maxX = std::max(maxX, p->x);
             minY = std::min(minY, p->y), maxY = std::max(maxY, p->y);
@@ -524,9 +528,19 @@ private:
         const std::vector<int>& items = reflexGrid_.items();
         reflexAt_.resize(items.size());
         for (size_t k = 0; k < items.size(); ++k) {
-            const Node* q = reflex_[static_cast<size_t>(items[k])];
+            Node* q = reflex_[static_cast<size_t>(items[k])];
             reflexAt_[k] = {q->x, q->y, q};
+            q->slot = static_cast<int>(k);
         }
+    }
+
+    // A listed corner that is cut off or turns convex can no longer block an
+    // ear, for the rest of the pass: its point in the list becomes one that
+    // no box holds, and the search passes over it without a second look.
+    void Unlist(Node* q) {
+        if (q->slot < 0) return;
+        reflexAt_[static_cast<size_t>(q->slot)].x = NAN;
+        q->slot = -1;
     }
 
     // An anticlockwise corner with no reflex or straight corner of the ring
@@ -540,17 +554,21 @@ private:
                             std::max({a->y, b->y, c->y})};
         // Most candidates lie outside the box: one test of all four sides
         // without a branch for each, then the rest for the few inside.
-        // Whether a point blocks the ear is a coin toss to the branch
-        // predictor: every test is made, and the answers combined.
         auto blocks = [&](double x, double y, const Node* p) {
-            const bool inBox = (x >= box.minX) & (x <= box.maxX) & (y >= box.minY) & (y <= box.maxY);
-            const bool counts = !p->removed & p->reflex & (p != a) & (p != c) & !((x == a->x) & (y == a->y));
-            return inBox & counts & InTriangle(a->x, a->y, b->x, b->y, c->x, c->y, x, y);
+            if (p->removed || !p->reflex || p == a || p == c) return false;
+            if (x == a->x && y == a->y) return false;
+            return InTriangle(a->x, a->y, b->x, b->y, c->x, c->y, x, y);
         };
+        // Few listed points lie in the box once the ear's own corners and the
+        // unlisted ones are passed over: the first look is one test without a
+        // branch for each side, and its answer is easy to foresee.
         if (reflexGrid_.ForRunsUntil(box, [&](size_t from, size_t to) {
-                bool blocked = false;
-                for (size_t k = from; k < to; ++k) blocked |= blocks(reflexAt_[k].x, reflexAt_[k].y, reflexAt_[k].node);
-                return blocked;
+                for (size_t k = from; k < to; ++k) {
+                    const ReflexPoint& r = reflexAt_[k];
+                    const bool inBox = (r.x >= box.minX) & (r.x <= box.maxX) & (r.y >= box.minY) & (r.y <= box.maxY);
+                    if (inBox & (r.node != a) & (r.node != c) && blocks(r.x, r.y, r.node)) return true;
+                }
+                return false;
             }))
             return false;
         for (const Node* p : lateReflex_)

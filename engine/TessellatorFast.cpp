@@ -340,7 +340,7 @@ private:
         // an edge are the ones after it that start before it ends. A piece's
         // outline has few of them per edge; that sweep does less work than
         // listing edges in the cells of a grid.
-        std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.minX < b.minX; });
+        SortByLeftEnd();
         for (size_t k = 0; k < edges_.size(); ++k) {
             const Edge& e = edges_[k];
             for (size_t l = k + 1; l < edges_.size(); ++l) {
@@ -368,6 +368,32 @@ private:
             if ((rings_[i].twiceArea > 0) != (i == 0)) Reverse(rings_[i].first);
         outer_ = rings_[0].first;
         return true;
+    }
+
+    // Sorts edges_ by their left ends: counted into columns of about two
+    // edges each, in order along x, then put in order by insertion, which
+    // moves an edge only within its column. A piece's outline spreads its
+    // edges across the columns, so this moves less than a general sort.
+    void SortByLeftEnd() {
+        const size_t n = edges_.size();
+        double lo = INFINITY, hi = -INFINITY;
+        for (const Edge& e : edges_) lo = std::min(lo, e.minX), hi = std::max(hi, e.minX);
+        const size_t columns = std::max<size_t>(n / 2, 1);
+        const double scale = hi > lo ? static_cast<double>(columns) / (hi - lo) : 0;
+        // Never decreasing with x, so the columns keep the order.
+        auto column = [&](double x) { return std::min(columns - 1, static_cast<size_t>((x - lo) * scale)); };
+        columnStart_.assign(columns + 1, 0);
+        for (const Edge& e : edges_) ++columnStart_[column(e.minX) + 1];
+        for (size_t c = 1; c <= columns; ++c) columnStart_[c] += columnStart_[c - 1];
+        sorted_.resize(n);
+        for (const Edge& e : edges_) sorted_[columnStart_[column(e.minX)]++] = e;
+        for (size_t k = 1; k < n; ++k) {
+            const Edge e = sorted_[k];
+            size_t j = k;
+            for (; j > 0 && sorted_[j - 1].minX > e.minX; --j) sorted_[j] = sorted_[j - 1];
+            sorted_[j] = e;
+        }
+        std::swap(edges_, sorted_);
     }
 
     bool Near(const Node* a, const Node* b, const Node* c, const Node* d) const {
@@ -532,6 +558,7 @@ private:
             reflexAt_[k] = {q->x, q->y, q};
             q->slot = static_cast<int>(k);
         }
+        listed_ = items.size();
     }
 
     // A listed corner that is cut off or turns convex can no longer block an
@@ -541,6 +568,7 @@ private:
         if (q->slot < 0) return;
         reflexAt_[static_cast<size_t>(q->slot)].x = NAN;
         q->slot = -1;
+        --listed_;
     }
 
     // An anticlockwise corner with no reflex or straight corner of the ring
@@ -550,8 +578,9 @@ private:
         const Node* a = b->prev;
         const Node* c = b->next;
         if (Cross(a, b, c) <= 0) return false;
-        const PointGrid::Box box{std::min({a->x, b->x, c->x}), std::min({a->y, b->y, c->y}), std::max({a->x, b->x, c->x}),
-                            std::max({a->y, b->y, c->y})};
+        if (listed_ == 0 && lateReflex_.empty()) return true;  // what is left is convex
+        const PointGrid::Box box{std::min(a->x, std::min(b->x, c->x)), std::min(a->y, std::min(b->y, c->y)),
+                                 std::max(a->x, std::max(b->x, c->x)), std::max(a->y, std::max(b->y, c->y))};
         // Most candidates lie outside the box: one test of all four sides
         // without a branch for each, then the rest for the few inside.
         auto blocks = [&](double x, double y, const Node* p) {
@@ -591,7 +620,8 @@ private:
     // Kept from one contour to the next.
     std::vector<Node> nodes_;
     std::vector<Ring> rings_;
-    std::vector<Edge> edges_;
+    std::vector<Edge> edges_, sorted_;
+    std::vector<size_t> columnStart_;
     std::vector<Node*> holes_;
     std::vector<Node*> reflex_, lateReflex_;
     PointGrid reflexGrid_;
@@ -600,6 +630,7 @@ private:
         const Node* node;
     };
     std::vector<ReflexPoint> reflexAt_;  // reflex_ in reflexGrid_'s order
+    size_t listed_ = 0;                  // of them still listed
     std::vector<int> same_, order_, stack_, onStack_;
 };
 

@@ -60,10 +60,11 @@ double DistanceToSegment(double px, double py, const Node* a, const Node* b) {
     return std::sqrt(ex * ex + ey * ey);
 }
 
-// A uniform grid over a box of points, with about two points to a cell.
-// The points are counted into their cells in cell order, so the points of
-// one row of cells, from one column to another, lie in one run: a box is
-// searched with one run per row it overlaps.
+// A uniform grid over a box of points, with about two cells to a point
+// (an ear's box is small: the finer the cells, the fewer points a search
+// passes over). The points are counted into their cells in cell order, so
+// the points of one row of cells, from one column to another, lie in one
+// run: a box is searched with one run per row it overlaps.
 class PointGrid {
 public:
     struct Box {
@@ -72,7 +73,7 @@ public:
 
     void Frame(double minX, double minY, double maxX, double maxY, size_t points) {
         const double w = std::max(maxX - minX, 1e-30), h = std::max(maxY - minY, 1e-30);
-        const double cellSize = std::sqrt(w * h * 2 / static_cast<double>(std::max<size_t>(points, 1)));
+        const double cellSize = std::sqrt(w * h * 0.5 / static_cast<double>(std::max<size_t>(points, 1)));
         cols_ = std::clamp(static_cast<int>(w / cellSize), 1, 64);
         rows_ = std::clamp(static_cast<int>(h / cellSize), 1, 64);
         x0_ = minX, y0_ = minY;
@@ -370,15 +371,15 @@ private:
         return true;
     }
 
-    // Sorts edges_ by their left ends: counted into columns of about two
-    // edges each, in order along x, then put in order by insertion, which
-    // moves an edge only within its column. A piece's outline spreads its
-    // edges across the columns, so this moves less than a general sort.
+    // Sorts edges_ by their left ends: counted into columns along x, two
+    // for every edge, then put in order by insertion, which moves an edge
+    // only within its column. A piece's outline spreads its edges across
+    // the columns, so this moves less than a general sort.
     void SortByLeftEnd() {
         const size_t n = edges_.size();
         double lo = INFINITY, hi = -INFINITY;
         for (const Edge& e : edges_) lo = std::min(lo, e.minX), hi = std::max(hi, e.minX);
-        const size_t columns = std::max<size_t>(n / 2, 1);
+        const size_t columns = std::max<size_t>(2 * n, 1);
         const double scale = hi > lo ? static_cast<double>(columns) / (hi - lo) : 0;
         // Never decreasing with x, so the columns keep the order.
         auto column = [&](double x) { return std::min(columns - 1, static_cast<size_t>((x - lo) * scale)); };
@@ -577,7 +578,7 @@ private:
     bool IsEar(const Node* b) const {
         const Node* a = b->prev;
         const Node* c = b->next;
-        if (Cross(a, b, c) <= 0) return false;
+        if (b->reflex) return false;  // kept up to date as ears are cut
         if (listed_ == 0 && lateReflex_.empty()) return true;  // what is left is convex
         const PointGrid::Box box{std::min(a->x, std::min(b->x, c->x)), std::min(a->y, std::min(b->y, c->y)),
                                  std::max(a->x, std::max(b->x, c->x)), std::max(a->y, std::max(b->y, c->y))};

@@ -38,8 +38,9 @@ struct Blocks {
     // The mesh's extremes, grown by the vertices that carry them (see Grow).
     mutable Vec3 lo{3.4028235e38f, 3.4028235e38f, 3.4028235e38f}, hi{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f};
 
+    Vec2 Place(Vec2 p) const { return {(p.x - cx) * W, (p.y - cy) * H}; }
     void Put(size_t at, Vec2 p, float z, Vec2 texture) const {
-        pos[at] = {(p.x - cx) * W, (p.y - cy) * H, z};
+        pos[at] = {Place(p), z};
         uv[at] = texture;
     }
     void Grow(size_t at) const {
@@ -182,21 +183,31 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2&
                      pictureRect};
 
     // Faces: each triangle owns its vertices, so their normal is its own.
+    // A point is in several triangles: it is placed and textured once.
+    placed_.resize(tess.vertices.size());
+    texels_.resize(tess.vertices.size());
+    for (size_t i = 0; i < tess.vertices.size(); ++i) {
+        placed_[i] = out.Place(tess.vertices[i].xy());
+        texels_[i] = out.Texel(tess.vertices[i].xy());
+    }
     const float front = zf - half, back = zf + half;
     int m = 0;
     int* face = faces.data();
     for (int k = 0; k < tess.elementCount; ++k) {
         const int* e = element + 3 * k;
         if (e[0] == -1 || e[1] == -1 || e[2] == -1) continue;
-        const Vec2 p[3] = {tess.vertices[static_cast<size_t>(e[0])].xy(), tess.vertices[static_cast<size_t>(e[1])].xy(),
-                           tess.vertices[static_cast<size_t>(e[2])].xy()};
         for (int j = 0; j < 3; ++j) {
-            out.Put(static_cast<size_t>(m + j), p[j], front, out.Texel(p[j]));
-            out.Grow(static_cast<size_t>(m + j));
+            const size_t at = static_cast<size_t>(m + j), point = static_cast<size_t>(e[j]);
+            out.pos[at] = {placed_[point], front};
+            out.uv[at] = texels_[point];
+            out.Grow(at);
         }
         face = out.FlatTriangle(face, m, m + 1, m + 2);
         if (includeBackfaces) {
-            for (int j = 0; j < 3; ++j) out.Put(static_cast<size_t>(m + 3 + j), p[j], back, out.uv[m + j]);
+            for (int j = 0; j < 3; ++j) {
+                out.pos[m + 3 + j] = {out.pos[m + j].xy(), back};
+                out.uv[m + 3 + j] = out.uv[m + j];
+            }
             out.Grow(static_cast<size_t>(m + 3));
             face = out.FlatTriangle(face, m + 5, m + 4, m + 3);
         }

@@ -331,8 +331,8 @@ private:
             r.twiceArea = TwiceArea(r.first);
             const Node* p = r.first;
             do {
-                edges_.push_back({p, std::min(p->x, p->next->x), std::max(p->x, p->next->x), std::min(p->y, p->next->y),
-                                  std::max(p->y, p->next->y)});
+                edges_.push_back({p, p->next, std::min(p->x, p->next->x), std::max(p->x, p->next->x),
+                                  std::min(p->y, p->next->y), std::max(p->y, p->next->y)});
                 p = p->next;
             } while (p != r.first);
         }
@@ -350,8 +350,8 @@ private:
                 // Few candidates pass: the tests are combined without a
                 // branch for each, and the one branch is easy to foresee.
                 const bool overlap = (f.minY <= e.maxY + eps_) & (f.maxY >= e.minY - eps_);
-                const bool neighbours = (e.from->next == f.from) | (f.from->next == e.from);
-                if (overlap & !neighbours && Near(e.from, e.from->next, f.from, f.from->next)) return false;
+                const bool neighbours = (e.to == f.from) | (f.to == e.from);
+                if (overlap & !neighbours && Near(e.from, e.to, f.from, f.to)) return false;
             }
         }
         size_t outer = 0;
@@ -612,6 +612,7 @@ private:
     };
     struct Edge {
         const Node* from;
+        const Node* to;  // from->next, kept here so that the sweep reads no nodes
         double minX, maxX, minY, maxY;
     };
 

@@ -44,11 +44,10 @@ double Cross(const Node* a, const Node* b, const Node* c) {
     return (b->x - a->x) * (c->y - a->y) - (b->y - a->y) * (c->x - a->x);
 }
 
-// p inside or on the anticlockwise triangle (a, b, c). The three sides are
-// all tested, without a branch between them: the answer is hard to guess.
+// p inside or on the anticlockwise triangle (a, b, c).
 bool InTriangle(double ax, double ay, double bx, double by, double cx, double cy, double px, double py) {
-    return ((bx - ax) * (py - ay) - (by - ay) * (px - ax) >= 0) & ((cx - bx) * (py - by) - (cy - by) * (px - bx) >= 0) &
-           ((ax - cx) * (py - cy) - (ay - cy) * (px - cx) >= 0);
+    return (bx - ax) * (py - ay) - (by - ay) * (px - ax) >= 0 && (cx - bx) * (py - by) - (cy - by) * (px - bx) >= 0 &&
+           (ax - cx) * (py - cy) - (ay - cy) * (px - cx) >= 0;
 }
 
 double DistanceToSegment(double px, double py, const Node* a, const Node* b) {
@@ -533,8 +532,9 @@ private:
     }
 
     // Only a reflex or straight corner can lie in an ear: they are listed
-    // once, in a grid, and skipped once they stop being one. A corner that
-    // turns reflex later (by rounding) goes on a short list of its own.
+    // once, in a grid, and unlisted once they stop being one (Unlist). A
+    // corner that turns reflex later (by rounding) goes on a short list of
+    // its own.
     void FindReflex(Node* ring) {
         reflex_.clear();
         lateReflex_.clear();
@@ -582,8 +582,6 @@ private:
         if (listed_ == 0 && lateReflex_.empty()) return true;  // what is left is convex
         const PointGrid::Box box{std::min(a->x, std::min(b->x, c->x)), std::min(a->y, std::min(b->y, c->y)),
                                  std::max(a->x, std::max(b->x, c->x)), std::max(a->y, std::max(b->y, c->y))};
-        // Most candidates lie outside the box: one test of all four sides
-        // without a branch for each, then the rest for the few inside.
         auto blocks = [&](double x, double y, const Node* p) {
             if (p->removed || !p->reflex || p == a || p == c) return false;
             if (x == a->x && y == a->y) return false;

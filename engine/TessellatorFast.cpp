@@ -291,16 +291,6 @@ private:
         return end;
     }
 
-    static double TwiceArea(const Node* ring) {
-        double s = 0;
-        const Node* p = ring;
-        do {
-            s += (p->x - p->next->x) * (p->y + p->next->y);
-            p = p->next;
-        } while (p != ring);
-        return s;  // anticlockwise positive
-    }
-
     static void Reverse(Node* ring) {
         Node* p = ring;
         do {
@@ -327,13 +317,16 @@ private:
     bool CheckRings() {
         edges_.clear();
         for (Ring& r : rings_) {
-            r.twiceArea = TwiceArea(r.first);
+            // Its edges, and twice its area on the way (anticlockwise positive).
+            double twiceArea = 0;
             const Node* p = r.first;
             do {
-                edges_.push_back({p, p->next, std::min(p->x, p->next->x), std::max(p->x, p->next->x),
-                                  std::min(p->y, p->next->y), std::max(p->y, p->next->y)});
-                p = p->next;
+                const Node* q = p->next;
+                twiceArea += (p->x - q->x) * (p->y + q->y);
+                edges_.push_back({p, q, std::min(p->x, q->x), std::max(p->x, q->x), std::min(p->y, q->y), std::max(p->y, q->y)});
+                p = q;
             } while (p != r.first);
+            r.twiceArea = twiceArea;
         }
         // A pair is tested when the edges' boxes come within eps_ of each
         // other: with the edges sorted by their left ends, the candidates of

@@ -59,59 +59,44 @@ double DistanceToSegment(double px, double py, const Node* a, const Node* b) {
     return std::sqrt(ex * ex + ey * ey);
 }
 
-// A uniform grid over a box of points, with about two cells to a point
-// (an ear's box is small: the finer the cells, the fewer points a search
-// passes over). The points are counted into their cells in cell order, so
-// the points of one row of cells, from one column to another, lie in one
-// run: a box is searched with one run per row it overlaps.
-class PointGrid {
+// Points counted into narrow strips across x, four strips to a point, in
+// strip order: the points of the strips a box spans lie in one run, so a
+// search reads one run and tests y with the rest of the box. (A grid of
+// cells reads a run per row, and its loops' ends cost more in mispredicted
+// branches than the extra points a strip holds cost in tests.)
+class PointStrips {
 public:
-    struct Box {
-        double minX, minY, maxX, maxY;
-    };
-
-    void Frame(double minX, double minY, double maxX, double maxY, size_t points) {
-        const double w = std::max(maxX - minX, 1e-30), h = std::max(maxY - minY, 1e-30);
-        const double cellSize = std::sqrt(w * h * 0.5 / static_cast<double>(std::max<size_t>(points, 1)));
-        cols_ = std::clamp(static_cast<int>(w / cellSize), 1, 64);
-        rows_ = std::clamp(static_cast<int>(h / cellSize), 1, 64);
-        x0_ = minX, y0_ = minY;
-        sx_ = cols_ / w, sy_ = rows_ / h;
+    void Frame(double minX, double maxX, size_t points) {
+        strips_ = static_cast<int>(std::clamp<size_t>(4 * points, 1, 256));
+        x0_ = minX;
+        sx_ = strips_ / std::max(maxX - minX, 1e-30);
     }
-    int cells() const { return cols_ * rows_; }
     const std::vector<int>& items() const { return items_; }
-    // The runs of items() [from, to) of the cells a box overlaps, a row at
-    // a time, until a visit returns true; true then.
-    template <class Visit> bool ForRunsUntil(const Box& b, Visit&& visit) const {
-        const int c0 = Col(b.minX), c1 = Col(b.maxX), r1 = Row(b.maxY);
-        for (int r = Row(b.minY); r <= r1; ++r)
-            if (visit(static_cast<size_t>(start_[static_cast<size_t>(r * cols_ + c0)]),
-                      static_cast<size_t>(start_[static_cast<size_t>(r * cols_ + c1 + 1)])))
-                return true;
-        return false;
+    // The run of items() [first, second) in the strips from x0 to x1.
+    std::pair<size_t, size_t> Run(double x0, double x1) const {
+        return {static_cast<size_t>(start_[static_cast<size_t>(Strip(x0))]),
+                static_cast<size_t>(start_[static_cast<size_t>(Strip(x1)) + 1])};
     }
-    // Lists points 0 to count - 1 by their cells: counted, then placed.
-    template <class PointOf> void Fill(size_t count, PointOf&& pointOf) {
-        start_.assign(static_cast<size_t>(cells()) + 1, 0);
-        cell_.resize(count);
+    // Lists points 0 to count - 1 by their strips: counted, then placed.
+    template <class XOf> void Fill(size_t count, XOf&& xOf) {
+        start_.assign(static_cast<size_t>(strips_) + 1, 0);
+        strip_.resize(count);
         for (size_t i = 0; i < count; ++i) {
-            const auto [x, y] = pointOf(i);
-            cell_[i] = Row(y) * cols_ + Col(x);
-            ++start_[static_cast<size_t>(cell_[i]) + 1];
+            strip_[i] = Strip(xOf(i));
+            ++start_[static_cast<size_t>(strip_[i]) + 1];
         }
         for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
         items_.resize(count);
         fill_.assign(start_.begin(), start_.end() - 1);
-        for (size_t i = 0; i < count; ++i) items_[static_cast<size_t>(fill_[static_cast<size_t>(cell_[i])]++)] = static_cast<int>(i);
+        for (size_t i = 0; i < count; ++i) items_[static_cast<size_t>(fill_[static_cast<size_t>(strip_[i])]++)] = static_cast<int>(i);
     }
 
 private:
-    int Col(double x) const { return std::clamp(static_cast<int>((x - x0_) * sx_), 0, cols_ - 1); }
-    int Row(double y) const { return std::clamp(static_cast<int>((y - y0_) * sy_), 0, rows_ - 1); }
+    int Strip(double x) const { return std::clamp(static_cast<int>((x - x0_) * sx_), 0, strips_ - 1); }
 
-    double x0_ = 0, y0_ = 0, sx_ = 1, sy_ = 1;
-    int cols_ = 1, rows_ = 1;
-    std::vector<int> start_, fill_, items_, cell_;
+    double x0_ = 0, sx_ = 1;
+    int strips_ = 1;
+    std::vector<int> start_, fill_, items_, strip_;
 };
 
 class FastTessellator {
@@ -531,21 +516,20 @@ private:
     void FindReflex(Node* ring) {
         reflex_.clear();
         lateReflex_.clear();
-        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        double minX = INFINITY, maxX = -INFINITY;
         Node* p = ring;
         do {
             p->reflex = Cross(p->prev, p, p->next) <= 0;
             p->slot = -1;
             if (p->reflex) reflex_.push_back(p);
             minX = std::min(minX, p->x), maxX = std::max(maxX, p->x);
-            minY = std::min(minY, p->y), maxY = std::max(maxY, p->y);
             p = p->next;
         } while (p != ring);
-        reflexGrid_.Frame(minX, minY, maxX, maxY, reflex_.size());
-        reflexGrid_.Fill(reflex_.size(), [&](size_t i) { return std::pair{reflex_[i]->x, reflex_[i]->y}; });
+        reflexStrips_.Frame(minX, maxX, reflex_.size());
+        reflexStrips_.Fill(reflex_.size(), [&](size_t i) { return reflex_[i]->x; });
         // The points themselves in the grid's order, so that the search
         // reads them in a row instead of through their nodes.
-        const std::vector<int>& items = reflexGrid_.items();
+        const std::vector<int>& items = reflexStrips_.items();
         reflexAt_.resize(items.size());
         for (size_t k = 0; k < items.size(); ++k) {
             Node* q = reflex_[static_cast<size_t>(items[k])];
@@ -573,8 +557,8 @@ private:
         const Node* c = b->next;
         if (b->reflex) return false;  // kept up to date as ears are cut
         if (listed_ == 0 && lateReflex_.empty()) return true;  // what is left is convex
-        const PointGrid::Box box{std::min(a->x, std::min(b->x, c->x)), std::min(a->y, std::min(b->y, c->y)),
-                                 std::max(a->x, std::max(b->x, c->x)), std::max(a->y, std::max(b->y, c->y))};
+        const double minX = std::min(a->x, std::min(b->x, c->x)), minY = std::min(a->y, std::min(b->y, c->y));
+        const double maxX = std::max(a->x, std::max(b->x, c->x)), maxY = std::max(a->y, std::max(b->y, c->y));
         auto blocks = [&](double x, double y, const Node* p) {
             if (p->removed || !p->reflex || p == a || p == c) return false;
             if (x == a->x && y == a->y) return false;
@@ -583,15 +567,12 @@ private:
         // Few listed points lie in the box once the ear's own corners and the
         // unlisted ones are passed over: the first look is one test without a
         // branch for each side, and its answer is easy to foresee.
-        if (reflexGrid_.ForRunsUntil(box, [&](size_t from, size_t to) {
-                for (size_t k = from; k < to; ++k) {
-                    const ReflexPoint& r = reflexAt_[k];
-                    const bool inBox = (r.x >= box.minX) & (r.x <= box.maxX) & (r.y >= box.minY) & (r.y <= box.maxY);
-                    if (inBox & (r.node != a) & (r.node != c) && blocks(r.x, r.y, r.node)) return true;
-                }
-                return false;
-            }))
-            return false;
+        const auto [from, to] = reflexStrips_.Run(minX, maxX);
+        for (size_t k = from; k < to; ++k) {
+            const ReflexPoint& r = reflexAt_[k];
+            const bool inBox = (r.x >= minX) & (r.x <= maxX) & (r.y >= minY) & (r.y <= maxY);
+            if (inBox & (r.node != a) & (r.node != c) && blocks(r.x, r.y, r.node)) return false;
+        }
         for (const Node* p : lateReflex_)
             if (blocks(p->x, p->y, p)) return false;
         return true;
@@ -617,12 +598,12 @@ private:
     std::vector<size_t> columnStart_;
     std::vector<Node*> holes_;
     std::vector<Node*> reflex_, lateReflex_;
-    PointGrid reflexGrid_;
+    PointStrips reflexStrips_;
     struct ReflexPoint {
         double x, y;
         const Node* node;
     };
-    std::vector<ReflexPoint> reflexAt_;  // reflex_ in reflexGrid_'s order
+    std::vector<ReflexPoint> reflexAt_;  // reflex_ in reflexStrips_'s order
     size_t listed_ = 0;                  // of them still listed
     std::vector<int> same_, order_, stack_, onStack_;
 };

@@ -36,6 +36,7 @@ struct Node {
     Node* next;
     bool reflex = false;   // a reflex or straight corner, while ears are cut
     bool removed = false;
+    int slot = -1;         // where the ear search lists it, while it is reflex
 };
 
 // Twice the signed area of (a, b, c): positive for an anticlockwise turn.
@@ -58,60 +59,44 @@ double DistanceToSegment(double px, double py, const Node* a, const Node* b) {
     return std::sqrt(ex * ex + ey * ey);
 }
 
-// A uniform grid over a box, with about two things to a cell; each thing
-// is listed in every cell its own box overlaps.
-class Grid {
+// Points counted into narrow strips across x, four strips to a point, in
+// strip order: the points of the strips a box spans lie in one run, so a
+// search reads one run and tests y with the rest of the box. (A grid of
+// cells reads a run per row, and its loops' ends cost more in mispredicted
+// branches than the extra points a strip holds cost in tests.)
+class PointStrips {
 public:
-    struct Box {
-        double minX, minY, maxX, maxY;
-    };
-
-    void Frame(double minX, double minY, double maxX, double maxY, size_t things) {
-        const double w = std::max(maxX - minX, 1e-30), h = std::max(maxY - minY, 1e-30);
-        const double cellSize = std::sqrt(w * h * 2 / static_cast<double>(std::max<size_t>(things, 1)));
-        cols_ = std::clamp(static_cast<int>(w / cellSize), 1, 64);
-        rows_ = std::clamp(static_cast<int>(h / cellSize), 1, 64);
-        x0_ = minX, y0_ = minY;
-        sx_ = cols_ / w, sy_ = rows_ / h;
-    }
-    int cells() const { return cols_ * rows_; }
-    // Where a cell's things lie in items(): [first, second).
-    std::pair<size_t, size_t> Range(int cell) const {
-        return {static_cast<size_t>(start_[static_cast<size_t>(cell)]), static_cast<size_t>(start_[static_cast<size_t>(cell) + 1])};
+    void Frame(double minX, double maxX, size_t points) {
+        strips_ = static_cast<int>(std::clamp<size_t>(4 * points, 1, 256));
+        x0_ = minX;
+        sx_ = strips_ / std::max(maxX - minX, 1e-30);
     }
     const std::vector<int>& items() const { return items_; }
-    // The cells a box overlaps, as a column and a row range.
-    template <class Visit> void ForCells(const Box& b, Visit&& visit) const {
-        const int c0 = Col(b.minX), c1 = Col(b.maxX), r1 = Row(b.maxY);
-        for (int r = Row(b.minY); r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) visit(r * cols_ + c);
+    // The run of items() [first, second) in the strips from x0 to x1.
+    std::pair<size_t, size_t> Run(double x0, double x1) const {
+        return {static_cast<size_t>(start_[static_cast<size_t>(Strip(x0))]),
+                static_cast<size_t>(start_[static_cast<size_t>(Strip(x1)) + 1])};
     }
-    // The same until a visit returns true; true then.
-    template <class Visit> bool ForCellsUntil(const Box& b, Visit&& visit) const {
-        const int c0 = Col(b.minX), c1 = Col(b.maxX), r1 = Row(b.maxY);
-        for (int r = Row(b.minY); r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
-                if (visit(r * cols_ + c)) return true;
-        return false;
-    }
-    // Lists things 0 to count - 1 by their boxes: counted, then placed.
-    template <class BoxOf> void Fill(size_t count, BoxOf&& boxOf) {
-        start_.assign(static_cast<size_t>(cells()) + 1, 0);
-        for (size_t i = 0; i < count; ++i) ForCells(boxOf(i), [&](int cell) { ++start_[static_cast<size_t>(cell) + 1]; });
+    // Lists points 0 to count - 1 by their strips: counted, then placed.
+    template <class XOf> void Fill(size_t count, XOf&& xOf) {
+        start_.assign(static_cast<size_t>(strips_) + 1, 0);
+        strip_.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            strip_[i] = Strip(xOf(i));
+            ++start_[static_cast<size_t>(strip_[i]) + 1];
+        }
         for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
-        items_.resize(static_cast<size_t>(start_.back()));
+        items_.resize(count);
         fill_.assign(start_.begin(), start_.end() - 1);
-        for (size_t i = 0; i < count; ++i)
-            ForCells(boxOf(i), [&](int cell) { items_[static_cast<size_t>(fill_[static_cast<size_t>(cell)]++)] = static_cast<int>(i); });
+        for (size_t i = 0; i < count; ++i) items_[static_cast<size_t>(fill_[static_cast<size_t>(strip_[i])]++)] = static_cast<int>(i);
     }
 
 private:
-    int Col(double x) const { return std::clamp(static_cast<int>((x - x0_) * sx_), 0, cols_ - 1); }
-    int Row(double y) const { return std::clamp(static_cast<int>((y - y0_) * sy_), 0, rows_ - 1); }
+    int Strip(double x) const { return std::clamp(static_cast<int>((x - x0_) * sx_), 0, strips_ - 1); }
 
-    double x0_ = 0, y0_ = 0, sx_ = 1, sy_ = 1;
-    int cols_ = 1, rows_ = 1;
-    std::vector<int> start_, fill_, items_;
+    double x0_ = 0, sx_ = 1;
+    int strips_ = 1;
+    std::vector<int> start_, fill_, items_, strip_;
 };
 
 class FastTessellator {
@@ -291,16 +276,6 @@ private:
         return end;
     }
 
-    static double TwiceArea(const Node* ring) {
-        double s = 0;
-        const Node* p = ring;
-        do {
-            s += (p->x - p->next->x) * (p->y + p->next->y);
-            p = p->next;
-        } while (p != ring);
-        return s;  // anticlockwise positive
-    }
-
     static void Reverse(Node* ring) {
         Node* p = ring;
         do {
@@ -327,28 +302,33 @@ private:
     bool CheckRings() {
         edges_.clear();
         for (Ring& r : rings_) {
-            r.twiceArea = TwiceArea(r.first);
+            // Its edges, and twice its area on the way (anticlockwise positive).
+            double twiceArea = 0;
             const Node* p = r.first;
             do {
-                edges_.push_back({p, std::min(p->x, p->next->x), std::max(p->x, p->next->x), std::min(p->y, p->next->y),
-                                  std::max(p->y, p->next->y)});
-                p = p->next;
+                const Node* q = p->next;
+                twiceArea += (p->x - q->x) * (p->y + q->y);
+                edges_.push_back({p, q, std::min(p->x, q->x), std::max(p->x, q->x), std::min(p->y, q->y), std::max(p->y, q->y)});
+                p = q;
             } while (p != r.first);
+            r.twiceArea = twiceArea;
         }
         // A pair is tested when the edges' boxes come within eps_ of each
         // other: with the edges sorted by their left ends, the candidates of
         // an edge are the ones after it that start before it ends. A piece's
         // outline has few of them per edge; that sweep does less work than
         // listing edges in the cells of a grid.
-        std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.minX < b.minX; });
+        SortByLeftEnd();
         for (size_t k = 0; k < edges_.size(); ++k) {
             const Edge& e = edges_[k];
             for (size_t l = k + 1; l < edges_.size(); ++l) {
                 const Edge& f = edges_[l];
                 if (f.minX > e.maxX + eps_) break;
-                if (f.minY > e.maxY + eps_ || f.maxY < e.minY - eps_) continue;
-                if (e.from->next == f.from || f.from->next == e.from) continue;
-                if (Near(e.from, e.from->next, f.from, f.from->next)) return false;
+                // Few candidates pass: the tests are combined without a
+                // branch for each, and the one branch is easy to foresee.
+                const bool overlap = (f.minY <= e.maxY + eps_) & (f.maxY >= e.minY - eps_);
+                const bool neighbours = (e.to == f.from) | (f.to == e.from);
+                if (overlap & !neighbours && Near(e.from, e.to, f.from, f.to)) return false;
             }
         }
         size_t outer = 0;
@@ -366,6 +346,32 @@ private:
             if ((rings_[i].twiceArea > 0) != (i == 0)) Reverse(rings_[i].first);
         outer_ = rings_[0].first;
         return true;
+    }
+
+    // Sorts edges_ by their left ends: counted into columns along x, two
+    // for every edge, then put in order by insertion, which moves an edge
+    // only within its column. A piece's outline spreads its edges across
+    // the columns, so this moves less than a general sort.
+    void SortByLeftEnd() {
+        const size_t n = edges_.size();
+        double lo = INFINITY, hi = -INFINITY;
+        for (const Edge& e : edges_) lo = std::min(lo, e.minX), hi = std::max(hi, e.minX);
+        const size_t columns = std::max<size_t>(2 * n, 1);
+        const double scale = hi > lo ? static_cast<double>(columns) / (hi - lo) : 0;
+        // Never decreasing with x, so the columns keep the order.
+        auto column = [&](double x) { return std::min(columns - 1, static_cast<size_t>((x - lo) * scale)); };
+        columnStart_.assign(columns + 1, 0);
+        for (const Edge& e : edges_) ++columnStart_[column(e.minX) + 1];
+        for (size_t c = 1; c <= columns; ++c) columnStart_[c] += columnStart_[c - 1];
+        sorted_.resize(n);
+        for (const Edge& e : edges_) sorted_[columnStart_[column(e.minX)]++] = e;
+        for (size_t k = 1; k < n; ++k) {
+            const Edge e = sorted_[k];
+            size_t j = k;
+            for (; j > 0 && sorted_[j - 1].minX > e.minX; --j) sorted_[j] = sorted_[j - 1];
+            sorted_[j] = e;
+        }
+        std::swap(edges_, sorted_);
     }
 
     bool Near(const Node* a, const Node* b, const Node* c, const Node* d) const {
@@ -481,11 +487,13 @@ private:
                     prev->next = next;
                     next->prev = prev;
                     ear->removed = true;
+                    Unlist(ear);
                     // Cutting an ear narrows its neighbours' corners: a reflex
                     // one may turn convex (or, by rounding, a convex one straight).
                     for (Node* q : {prev, next}) {
                         const bool reflex = Cross(q->prev, q, q->next) <= 0;
                         if (reflex && !q->reflex) lateReflex_.push_back(q);
+                        if (!reflex) Unlist(q);
                         q->reflex = reflex;
                     }
                     // Going on past the next corner makes fewer slivers.
@@ -502,33 +510,43 @@ private:
     }
 
     // Only a reflex or straight corner can lie in an ear: they are listed
-    // once, in a grid, and skipped once they stop being one. A corner that
-    // turns reflex later (by rounding) goes on a short list of its own.
+    // once, in a grid, and unlisted once they stop being one (Unlist). A
+    // corner that turns reflex later (by rounding) goes on a short list of
+    // its own.
     void FindReflex(Node* ring) {
         reflex_.clear();
         lateReflex_.clear();
-        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        double minX = INFINITY, maxX = -INFINITY;
         Node* p = ring;
         do {
             p->reflex = Cross(p->prev, p, p->next) <= 0;
+            p->slot = -1;
             if (p->reflex) reflex_.push_back(p);
             minX = std::min(minX, p->x), maxX = std::max(maxX, p->x);
-            minY = std::min(minY, p->y), maxY = std::max(maxY, p->y);
             p = p->next;
         } while (p != ring);
-        reflexGrid_.Frame(minX, minY, maxX, maxY, reflex_.size());
-        reflexGrid_.Fill(reflex_.size(), [&](size_t i) {
-            const Node* q = reflex_[i];
-            return Grid::Box{q->x, q->y, q->x, q->y};
-        });
+        reflexStrips_.Frame(minX, maxX, reflex_.size());
+        reflexStrips_.Fill(reflex_.size(), [&](size_t i) { return reflex_[i]->x; });
         // The points themselves in the grid's order, so that the search
         // reads them in a row instead of through their nodes.
-        const std::vector<int>& items = reflexGrid_.items();
+        const std::vector<int>& items = reflexStrips_.items();
         reflexAt_.resize(items.size());
         for (size_t k = 0; k < items.size(); ++k) {
-            const Node* q = reflex_[static_cast<size_t>(items[k])];
+            Node* q = reflex_[static_cast<size_t>(items[k])];
             reflexAt_[k] = {q->x, q->y, q};
+            q->slot = static_cast<int>(k);
         }
+        listed_ = items.size();
+    }
+
+    // A listed corner that is cut off or turns convex can no longer block an
+    // ear, for the rest of the pass: its point in the list becomes one that
+    // no box holds, and the search passes over it without a second look.
+    void Unlist(Node* q) {
+        if (q->slot < 0) return;
+        reflexAt_[static_cast<size_t>(q->slot)].x = NAN;
+        q->slot = -1;
+        --listed_;
     }
 
     // An anticlockwise corner with no reflex or straight corner of the ring
@@ -537,30 +555,26 @@ private:
     bool IsEar(const Node* b) const {
         const Node* a = b->prev;
         const Node* c = b->next;
-        if (Cross(a, b, c) <= 0) return false;
-        const Grid::Box box{std::min({a->x, b->x, c->x}), std::min({a->y, b->y, c->y}), std::max({a->x, b->x, c->x}),
-                            std::max({a->y, b->y, c->y})};
-        // Most candidates lie outside the box: one test of all four sides
-        // without a branch for each, then the rest for the few inside.
-        auto inBox = [&](double x, double y) {
-            return (x >= box.minX) & (x <= box.maxX) & (y >= box.minY) & (y <= box.maxY);
-        };
-        auto blocks = [&](const Node* p) {
+        if (b->reflex) return false;  // kept up to date as ears are cut
+        if (listed_ == 0 && lateReflex_.empty()) return true;  // what is left is convex
+        const double minX = std::min(a->x, std::min(b->x, c->x)), minY = std::min(a->y, std::min(b->y, c->y));
+        const double maxX = std::max(a->x, std::max(b->x, c->x)), maxY = std::max(a->y, std::max(b->y, c->y));
+        auto blocks = [&](double x, double y, const Node* p) {
             if (p->removed || !p->reflex || p == a || p == c) return false;
-            if (p->x == a->x && p->y == a->y) return false;
-            return InTriangle(a->x, a->y, b->x, b->y, c->x, c->y, p->x, p->y);
+            if (x == a->x && y == a->y) return false;
+            return InTriangle(a->x, a->y, b->x, b->y, c->x, c->y, x, y);
         };
-        if (reflexGrid_.ForCellsUntil(box, [&](int cell) {
-                const auto [from, to] = reflexGrid_.Range(cell);
-                for (size_t k = from; k < to; ++k) {
-                    const ReflexPoint& r = reflexAt_[k];
-                    if (inBox(r.x, r.y) && blocks(r.node)) return true;
-                }
-                return false;
-            }))
-            return false;
+        // Few listed points lie in the box once the ear's own corners and the
+        // unlisted ones are passed over: the first look is one test without a
+        // branch for each side, and its answer is easy to foresee.
+        const auto [from, to] = reflexStrips_.Run(minX, maxX);
+        for (size_t k = from; k < to; ++k) {
+            const ReflexPoint& r = reflexAt_[k];
+            const bool inBox = (r.x >= minX) & (r.x <= maxX) & (r.y >= minY) & (r.y <= maxY);
+            if (inBox & (r.node != a) & (r.node != c) && blocks(r.x, r.y, r.node)) return false;
+        }
         for (const Node* p : lateReflex_)
-            if (inBox(p->x, p->y) && blocks(p)) return false;
+            if (blocks(p->x, p->y, p)) return false;
         return true;
     }
 
@@ -570,6 +584,7 @@ private:
     };
     struct Edge {
         const Node* from;
+        const Node* to;  // from->next, kept here so that the sweep reads no nodes
         double minX, maxX, minY, maxY;
     };
 
@@ -579,15 +594,17 @@ private:
     // Kept from one contour to the next.
     std::vector<Node> nodes_;
     std::vector<Ring> rings_;
-    std::vector<Edge> edges_;
+    std::vector<Edge> edges_, sorted_;
+    std::vector<size_t> columnStart_;
     std::vector<Node*> holes_;
     std::vector<Node*> reflex_, lateReflex_;
-    Grid reflexGrid_;
+    PointStrips reflexStrips_;
     struct ReflexPoint {
         double x, y;
         const Node* node;
     };
-    std::vector<ReflexPoint> reflexAt_;  // reflex_ in reflexGrid_'s order
+    std::vector<ReflexPoint> reflexAt_;  // reflex_ in reflexStrips_'s order
+    size_t listed_ = 0;                  // of them still listed
     std::vector<int> same_, order_, stack_, onStack_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <stdexcept>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "geometry/MathHelpers.h"
 #include "engine/Debug.h"
@@ -23,6 +26,17 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, float
 
 namespace {
 
+// The mesh's extremes, grown by the vertices that carry them. A loop
+// works on its own copy, which stays in registers: the vertex stores
+// could otherwise be writing to it, as far as the compiler knows.
+struct Extremes {
+    Vec3 lo{3.4028235e38f, 3.4028235e38f, 3.4028235e38f}, hi{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f};
+    void Grow(Vec3 p) {
+        lo = {p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y, p.z < lo.z ? p.z : lo.z};
+        hi = {hi.x < p.x ? p.x : hi.x, hi.y < p.y ? p.y : hi.y, hi.z < p.z ? p.z : hi.z};
+    }
+};
+
 // Where one mesh's vertices go and how picture-space points land there:
 // positions centred on the inset's box in world units, UVs in the picture's
 // crop, normals written once per vertex.
@@ -32,29 +46,44 @@ struct Blocks {
     Vec3* normal;
     float W, H, cx, cy;
     eng::Rect crop;
-    // The mesh's extremes, grown by the vertices that carry them (see Grow).
-    mutable Vec3 lo{3.4028235e38f, 3.4028235e38f, 3.4028235e38f}, hi{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f};
 
-    void Put(size_t at, Vec2 p, float z, Vec2 texture) const {
-        pos[at] = {(p.x - cx) * W, (p.y - cy) * H, z};
-        uv[at] = texture;
-    }
-    void Grow(size_t at) const {
-        const Vec3 p = pos[at];
-        lo = {p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y, p.z < lo.z ? p.z : lo.z};
-        hi = {hi.x < p.x ? p.x : hi.x, hi.y < p.y ? p.y : hi.y, hi.z < p.z ? p.z : hi.z};
-    }
+    Vec2 Place(Vec2 p) const { return {(p.x - cx) * W, (p.y - cy) * H}; }
     Vec2 Texel(Vec2 p) const { return {crop.x + p.x * crop.width, crop.y + p.y * crop.height}; }
 
-    // Records triangle (a, b, c), which owns its vertices: they all take its
-    // normal, as the general recalculation gives it to them.
-    int* FlatTriangle(int* out, int a, int b, int c) const {
+    // Records triangle (a, b, c) with its points pa, pb, pc, which owns its
+    // vertices: they all take its normal, as the general recalculation gives
+    // it to them. The triangle lies at one depth, so its normal runs along z,
+    // towards the side its turn says (none for a triangle with no area): the
+    // z of the cross product is all there is to work out.
+    int* FlatTriangle(int* out, int a, int b, int c, Vec2 pa, Vec2 pb, Vec2 pc) const {
         out[0] = a, out[1] = b, out[2] = c;
-        const Vec3 pa = pos[a];
-        normal[a] = normal[b] = normal[c] = Vec3::Cross(pos[b] - pa, pos[c] - pa).Normalized();
+        const Vec2 ab = pb - pa, ac = pc - pa;
+        const float turn = ab.x * ac.y - ab.y * ac.x;
+        normal[a] = normal[b] = normal[c] = {0, 0, turn > 1e-12f ? 1.0f : turn < -1e-12f ? -1.0f : 0.0f};
         return out + 3;
     }
 };
+
+// Scales normals to unit length (zero stays zero), four at a time where
+// the processor has the instructions: square roots and divisions are most
+// of the cost of a normal, and four take the time of one.
+void Normalize(Vec3* n, size_t count) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 one = _mm_set1_ps(1.0f), tiny = _mm_set1_ps(1e-12f);
+    for (; i + 4 <= count; i += 4) {
+        alignas(16) float scale[4];
+        for (size_t k = 0; k < 4; ++k) scale[k] = n[i + k].SqrLength();
+        const __m128 length = _mm_sqrt_ps(_mm_load_ps(scale));
+        _mm_store_ps(scale, _mm_and_ps(_mm_div_ps(one, length), _mm_cmpgt_ps(length, tiny)));
+        for (size_t k = 0; k < 4; ++k) n[i + k] *= scale[k];
+    }
+#endif
+    for (; i < count; ++i) {
+        const float length = std::sqrt(n[i].SqrLength());
+        n[i] *= length > 1e-12f ? 1.0f / length : 0.0f;
+    }
+}
 
 // A strip of quads between two closed loops of equal length, lifted to
 // their depths, written at vertex `o` onwards. Pair i of the strip is
@@ -64,21 +93,25 @@ struct Blocks {
 // With `grow`, every vertex is counted in the mesh's extremes, otherwise
 // only the first pair (for its depths).
 int* Bridge(const Boundary& a, const Boundary& b, float aDepth, float bDepth, int o, bool grow, const Blocks& out,
-            int* indices) {
+            Extremes& extremes, int* indices) {
     if (a.size() != b.size()) throw std::invalid_argument("Indice count must match");
     const int n = static_cast<int>(a.size());
+    Extremes ex = extremes;
     for (int i = 0; i <= n; ++i) {
-        const Vec2 p = a[static_cast<size_t>(i % n)], q = b[static_cast<size_t>(i % n)];
-        out.Put(static_cast<size_t>(o + 2 * i), p, aDepth, out.Texel(p));
-        out.Put(static_cast<size_t>(o + 2 * i + 1), q, bDepth, out.Texel(q));
+        const size_t k = static_cast<size_t>(i < n ? i : 0);
+        const Vec3 p{out.Place(a[k]), aDepth}, q{out.Place(b[k]), bDepth};
+        out.pos[o + 2 * i] = p, out.uv[o + 2 * i] = out.Texel(a[k]);
+        out.pos[o + 2 * i + 1] = q, out.uv[o + 2 * i + 1] = out.Texel(b[k]);
+        if (grow || i == 0) ex.Grow(p), ex.Grow(q);
     }
-    for (int i = 0; i <= (grow ? 2 * n + 1 : 1); ++i) out.Grow(static_cast<size_t>(o + i));
+    extremes = ex;
     // Strip position i (1 to n) lists T(i) = (a_i, b_i-1, a_i-1) and
     // U(i) = (b_i-2, a_i-1, b_i-1), with b_n-1 standing in for b_-1. A
     // vertex's normal sums the triangles that use it, in that order:
     // a_0 = T1 + U1, a_j = T_j + T_j+1 + U_j+1, a_n = T_n;
     // b_j = T_j+1 + U_j+1 + U_j+2, b_n-1 = U1 + T_n + U_n, b_n none.
-    // Each is written once, when its last triangle is known.
+    // Each sum is written once, when its last triangle is known, and scaled
+    // to unit length later with the rest (Normalize).
     auto at = [&](int k) { return out.pos[o + k]; };
     Vec3 tBefore, uBefore, uFirst;
     for (int i = 1; i <= n; ++i) {
@@ -90,15 +123,15 @@ int* Bridge(const Boundary& a, const Boundary& b, float aDepth, float bDepth, in
         const Vec3 u = Vec3::Cross(at(2 * i - 2) - at(u0), at(2 * i - 1) - at(u0));
         if (i == 1) {
             uFirst = u;
-            out.normal[o] = (t + u).Normalized();
+            out.normal[o] = t + u;
         } else {
-            out.normal[o + 2 * i - 2] = ((tBefore + t) + u).Normalized();
-            out.normal[o + 2 * i - 3] = ((tBefore + uBefore) + u).Normalized();
+            out.normal[o + 2 * i - 2] = (tBefore + t) + u;
+            out.normal[o + 2 * i - 3] = (tBefore + uBefore) + u;
         }
         tBefore = t, uBefore = u;
     }
-    out.normal[o + 2 * n] = tBefore.Normalized();
-    out.normal[o + 2 * n - 1] = ((uFirst + tBefore) + uBefore).Normalized();
+    out.normal[o + 2 * n] = tBefore;
+    out.normal[o + 2 * n - 1] = (uFirst + tBefore) + uBefore;
     out.normal[o + 2 * n + 1] = Vec3{};
     return indices;
 }
@@ -153,26 +186,40 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2&
                      pictureRect};
 
     // Faces: each triangle owns its vertices, so their normal is its own.
+    // A point is in several triangles: it is placed and textured once.
+    placed_.resize(tess.vertices.size());
+    texels_.resize(tess.vertices.size());
+    for (size_t i = 0; i < tess.vertices.size(); ++i) {
+        placed_[i] = out.Place(tess.vertices[i].xy());
+        texels_[i] = out.Texel(tess.vertices[i].xy());
+    }
     const float front = zf - half, back = zf + half;
+    Extremes extremes;
+    Extremes ex = extremes;
     int m = 0;
     int* face = faces.data();
     for (int k = 0; k < tess.elementCount; ++k) {
         const int* e = element + 3 * k;
         if (e[0] == -1 || e[1] == -1 || e[2] == -1) continue;
-        const Vec2 p[3] = {tess.vertices[static_cast<size_t>(e[0])].xy(), tess.vertices[static_cast<size_t>(e[1])].xy(),
-                           tess.vertices[static_cast<size_t>(e[2])].xy()};
+        const Vec2 p[3] = {placed_[static_cast<size_t>(e[0])], placed_[static_cast<size_t>(e[1])],
+                           placed_[static_cast<size_t>(e[2])]};
         for (int j = 0; j < 3; ++j) {
-            out.Put(static_cast<size_t>(m + j), p[j], front, out.Texel(p[j]));
-            out.Grow(static_cast<size_t>(m + j));
+            out.pos[m + j] = {p[j], front};
+            out.uv[m + j] = texels_[static_cast<size_t>(e[j])];
+            ex.Grow({p[j], front});
         }
-        face = out.FlatTriangle(face, m, m + 1, m + 2);
+        face = out.FlatTriangle(face, m, m + 1, m + 2, p[0], p[1], p[2]);
         if (includeBackfaces) {
-            for (int j = 0; j < 3; ++j) out.Put(static_cast<size_t>(m + 3 + j), p[j], back, out.uv[m + j]);
-            out.Grow(static_cast<size_t>(m + 3));
-            face = out.FlatTriangle(face, m + 5, m + 4, m + 3);
+            for (int j = 0; j < 3; ++j) {
+                out.pos[m + 3 + j] = {p[j], back};
+                out.uv[m + 3 + j] = out.uv[m + j];
+            }
+            ex.Grow({p[0], back});
+            face = out.FlatTriangle(face, m + 5, m + 4, m + 3, p[2], p[1], p[0]);
         }
         m += static_cast<int>(perTriangle);
     }
+    extremes = ex;
 
     // Side wall: pairs (front rim, back rim) along the full outline, the
     // first point again at the end; quad k joins pairs k and k + 1 with the
@@ -181,14 +228,16 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2&
     // the very same normal, and a pair's normals are sums of its two quads'.
     if (wall) {
         const float frontRim = zf + bevelSize - half, backRim = zf + half - bevelSize;
+        ex = extremes;
         for (size_t l = 0; l <= n; ++l) {
-            const Vec2 q = boundary[l % n];
+            const Vec2 q = out.Place(boundary[l < n ? l : 0]);
             const float u = 0.5f * static_cast<float>(l);
-            out.Put(wallAt + 2 * l, q, frontRim, {u, 0});
-            out.Put(wallAt + 2 * l + 1, q, backRim, {u, 1});
-            if (l == 0 || !includeBevel) out.Grow(wallAt + 2 * l);
+            out.pos[wallAt + 2 * l] = {q, frontRim}, out.uv[wallAt + 2 * l] = {u, 0};
+            out.pos[wallAt + 2 * l + 1] = {q, backRim}, out.uv[wallAt + 2 * l + 1] = {u, 1};
+            if (l == 0 || !includeBevel) ex.Grow({q, frontRim});
         }
-        out.Grow(wallAt + 1);
+        ex.Grow(out.pos[wallAt + 1]);
+        extremes = ex;
         int* side = sides.data();
         Vec3 before;  // the previous quad's normal
         for (size_t l = 0; l <= n; ++l) {
@@ -199,23 +248,26 @@ eng::MeshPtr MeshFactory::CreateMeshFromBoundary(const Boundary& boundary, Vec2&
                 side += 6;
                 after = Vec3::Cross(out.pos[f + 1] - out.pos[f], out.pos[f + 2] - out.pos[f]);
             }
-            out.normal[f] = (l == 0 ? after : l == n ? before + before : (before + before) + after).Normalized();
-            out.normal[f + 1] = (l == 0 ? after + after : l == n ? before : (before + after) + after).Normalized();
+            out.normal[f] = l == 0 ? after : l == n ? before + before : (before + before) + after;
+            out.normal[f + 1] = l == 0 ? after + after : l == n ? before : (before + after) + after;
             before = after;
         }
     }
 
     if (includeBevel) {
         const int o = static_cast<int>(bevelAt);
-        int* bevel = Bridge(boundary, inner, zf + bevelSize - half, front, o, true, out, bevels.data());
-        Bridge(inner, boundary, back, zf + half - bevelSize, o + 2 * static_cast<int>(n + 1), false, out, bevel);
+        int* bevel = Bridge(boundary, inner, zf + bevelSize - half, front, o, true, out, extremes, bevels.data());
+        Bridge(inner, boundary, back, zf + half - bevelSize, o + 2 * static_cast<int>(n + 1), false, out, extremes, bevel);
     }
+
+    // The wall's and the bevels' normals were left as sums.
+    Normalize(out.normal + wallAt, total - wallAt);
 
     mesh->SetSubMeshCount(includeBevel ? 3 : 2);
     mesh->SetTriangles(std::move(faces), 0);
     mesh->SetTriangles(std::move(sides), 1);
     if (includeBevel) mesh->SetTriangles(std::move(bevels), 2);
-    mesh->SetBounds(total ? eng::Bounds::FromMinMax(out.lo, out.hi) : eng::Bounds{});
+    mesh->SetBounds(total ? eng::Bounds::FromMinMax(extremes.lo, extremes.hi) : eng::Bounds{});
 
     centerOffset = {cx * imageWidth, cy * imageHeight};
     return mesh;

@@ -58,4 +58,6 @@ private:
     Boundary inner_;
     std::vector<eng::Vec3> contour_;
     eng::Tessellation tessellation_;
+    // The tessellation's points placed in the mesh and in the texture.
+    std::vector<eng::Vec2> placed_, texels_;
 };

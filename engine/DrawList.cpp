@@ -307,8 +307,13 @@ void DrawListBuilder::Sign() {
             s.Add(cam.targetTexture->pixelHeight());
         }
         for (const DrawItem& d : pass.opaque) item(s, d);
-        for (const DrawItem& d : pass.transparent) item(s, d);
+        Signer still = s;
+        for (const DrawItem& d : pass.transparent) {
+            item(s, d);
+            if (d.kind != DrawItem::Kind::Particles) item(still, d);
+        }
         pass.signature = s.h;
+        pass.stillSignature = still.h;
         if (!cam.targetTexture) screen.Add(s.h);
     }
     for (const DebugLine& l : list_.lines) {

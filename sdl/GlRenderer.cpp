@@ -200,6 +200,7 @@ GlRenderer::~GlRenderer() {
     text_.reset();
     frame_ = -1;  // no run was drawn in this frame
     DropUnusedRuns();
+    DropStillFilms(true);
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -542,6 +543,7 @@ void GlRenderer::Render(const DrawList& list) {
     if (frame_ % 60 == 0) CollectGarbage();
     if (frame_ % 600 == 0)
         std::erase_if(filmed_, [](const auto& f) { return f.second.owner.expired(); });
+    if (frame_ % 60 == 0) DropStillFilms(false);
 
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
     glViewport(0, 0, w, h);
@@ -598,23 +600,50 @@ void GlRenderer::DrawCamera(const CameraPass& pass, const std::vector<DebugLine>
     int vw = std::max(1, static_cast<int>(cam.viewport.width * tw)), vh = std::max(1, static_cast<int>(cam.viewport.height * th));
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
-    glDepthMask(GL_TRUE);
-    Color bg = cam.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, bg.a);
-    glClear((cam.clearColor ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
 
     const Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
+    // The still part kept from an earlier filming, when only particles moved
+    // since: put back where they were and are, the rest of the target as it is.
+    StillFilm* still = StillFilmFor(pass, lines);
+    // (Nothing to put back and no particle to draw: the filming draws it all, in its draws.)
+    const bool restore = still && still->signature == pass.stillSignature &&
+                         ParticleBoxes(pass, viewProj, {vx, vy, vw, vh}, particleBoxes_) &&
+                         !(still->particles.empty() && particleBoxes_.empty());
+    if (restore) {
+        std::vector<CanvasDraw::PixelBox> boxes = still->particles;
+        boxes.insert(boxes.end(), particleBoxes_.begin(), particleBoxes_.end());
+        RestoreStill(*still, boxes);
+        still->particles = particleBoxes_;
+        ++stats_.stillRestores;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(vx, vy, vw, vh);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+        glDepthMask(GL_TRUE);
+        Color bg = cam.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear((cam.clearColor ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Queues below kTransparentQueue are opaque: they replace what lies
-    // behind them, so the rasteriser need not read the target back to blend.
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    for (const MeshRun& run : pass.opaqueRuns) DrawRun(pass, run, viewProj);
+    if (!restore) {
+        // Queues below kTransparentQueue are opaque: they replace what lies
+        // behind them, so the rasteriser need not read the target back to blend.
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        for (const MeshRun& run : pass.opaqueRuns) DrawRun(pass, run, viewProj);
+        if (still) {
+            if (ParticleBoxes(pass, viewProj, {vx, vy, vw, vh}, particleBoxes_)) {
+                KeepStill(*still, fbo, pass);
+                still->particles = particleBoxes_;
+            } else {
+                still->signature = 0;  // nothing kept: the next filming draws it all
+            }
+        }
+    }
     glEnable(GL_BLEND);
 
     glDepthMask(GL_FALSE);
@@ -640,6 +669,135 @@ void GlRenderer::DrawCamera(const CameraPass& pass, const std::vector<DebugLine>
     DrawDebugLines(lines, viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
+}
+
+// ---------- kept still parts of render textures ----------
+
+GlRenderer::StillFilm* GlRenderer::StillFilmFor(const CameraPass& pass, const std::vector<DebugLine>& lines) {
+    const RenderTexturePtr& target = pass.camera->targetTexture;
+    // A camera that does not clear keeps what it drew before: there is no still part to keep.
+    if (!keepStillFilms || !target || !lines.empty() || !pass.camera->clearColor) return nullptr;
+    // Particles draw over the still part, so none of it may draw after them:
+    // the blended part is particles alone. The still part is one draw, so a
+    // filming that puts it back draws as often as one that draws it.
+    if (pass.opaqueRuns.size() != 1 || pass.transparent.empty()) return nullptr;
+    for (const DrawItem& item : pass.transparent)
+        if (item.kind != DrawItem::Kind::Particles) return nullptr;
+    const MeshRun& run = pass.opaqueRuns.front();
+    const auto first = pass.opaque.begin() + run.first;
+    if (std::none_of(first, first + run.count, [](const DrawItem& item) {
+            return item.meshRenderer->mesh->GetTriangles(item.subMesh).size() >= 3;
+        }))
+        return nullptr;
+    StillFilm& still = stillFilms_[target.get()];
+    const int w = std::max(1, target->pixelWidth()), h = std::max(1, target->pixelHeight());
+    if (still.owner.lock() != target || still.version != target->version() || still.w != w || still.h != h) {
+        if (!still.texture) {
+            glGenTextures(1, &still.texture);
+            glGenFramebuffers(1, &still.fbo);
+        }
+        still.owner = target;
+        still.version = target->version();
+        still.w = w;
+        still.h = h;
+        still.signature = 0;
+        // Read back texel for texel: no filtering.
+        glBindTexture(GL_TEXTURE_2D, still.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        GLint drawingInto = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawingInto);
+        glBindFramebuffer(GL_FRAMEBUFFER, still.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, still.texture, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Debug::Log("render: the still part of '" + target->name + "' is not a complete target");
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawingInto));
+    }
+    // What the still part was drawn with beyond the list: the light, and merged runs or not.
+    if (still.light != lightDirection || still.lightColor != lightColor || still.ambient != ambientColor ||
+        still.merged != mergeMeshRuns)
+        still.signature = 0;
+    return &still;
+}
+
+bool GlRenderer::ParticleBoxes(const CameraPass& pass, const Mat4& viewProj, const CanvasDraw::PixelBox& viewport,
+                               std::vector<CanvasDraw::PixelBox>& boxes) const {
+    boxes.clear();
+    // The quads DrawParticles makes, projected; a pixel and a half more on
+    // each side covers the rasteriser's rounding and the texture's filter.
+    const Quat camRot = pass.camera->transform().rotation();
+    const Vec3 right = camRot * Vec3{1, 0, 0}, up = camRot * Vec3{0, 1, 0};
+    for (const DrawItem& item : pass.transparent) {
+        const ParticleSystem& ps = *item.particles;
+        const Mat4 toWorld = item.object->transform().localToWorldMatrix();
+        for (const Particle& p : ps.particles()) {
+            const float half = ps.SizeOf(p) * 0.5f;
+            if (half <= 0) continue;
+            const Vec3 c = ps.desc.worldSpace ? p.position : toWorld.MultiplyPoint(p.position);
+            const float r = p.rotation * kDeg2Rad, cs = std::cos(r) * half, sn = std::sin(r) * half;
+            const Vec3 a = right * cs + up * sn, b = up * cs - right * sn;
+            float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+            for (const Vec3& corner : {c - a - b, c + a - b, c + a + b, c - a + b}) {
+                const Vec4 clip = viewProj * Vec4(corner, 1);
+                if (clip.w <= 1e-4f) return false;
+                const float x = static_cast<float>(viewport.x) + (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(viewport.width);
+                const float y = static_cast<float>(viewport.y) + (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(viewport.height);
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+            const float lo = -1e6f, hi = 1e6f;  // far off the target either way: clipped below
+            const int bx0 = std::max(viewport.x, static_cast<int>(std::floor(std::clamp(x0, lo, hi) - 1.5f)));
+            const int by0 = std::max(viewport.y, static_cast<int>(std::floor(std::clamp(y0, lo, hi) - 1.5f)));
+            const int bx1 = std::min(viewport.x + viewport.width, static_cast<int>(std::ceil(std::clamp(x1, lo, hi) + 1.5f)));
+            const int by1 = std::min(viewport.y + viewport.height, static_cast<int>(std::ceil(std::clamp(y1, lo, hi) + 1.5f)));
+            if (bx1 > bx0 && by1 > by0) boxes.push_back({bx0, by0, bx1 - bx0, by1 - by0});
+        }
+    }
+    return true;
+}
+
+void GlRenderer::KeepStill(StillFilm& still, GLuint from, const CameraPass& pass) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, still.fbo);
+    glBlitFramebuffer(0, 0, still.w, still.h, 0, 0, still.w, still.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, from);
+    still.signature = pass.stillSignature;
+    still.light = lightDirection;
+    still.lightColor = lightColor;
+    still.ambient = ambientColor;
+    still.merged = mergeMeshRuns;
+}
+
+void GlRenderer::RestoreStill(const StillFilm& still, const std::vector<CanvasDraw::PixelBox>& boxes) {
+    // Texel for texel: the whole target's pixels, no blending, no depth (the
+    // depth the still part left stays for the particles' test).
+    glViewport(0, 0, still.w, still.h);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    BatchBegin(Mat4::Ortho(0, static_cast<float>(still.w), 0, static_cast<float>(still.h), -1, 1));
+    BatchTexture(still.texture);
+    const float w = static_cast<float>(still.w), h = static_cast<float>(still.h);
+    for (const CanvasDraw::PixelBox& b : boxes) {
+        const float x0 = static_cast<float>(b.x), y0 = static_cast<float>(b.y);
+        const float x1 = static_cast<float>(b.x + b.width), y1 = static_cast<float>(b.y + b.height);
+        BatchQuad({x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {x0 / w, y0 / h}, {x1 / w, y1 / h}, Color::White());
+    }
+    BatchFlush();
+    glEnable(GL_BLEND);
+}
+
+void GlRenderer::DropStillFilms(bool all) {
+    std::erase_if(stillFilms_, [all](const auto& entry) {
+        const StillFilm& still = entry.second;
+        if (!all && !still.owner.expired()) return false;
+        glDeleteTextures(1, &still.texture);
+        glDeleteFramebuffers(1, &still.fbo);
+        return true;
+    });
 }
 
 void GlRenderer::UseMaterial(const Material& m, const Mat4& mvp, const Mat4& normalMatrix) {

@@ -2,7 +2,8 @@
 // offscreen driver, drawn from one frame's draw list twice: with its opaque
 // runs merged and with every mesh part on its own. The two pictures agree
 // pixel for pixel within rounding, at rest and with pieces lifted, swapping
-// and turning, whose side walls and backs show.
+// and turning, whose side walls and backs show. The live picture filmed only
+// where its particles moved looks as the one filmed whole.
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,71 @@ TEST_P(MergedBoard, LooksAsEveryPartDrawnOnItsOwn) {
             }
         EXPECT_GT(warm, merged->width() * merged->height() / 64 / 3);
     }
+    std::filesystem::remove_all(dir);
+}
+
+// The level's live picture films only where its particles were and are
+// while the rest of it stands still (GlRenderer::keepStillFilms): frame after
+// frame, with pieces swapping and lifted over it, the board looks as it does
+// with the live picture filmed whole.
+TEST_P(MergedBoard, LivePictureFilmedWhereParticlesMoveLooksAsFilmedWhole) {
+    const WindowSize size = GetParam();
+    eng::SdlOptions o;
+    o.headless = true;
+    o.audio = false;
+    o.width = size.width;
+    o.height = size.height;
+    auto backends = eng::MakeSdlBackends(o);
+    if (!backends) GTEST_SKIP() << "no offscreen GLES here: " << backends.error();
+    eng::Engine engine(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 3}, std::move(*backends));
+    auto* gl = dynamic_cast<eng::GlRenderer*>(&engine.renderer());
+    ASSERT_NE(gl, nullptr);
+    PuzzleHarness h(engine);
+    h.StartLevel(5, ModeType::Swap, GameSize::Insane);
+    h.PressPlay();
+    const eng::Camera* film = nullptr;
+    for (const eng::CameraPass& pass : engine.drawList().cameras)
+        if (pass.camera->targetTexture) film = pass.camera;
+    ASSERT_NE(film, nullptr) << "the level has no live picture";
+
+    const std::filesystem::path keep = ScreensToKeep();
+    const std::filesystem::path dir = eng::MakeTempDataDir();
+    auto shoot = [&](const std::string& name) {
+        const std::string file = ShotName(name, size);
+        EXPECT_TRUE(gl->Screenshot((dir / file).string()));
+        if (!keep.empty())
+            std::filesystem::copy_file(dir / file, keep / file, std::filesystem::copy_options::overwrite_existing);
+        auto picture = eng::LoadImageFile(dir / file);
+        EXPECT_TRUE(picture) << picture.error();
+        return picture ? *picture : nullptr;
+    };
+    int restored = 0, compared = 0;
+    for (int frame = 0; frame < 48; ++frame) {
+        h.PlayAlong(frame);
+        h.Step();  // drawn as the game draws it
+        if (!gl->lastFrame().stillRestores) continue;
+        ++restored;
+        if (frame % 6 != 1) continue;  // a few of them compared, across a swap and a lift
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        auto kept = shoot("board-live-kept");
+        // The same list, the live picture filmed whole.
+        gl->keepStillFilms = false;
+        gl->Render(engine.drawList());
+        gl->keepStillFilms = true;
+        EXPECT_EQ(gl->lastFrame().stillRestores, 0);
+        auto whole = shoot("board-live-whole");
+        ASSERT_TRUE(kept && whole);
+        const Difference d = Compare(*whole, *kept);
+        EXPECT_EQ(d.beyond, 0) << d.beyond << " of " << d.values << " colour values differ by more than "
+                               << Difference::kNear << " (the most: " << d.largest << ")";
+        EXPECT_LE(d.largest, 1);
+        ++compared;
+    }
+    std::printf("%dx%d: %d of 48 frames filmed the live picture where its particles moved; %d compared\n", size.width,
+                size.height, restored, compared);
+    // Filmed every other frame, and all but the first of them where the particles moved.
+    EXPECT_GE(restored, 20);
+    EXPECT_GE(compared, 3);
     std::filesystem::remove_all(dir);
 }
 

@@ -161,13 +161,15 @@ void BM_Board200NowAndAsItWas(benchmark::State& state) {
         double Ms() const { return frames ? 1000 * seconds / frames : 0; }
     } now, before, onTheirOwn;
     int frame = 0;
-    int livePixelW = 0, livePixelH = 0, filmings = 0, putBack = 0;
+    int livePixelW = 0, livePixelH = 0, filmings = 0, putBack = 0, drawnFrames = 0, allFrames = 0;
+    long sentTriangles = 0, allTriangles = 0;
     for (auto _ : state) {
         const int kind = frame / kBlock % 3;  // 0: now, 1: as it was, 2: as it was, parts on their own
         if (frame % kBlock == 0) {
             gl->mergeMeshRuns = kind != 2;
             gl->leaveUnchangedFrames = kind == 0;
             gl->keepStillFilms = kind == 0;
+            gl->cullRestingParts = kind == 0;
             if (film) {
                 film->drawEvery = kind == 0 ? filmEvery : 1;
                 film->targetTexture->fitsScreen = kind == 0;
@@ -190,7 +192,15 @@ void BM_Board200NowAndAsItWas(benchmark::State& state) {
         }
         if (kind == 0 && frame % kBlock != 0) {
             filmings += gl->lastFrame().stillRestores || gl->lastFrame().cameras > 1;
+            if (!gl->lastFrame().skipped) {
+                sentTriangles += gl->lastFrame().sentTriangles;
+                ++drawnFrames;
+            }
             putBack += gl->lastFrame().stillRestores;
+        }
+        if (kind == 1 && frame % kBlock != 0) {
+            allTriangles += gl->lastFrame().sentTriangles;
+            ++allFrames;
         }
         if (kind == 0 && film) {
             livePixelW = film->targetTexture->pixelWidth();
@@ -213,6 +223,8 @@ void BM_Board200NowAndAsItWas(benchmark::State& state) {
     if (film)
         std::printf("  live picture made for %dx%d, drawn at %dx%d (as it was: fitted to the screen), filmed every %d frames\n",
                     film->targetTexture->width(), film->targetTexture->height(), livePixelW, livePixelH, filmEvery);
+    std::printf("  merged runs sent %ld triangles a drawn frame, %ld with the turned-away ones of resting pieces\n",
+                sentTriangles / std::max(1, drawnFrames), allTriangles / std::max(1, allFrames));
     if (film)
         std::printf("  live picture filmed %d times, %d of them only where its particles were and are\n", filmings, putBack);
 }

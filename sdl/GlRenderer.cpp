@@ -142,6 +142,10 @@ GLuint Link(const char* vs, const char* fs, const std::string& name) {
     return p;
 }
 
+// Twice a triangle's area in normalised device units (a pixel of a 540 x 960
+// screen is 7.7e-6) that a turned-away triangle must pass to be left out.
+constexpr float kTurnedAway = 2e-6f;
+
 uint8_t Byte(float f) { return static_cast<uint8_t>(std::lround(mathf::Clamp01(f) * 255.0f)); }
 
 GLuint MakeTexture(int w, int h, const void* rgba, bool linear) {
@@ -843,12 +847,14 @@ void GlRenderer::DrawRun(const CameraPass& pass, const MeshRun& run, const Mat4&
         return;
     }
     MergedRun& merged = MergedRunFor(pass, run);
+    CullRun(merged, viewProj);
     stats_.mergedParts += run.count;
     if (merged.indexCount == 0) return;
     // The vertices are in world space already.
     UseMaterial(*pass.opaque[static_cast<size_t>(run.first)].material, viewProj, Mat4::Identity());
     glBindVertexArray(merged.vao);
     glDrawElements(GL_TRIANGLES, merged.indexCount, GL_UNSIGNED_INT, nullptr);
+    stats_.sentTriangles += merged.indexCount / 3;
     glBindVertexArray(0);
     ++stats_.drawCalls;
     ++stats_.meshDraws;
@@ -891,6 +897,7 @@ GlRenderer::MergedRun& GlRenderer::MergedRunFor(const CameraPass& pass, const Me
         Mat4 model = items[k].object->transform().localToWorldMatrix();
         if (std::equal(std::begin(model.m), std::end(model.m), std::begin(part.model.m))) continue;
         PlacePart(merged, part, *items[k].meshRenderer->mesh, model);
+        part.placedFrame = frame_;
         ++stats_.rewrittenParts;
         dirtyFirst = std::min(dirtyFirst, part.firstVertex);
         dirtyEnd = std::max(dirtyEnd, part.firstVertex + static_cast<GLsizei>(part.sources.size()));
@@ -909,7 +916,6 @@ void GlRenderer::MergeRun(MergedRun& merged, const CameraPass& pass, const MeshR
     merged.parts.assign(static_cast<size_t>(run.count), {});
     merged.partOf.clear();
     merged.vertices.clear();
-    std::vector<uint32_t> indices;
     std::vector<int> slot;  // a mesh vertex's place in its part's slice, -1 while unused
     GLsizei vertexCount = 0;
     for (int k = 0; k < run.count; ++k) {
@@ -921,6 +927,7 @@ void GlRenderer::MergeRun(MergedRun& merged, const CameraPass& pass, const MeshR
         part.mesh = mesh;
         part.version = mesh->version();
         part.firstVertex = vertexCount;
+        part.placedFrame = frame_;
         merged.partOf[{item.meshRenderer, item.subMesh}] = static_cast<size_t>(k);
         const int n = static_cast<int>(mesh->vertices.size());
         slot.assign(static_cast<size_t>(n), -1);
@@ -934,19 +941,17 @@ void GlRenderer::MergeRun(MergedRun& merged, const CameraPass& pass, const MeshR
                     s = static_cast<int>(part.sources.size());
                     part.sources.push_back(static_cast<uint32_t>(tris[c]));
                 }
-                indices.push_back(static_cast<uint32_t>(vertexCount + s));
+                part.triangles.push_back(static_cast<uint32_t>(vertexCount + s));
             }
         }
         vertexCount += static_cast<GLsizei>(part.sources.size());
         merged.vertices.resize(static_cast<size_t>(vertexCount) * 8);
         PlacePart(merged, part, *mesh, item.object->transform().localToWorldMatrix());
     }
-    merged.indexCount = static_cast<GLsizei>(indices.size());
     glBindVertexArray(merged.vao);
     glBindBuffer(GL_ARRAY_BUFFER, merged.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.vertices.size() * 4), merged.vertices.data(), GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+    SendIndices(merged);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
@@ -955,6 +960,60 @@ void GlRenderer::MergeRun(MergedRun& merged, const CameraPass& pass, const MeshR
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
     glBindVertexArray(0);
     stats_.rewrittenParts += run.count;
+}
+
+void GlRenderer::SendIndices(MergedRun& merged) {
+    merged.indices.clear();
+    for (const MergedRun::Part& part : merged.parts) {
+        const std::vector<uint32_t>& sent = part.culled ? part.facing : part.triangles;
+        merged.indices.insert(merged.indices.end(), sent.begin(), sent.end());
+    }
+    merged.indexCount = static_cast<GLsizei>(merged.indices.size());
+    // Bound with the run's vertex array, which keeps it.
+    glBindVertexArray(merged.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.indices.size() * 4), merged.indices.data(),
+                 GL_DYNAMIC_DRAW);
+}
+
+void GlRenderer::CullRun(MergedRun& merged, const Mat4& viewProj) {
+    const bool sameCamera = std::equal(std::begin(viewProj.m), std::end(viewProj.m), std::begin(merged.viewProj.m));
+    if (merged.culledFrame == frame_ && !sameCamera) merged.manyCameras = true;
+    merged.culledFrame = frame_;
+    merged.viewProj = viewProj;
+    bool changed = false;
+    std::vector<Vec4>& clip = cullClip_;
+    for (MergedRun::Part& part : merged.parts) {
+        const bool rest = cullRestingParts && sameCamera && !merged.manyCameras && part.placedFrame < frame_;
+        if (rest == part.culled) continue;
+        changed = true;
+        part.culled = rest;
+        if (!rest) continue;
+        // The slice's vertices where the camera puts them, as the vertex shader does.
+        clip.resize(part.sources.size());
+        for (size_t v = 0; v < part.sources.size(); ++v) {
+            const float* p = &merged.vertices[(static_cast<size_t>(part.firstVertex) + v) * 8];
+            clip[v] = viewProj * Vec4(Vec3{p[0], p[1], p[2]}, 1);
+        }
+        part.facing.clear();
+        for (size_t t = 0; t + 2 < part.triangles.size(); t += 3) {
+            const Vec4& a = clip[part.triangles[t] - static_cast<uint32_t>(part.firstVertex)];
+            const Vec4& b = clip[part.triangles[t + 1] - static_cast<uint32_t>(part.firstVertex)];
+            const Vec4& c = clip[part.triangles[t + 2] - static_cast<uint32_t>(part.firstVertex)];
+            // Front faces wind clockwise on the screen. Only a triangle wholly
+            // in front of the camera and plainly wound the other way is one
+            // culling drops: an edge-on one, whose winding rounding may
+            // turn, is left to the GPU.
+            bool away = a.w > 1e-4f && b.w > 1e-4f && c.w > 1e-4f;
+            if (away) {
+                const float ax = a.x / a.w, ay = a.y / a.w, bx = b.x / b.w, by = b.y / b.w, cx = c.x / c.w, cy = c.y / c.w;
+                const float area = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);  // twice the signed area, in NDC
+                away = area > kTurnedAway;
+            }
+            if (!away) part.facing.insert(part.facing.end(), &part.triangles[t], &part.triangles[t] + 3);
+        }
+    }
+    if (changed) SendIndices(merged);
 }
 
 void GlRenderer::PlacePart(MergedRun& merged, MergedRun::Part& part, const Mesh& mesh, const Mat4& model) {

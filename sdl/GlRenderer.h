@@ -52,12 +52,17 @@ public:
     // in as many draws as a whole filming. False films the whole picture
     // each time: the reference the benches measure against.
     bool keepStillFilms = true;
+    // Triangles of merged parts at rest that turn away from a camera at rest
+    // are left out of what the GPU is sent (culling drops them anyway, after
+    // shading their vertices). False sends every triangle: the reference.
+    bool cullRestingParts = true;
 
     struct FrameStats {
         int cameras = 0, meshDraws = 0, quads = 0, batches = 0;
         int mergedParts = 0;     // mesh parts drawn within a merged run
         int rewrittenParts = 0;  // of those, the ones moved or changed since the run's last frame
         int drawCalls = 0;  // every glDraw* call
+        int sentTriangles = 0;  // of merged runs, after leaving out those of resting parts that turn away
         int stillRestores = 0;  // render textures filmed by putting their kept still part back
         // The frame equalled the last one drawn (DrawList::signature, no
         // render texture filmed): nothing was drawn and the window kept
@@ -101,6 +106,12 @@ private:
             Mat4 model;
             GLsizei firstVertex = 0;
             std::vector<uint32_t> sources;  // the mesh's vertex of each of the slice's vertices
+            std::vector<uint32_t> triangles;  // its triangles, three indices of the merged vertices each
+            int placedFrame = 0;              // the frame it was last placed in
+            // At rest under a camera at rest: the triangles that do not turn
+            // away from the camera, the only ones the run sends.
+            bool culled = false;
+            std::vector<uint32_t> facing;
         };
         struct PartKey {
             const MeshRenderer* renderer;
@@ -118,6 +129,10 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         int lastFrame = 0;  // the last frame that drew it
+        Mat4 viewProj;      // of the camera that drew it last
+        bool manyCameras = false;  // drawn by two cameras in a frame: nothing is culled
+        int culledFrame = -1;      // the last frame a camera drew it
+        std::vector<uint32_t> indices;  // sent to the GPU, reused
     };
     struct BatchVertex {
         float x, y, z, u, v;
@@ -171,6 +186,11 @@ private:
     void DrawMesh(const DrawItem& item, const Mat4& viewProj);
     void DrawRun(const CameraPass& pass, const MeshRun& run, const Mat4& viewProj);
     MergedRun& MergedRunFor(const CameraPass& pass, const MeshRun& run);
+    // Sends the run's triangles that can show from the camera: of a part at
+    // rest under a camera at rest, the ones that face it (what culling would
+    // keep); of any other part, all of them.
+    void CullRun(MergedRun& merged, const Mat4& viewProj);
+    void SendIndices(MergedRun& merged);
     void MergeRun(MergedRun& merged, const CameraPass& pass, const MeshRun& run);
     void PlacePart(MergedRun& merged, MergedRun::Part& part, const Mesh& mesh, const Mat4& model);
     void DropUnusedRuns();
@@ -226,6 +246,7 @@ private:
     std::unordered_map<const TextureBase*, Filmed> filmed_;
     std::unordered_map<const TextureBase*, StillFilm> stillFilms_;
     std::vector<CanvasDraw::PixelBox> particleBoxes_;  // the frame's, reused
+    std::vector<Vec4> cullClip_;                       // a part's vertices in clip space, reused
     // What the frame last drawn was made of, beyond the list's signature.
     struct Drawn {
         uint64_t signature = 0;

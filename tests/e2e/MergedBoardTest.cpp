@@ -2,7 +2,8 @@
 // offscreen driver, drawn from one frame's draw list twice: with its opaque
 // runs merged and with every mesh part on its own. The two pictures agree
 // pixel for pixel within rounding, at rest and with pieces lifted, swapping
-// and turning, whose side walls and backs show. The live picture filmed only
+// and turning, whose side walls and backs show, the merged runs leaving out
+// the triangles of resting pieces that turn away. The live picture filmed only
 // where its particles moved looks as the one filmed whole.
 
 #include <gtest/gtest.h>
@@ -116,9 +117,18 @@ TEST_P(MergedBoard, LooksAsEveryPartDrawnOnItsOwn) {
             EXPECT_TRUE(picture) << picture.error();
             return std::make_pair(picture ? *picture : nullptr, gl->lastFrame());
         };
-        auto [separate, separateStats] = shoot(false);
+        // Merged first: the runs the game's frames made, with the triangles
+        // of resting pieces that turn away from the camera left out.
         auto [merged, mergedStats] = shoot(true);
+        auto [separate, separateStats] = shoot(false);
         ASSERT_TRUE(separate && merged);
+        long triangles = 0;
+        for (const eng::CameraPass& pass : engine.drawList().cameras)
+            if (!pass.camera->targetTexture)
+                for (const eng::DrawItem& item : pass.opaque)
+                    triangles += static_cast<long>(item.meshRenderer->mesh->GetTriangles(item.subMesh).size() / 3);
+        // Their backs and the walls and bevels that face away: about half of them.
+        EXPECT_LT(mergedStats.sentTriangles, triangles * 2 / 3);
 
         // The pieces' parts are two runs, the faces and the sides with the
         // bevels; merged, the whole frame costs a few draws.
@@ -128,9 +138,9 @@ TEST_P(MergedBoard, LooksAsEveryPartDrawnOnItsOwn) {
         EXPECT_EQ(mergedStats.drawCalls, engine.drawList().DrawCalls());
 
         const Difference d = Compare(*separate, *merged);
-        std::printf("%s at %dx%d: %ld of %ld colour values differ by more than %d, the most by %d; %d draw calls merged, %d on their own\n",
+        std::printf("%s at %dx%d: %ld of %ld colour values differ by more than %d, the most by %d; %d draw calls merged, %d on their own; %d of %ld triangles sent merged\n",
                     pose.name, size.width, size.height, d.beyond, d.values, Difference::kNear, d.largest,
-                    mergedStats.drawCalls, separateStats.drawCalls);
+                    mergedStats.drawCalls, separateStats.drawCalls, mergedStats.sentTriangles, triangles);
         // A merged vertex is placed in world space on the CPU, the parts' on
         // the GPU: the same numbers rounded in another order may move an edge
         // pixel's coverage, nothing more.

@@ -4,6 +4,7 @@
 #include <array>
 #include <type_traits>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/Engine.h"
@@ -196,9 +197,17 @@ namespace {
 // FNV-1a over the bytes of what a back end reads.
 struct Signer {
     uint64_t h = 1469598103934665603ull;
+    // Eight bytes a step: a frame signs every mesh part's matrix.
     void Bytes(const void* p, size_t n) {
         auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, b + i, 8);
+            h = (h ^ word) * 1099511628211ull;
+            h ^= h >> 29;
+        }
+        for (; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     }
     template <class T>
     void Add(const T& v) {

@@ -126,9 +126,16 @@ void FitRenderTextures(const DrawList& list, Vec2 screen) {
         if (cam.targetTexture) continue;
         const Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
         const Vec2 px = cam.PixelSize();
+        // Parts come grouped by material: its texture is looked up once a group.
+        const Material* lastMaterial = nullptr;
+        RenderTexture* lastTarget = nullptr;
         auto look = [&](const DrawItem& item) {
             if (item.kind != DrawItem::Kind::MeshPart) return;
-            auto* target = dynamic_cast<RenderTexture*>(item.material->mainTexture().get());
+            if (item.material != lastMaterial) {
+                lastMaterial = item.material;
+                lastTarget = dynamic_cast<RenderTexture*>(item.material->mainTexture().get());
+            }
+            RenderTexture* target = lastTarget;
             if (!target || !target->fitsScreen) return;
             const Mesh& mesh = *item.meshRenderer->mesh;
             if (mesh.vertices.empty() || mesh.uv.size() != mesh.vertices.size()) return;

@@ -75,12 +75,13 @@ const DrawList& DrawListBuilder::Build(const Scene& scene, Vec2 screen) {
                     auto* mr = static_cast<const MeshRenderer*>(comp);
                     if (!mr->mesh || mr->sharedMaterials.empty()) break;
                     const Vec3 position = go.transform().position();
+                    const Mat4 model = go.transform().localToWorldMatrix();
                     for (int s = 0; s < mr->mesh->subMeshCount(); ++s) {
                         // Sub-meshes past the last material use the last one.
                         size_t mi = std::min(static_cast<size_t>(s), mr->sharedMaterials.size() - 1);
                         const Material* m = mr->sharedMaterials[mi].get();
                         if (!m) continue;
-                        DrawItem item{.kind = DrawItem::Kind::MeshPart, .object = &go, .meshRenderer = mr,
+                        DrawItem item{.kind = DrawItem::Kind::MeshPart, .object = &go, .model = model, .meshRenderer = mr,
                                       .subMesh = s, .material = m, .queue = m->renderQueue,
                                       .sortingOrder = mr->sortingOrder, .look = LookOf(*m)};
                         renderables_.push_back({item, layerBit, position});
@@ -90,7 +91,8 @@ const DrawList& DrawListBuilder::Build(const Scene& scene, Vec2 screen) {
                 case Role::SpriteRenderer: {
                     auto* sr = static_cast<const SpriteRenderer*>(comp);
                     if (sr->sprite && sr->color.a > 0)
-                        renderables_.push_back({{.kind = DrawItem::Kind::Sprite, .object = &go, .spriteRenderer = sr,
+                        renderables_.push_back({{.kind = DrawItem::Kind::Sprite, .object = &go,
+                                                 .model = go.transform().localToWorldMatrix(), .spriteRenderer = sr,
                                                  .material = sr->sharedMaterial.get(), .queue = kTransparentQueue,
                                                  .sortingOrder = sr->sortingOrder},
                                                 layerBit, go.transform().position()});
@@ -99,7 +101,8 @@ const DrawList& DrawListBuilder::Build(const Scene& scene, Vec2 screen) {
                 case Role::Particles: {
                     auto* ps = static_cast<const ParticleSystem*>(comp);
                     if (ps->visible() && !ps->particles().empty())
-                        renderables_.push_back({{.kind = DrawItem::Kind::Particles, .object = &go, .particles = ps,
+                        renderables_.push_back({{.kind = DrawItem::Kind::Particles, .object = &go,
+                                                 .model = go.transform().localToWorldMatrix(), .particles = ps,
                                                  .queue = kTransparentQueue, .sortingOrder = ps->sortingOrder},
                                                 layerBit, go.transform().position()});
                     break;
@@ -267,7 +270,7 @@ void DrawListBuilder::Sign() {
     auto item = [&](Signer& s, const DrawItem& d) {
         s.Add(static_cast<int>(d.kind));
         s.Add(d.object);
-        s.Add(d.object->transform().localToWorldMatrix());
+        s.Add(d.model);
         switch (d.kind) {
         case DrawItem::Kind::MeshPart:
             s.Add(d.meshRenderer);

@@ -36,6 +36,7 @@ struct DrawItem {
     enum class Kind : uint8_t { MeshPart, Sprite, Particles };
     Kind kind = Kind::MeshPart;
     const GameObject* object = nullptr;
+    Mat4 model;  // the object's local-to-world matrix, made once a frame for all that draw it
     // The one that matches `kind`.
     const MeshRenderer* meshRenderer = nullptr;
     const SpriteRenderer* spriteRenderer = nullptr;

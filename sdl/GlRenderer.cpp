@@ -736,7 +736,7 @@ bool GlRenderer::ParticleBoxes(const CameraPass& pass, const Mat4& viewProj, con
     const Vec3 right = camRot * Vec3{1, 0, 0}, up = camRot * Vec3{0, 1, 0};
     for (const DrawItem& item : pass.transparent) {
         const ParticleSystem& ps = *item.particles;
-        const Mat4 toWorld = item.object->transform().localToWorldMatrix();
+        const Mat4& toWorld = item.model;
         for (const Particle& p : ps.particles()) {
             const float half = ps.SizeOf(p) * 0.5f;
             if (half <= 0) continue;
@@ -830,7 +830,7 @@ void GlRenderer::DrawMesh(const DrawItem& item, const Mat4& viewProj) {
     if (static_cast<size_t>(item.subMesh) >= g->subMeshes.size()) return;
     auto [first, count] = g->subMeshes[static_cast<size_t>(item.subMesh)];
     if (count == 0) return;
-    Mat4 model = item.object->transform().localToWorldMatrix();
+    const Mat4& model = item.model;
     UseMaterial(*item.material, viewProj * model, model.Inverse().Transposed());
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));
@@ -885,7 +885,9 @@ GlRenderer::MergedRun& GlRenderer::MergedRunFor(const CameraPass& pass, const Me
     for (int k = 0; k < run.count; ++k) {
         const MergedRun::Part& part = merged.parts[merged.partOf.at({items[k].meshRenderer, items[k].subMesh})];
         const MeshPtr& mesh = items[k].meshRenderer->mesh;
-        if (part.mesh.lock() != mesh || part.version != mesh->version()) {
+        // The same owner, told without taking a reference: the weak one keeps its record alive.
+        const bool sameMesh = !part.mesh.owner_before(mesh) && !mesh.owner_before(part.mesh);
+        if (!sameMesh || part.version != mesh->version()) {
             MergeRun(merged, pass, run);
             return merged;
         }
@@ -894,7 +896,7 @@ GlRenderer::MergedRun& GlRenderer::MergedRunFor(const CameraPass& pass, const Me
     GLsizei dirtyFirst = std::numeric_limits<GLsizei>::max(), dirtyEnd = 0;
     for (int k = 0; k < run.count; ++k) {
         MergedRun::Part& part = merged.parts[merged.partOf.at({items[k].meshRenderer, items[k].subMesh})];
-        Mat4 model = items[k].object->transform().localToWorldMatrix();
+        const Mat4& model = items[k].model;
         if (std::equal(std::begin(model.m), std::end(model.m), std::begin(part.model.m))) continue;
         PlacePart(merged, part, *items[k].meshRenderer->mesh, model);
         part.placedFrame = frame_;
@@ -946,7 +948,7 @@ void GlRenderer::MergeRun(MergedRun& merged, const CameraPass& pass, const MeshR
         }
         vertexCount += static_cast<GLsizei>(part.sources.size());
         merged.vertices.resize(static_cast<size_t>(vertexCount) * 8);
-        PlacePart(merged, part, *mesh, item.object->transform().localToWorldMatrix());
+        PlacePart(merged, part, *mesh, item.model);
     }
     glBindVertexArray(merged.vao);
     glBindBuffer(GL_ARRAY_BUFFER, merged.vbo);
@@ -1048,7 +1050,7 @@ void GlRenderer::DrawSprite(const DrawItem& item) {
     if (!s.texture || s.texture->width() == 0) return;
     Vec2 size = s.size();
     float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;
-    Mat4 m = item.object->transform().localToWorldMatrix();
+    const Mat4& m = item.model;
     Vec3 p0 = m.MultiplyPoint({x0, y0, 0}), p1 = m.MultiplyPoint({x0 + size.x, y0, 0});
     Vec3 p2 = m.MultiplyPoint({x0 + size.x, y0 + size.y, 0}), p3 = m.MultiplyPoint({x0, y0 + size.y, 0});
     float tw = static_cast<float>(s.texture->width()), th = static_cast<float>(s.texture->height());
@@ -1063,7 +1065,7 @@ void GlRenderer::DrawParticles(const DrawItem& item, const Camera& cam) {
     BatchTexture(ps->texture ? TextureFor(ps->texture) : dot_, ps->desc.additive);
     Quat camRot = cam.transform().rotation();
     Vec3 right = camRot * Vec3{1, 0, 0}, up = camRot * Vec3{0, 1, 0};
-    Mat4 toWorld = item.object->transform().localToWorldMatrix();
+    const Mat4& toWorld = item.model;
     for (const Particle& p : ps->particles()) {
         Vec3 c = ps->desc.worldSpace ? p.position : toWorld.MultiplyPoint(p.position);
         float half = ps->SizeOf(p) * 0.5f;

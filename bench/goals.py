@@ -31,7 +31,7 @@ def in_ms(b):
 for b in load("bench_render"):
     if "Board200" in b["name"]:
         row("200-piece board: draw calls a frame", b["draw_calls"], "", b["draw_calls_goal"], "<=")
-        row("200-piece board: GLES frame (half of every part on its own)", b["merged_ms"], "ms", b["goal_ms"], "<=")
+        row("200-piece board: GLES frame (half of every part on its own)", b["now_ms"], "ms", b["goal_ms"], "<=")
 for b in load("bench_title"):
     size = "x".join(b["name"].split("/")[1:3])
     row(f"title {size}: live texture pixels (at most the window's)", b["live_Mpx"], "Mpx", b["window_Mpx"], "<=")

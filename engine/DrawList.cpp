@@ -4,6 +4,7 @@
 #include <array>
 #include <type_traits>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/Engine.h"
@@ -74,12 +75,13 @@ const DrawList& DrawListBuilder::Build(const Scene& scene, Vec2 screen) {
                     auto* mr = static_cast<const MeshRenderer*>(comp);
                     if (!mr->mesh || mr->sharedMaterials.empty()) break;
                     const Vec3 position = go.transform().position();
+                    const Mat4 model = go.transform().localToWorldMatrix();
                     for (int s = 0; s < mr->mesh->subMeshCount(); ++s) {
                         // Sub-meshes past the last material use the last one.
                         size_t mi = std::min(static_cast<size_t>(s), mr->sharedMaterials.size() - 1);
                         const Material* m = mr->sharedMaterials[mi].get();
                         if (!m) continue;
-                        DrawItem item{.kind = DrawItem::Kind::MeshPart, .object = &go, .meshRenderer = mr,
+                        DrawItem item{.kind = DrawItem::Kind::MeshPart, .object = &go, .model = model, .meshRenderer = mr,
                                       .subMesh = s, .material = m, .queue = m->renderQueue,
                                       .sortingOrder = mr->sortingOrder, .look = LookOf(*m)};
                         renderables_.push_back({item, layerBit, position});
@@ -89,7 +91,8 @@ const DrawList& DrawListBuilder::Build(const Scene& scene, Vec2 screen) {
                 case Role::SpriteRenderer: {
                     auto* sr = static_cast<const SpriteRenderer*>(comp);
                     if (sr->sprite && sr->color.a > 0)
-                        renderables_.push_back({{.kind = DrawItem::Kind::Sprite, .object = &go, .spriteRenderer = sr,
+                        renderables_.push_back({{.kind = DrawItem::Kind::Sprite, .object = &go,
+                                                 .model = go.transform().localToWorldMatrix(), .spriteRenderer = sr,
                                                  .material = sr->sharedMaterial.get(), .queue = kTransparentQueue,
                                                  .sortingOrder = sr->sortingOrder},
                                                 layerBit, go.transform().position()});
@@ -98,7 +101,8 @@ const DrawList& DrawListBuilder::Build(const Scene& scene, Vec2 screen) {
                 case Role::Particles: {
                     auto* ps = static_cast<const ParticleSystem*>(comp);
                     if (ps->visible() && !ps->particles().empty())
-                        renderables_.push_back({{.kind = DrawItem::Kind::Particles, .object = &go, .particles = ps,
+                        renderables_.push_back({{.kind = DrawItem::Kind::Particles, .object = &go,
+                                                 .model = go.transform().localToWorldMatrix(), .particles = ps,
                                                  .queue = kTransparentQueue, .sortingOrder = ps->sortingOrder},
                                                 layerBit, go.transform().position()});
                     break;
@@ -196,9 +200,17 @@ namespace {
 // FNV-1a over the bytes of what a back end reads.
 struct Signer {
     uint64_t h = 1469598103934665603ull;
+    // Eight bytes a step: a frame signs every mesh part's matrix.
     void Bytes(const void* p, size_t n) {
         auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, b + i, 8);
+            h = (h ^ word) * 1099511628211ull;
+            h ^= h >> 29;
+        }
+        for (; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     }
     template <class T>
     void Add(const T& v) {
@@ -258,7 +270,7 @@ void DrawListBuilder::Sign() {
     auto item = [&](Signer& s, const DrawItem& d) {
         s.Add(static_cast<int>(d.kind));
         s.Add(d.object);
-        s.Add(d.object->transform().localToWorldMatrix());
+        s.Add(d.model);
         switch (d.kind) {
         case DrawItem::Kind::MeshPart:
             s.Add(d.meshRenderer);
@@ -307,8 +319,13 @@ void DrawListBuilder::Sign() {
             s.Add(cam.targetTexture->pixelHeight());
         }
         for (const DrawItem& d : pass.opaque) item(s, d);
-        for (const DrawItem& d : pass.transparent) item(s, d);
+        Signer still = s;
+        for (const DrawItem& d : pass.transparent) {
+            item(s, d);
+            if (d.kind != DrawItem::Kind::Particles) item(still, d);
+        }
         pass.signature = s.h;
+        pass.stillSignature = still.h;
         if (!cam.targetTexture) screen.Add(s.h);
     }
     for (const DebugLine& l : list_.lines) {

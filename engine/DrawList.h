@@ -36,6 +36,7 @@ struct DrawItem {
     enum class Kind : uint8_t { MeshPart, Sprite, Particles };
     Kind kind = Kind::MeshPart;
     const GameObject* object = nullptr;
+    Mat4 model;  // the object's local-to-world matrix, made once a frame for all that draw it
     // The one that matches `kind`.
     const MeshRenderer* meshRenderer = nullptr;
     const SpriteRenderer* spriteRenderer = nullptr;
@@ -62,6 +63,9 @@ struct CameraPass {
     // (drawEvery); the texture shows what it filmed last.
     bool redraw = true;
     uint64_t signature = 0;  // of everything this pass draws
+    // Of everything but its particles: equal still signatures draw equal
+    // pixels wherever the particles of either frame are not.
+    uint64_t stillSignature = 0;
     std::vector<DrawItem> opaque;       // in drawing order
     std::vector<MeshRun> opaqueRuns;    // `opaque` cut where the look changes
     std::vector<DrawItem> transparent;  // in drawing order

@@ -126,9 +126,16 @@ void FitRenderTextures(const DrawList& list, Vec2 screen) {
         if (cam.targetTexture) continue;
         const Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
         const Vec2 px = cam.PixelSize();
+        // Parts come grouped by material: its texture is looked up once a group.
+        const Material* lastMaterial = nullptr;
+        RenderTexture* lastTarget = nullptr;
         auto look = [&](const DrawItem& item) {
             if (item.kind != DrawItem::Kind::MeshPart) return;
-            auto* target = dynamic_cast<RenderTexture*>(item.material->mainTexture().get());
+            if (item.material != lastMaterial) {
+                lastMaterial = item.material;
+                lastTarget = dynamic_cast<RenderTexture*>(item.material->mainTexture().get());
+            }
+            RenderTexture* target = lastTarget;
             if (!target || !target->fitsScreen) return;
             const Mesh& mesh = *item.meshRenderer->mesh;
             if (mesh.vertices.empty() || mesh.uv.size() != mesh.vertices.size()) return;
@@ -152,7 +159,7 @@ void FitRenderTextures(const DrawList& list, Vec2 screen) {
             auto it = std::find_if(shown.begin(), shown.end(), [&](auto& s) { return s.first == target; });
             if (it == shown.end()) it = shown.insert(shown.end(), {target, Shown{}});
             Shown& s = it->second;
-            const Mat4 mvp = viewProj * item.object->transform().localToWorldMatrix();
+            const Mat4 mvp = viewProj * item.model;
             for (int c = 0; c < 8; ++c) {
                 Vec4 clip = mvp * Vec4(Vec3{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z}, 1);
                 if (clip.w <= 1e-6f) return;  // behind the camera: it tells nothing of the size

@@ -178,6 +178,10 @@ Vec2 TexelsShown(const Sprite& s, const Mat4& viewProj, Vec2 viewport, Vec3 p0, 
             h * static_cast<float>(s.texture->height()) / s.rect.height};
 }
 
+// Twice a triangle's area in normalised device units (a pixel of a 540 x 960
+// screen is 7.7e-6) that a turned-away triangle must pass to be left out.
+constexpr float kTurnedAway = 2e-6f;
+
 uint8_t Byte(float f) { return static_cast<uint8_t>(std::lround(mathf::Clamp01(f) * 255.0f)); }
 
 GLuint MakeTexture(int w, int h, const void* rgba, bool linear) {
@@ -236,6 +240,7 @@ GlRenderer::~GlRenderer() {
     text_.reset();
     frame_ = -1;  // no run was drawn in this frame
     DropUnusedRuns();
+    DropStillFilms(true);
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -604,6 +609,7 @@ void GlRenderer::Render(const DrawList& list) {
     if (frame_ % 60 == 0) CollectGarbage();
     if (frame_ % 600 == 0)
         std::erase_if(filmed_, [](const auto& f) { return f.second.owner.expired(); });
+    if (frame_ % 60 == 0) DropStillFilms(false);
 
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
     glViewport(0, 0, w, h);
@@ -661,23 +667,50 @@ void GlRenderer::DrawCamera(const CameraPass& pass, const std::vector<DebugLine>
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(vx, vy, vw, vh);
     viewportPixels_ = {static_cast<float>(vw), static_cast<float>(vh)};
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
-    glDepthMask(GL_TRUE);
-    Color bg = cam.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, bg.a);
-    glClear((cam.clearColor ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
 
     const Mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
+    // The still part kept from an earlier filming, when only particles moved
+    // since: put back where they were and are, the rest of the target as it is.
+    StillFilm* still = StillFilmFor(pass, lines);
+    // (Nothing to put back and no particle to draw: the filming draws it all, in its draws.)
+    const bool restore = still && still->signature == pass.stillSignature &&
+                         ParticleBoxes(pass, viewProj, {vx, vy, vw, vh}, particleBoxes_) &&
+                         !(still->particles.empty() && particleBoxes_.empty());
+    if (restore) {
+        std::vector<CanvasDraw::PixelBox> boxes = still->particles;
+        boxes.insert(boxes.end(), particleBoxes_.begin(), particleBoxes_.end());
+        RestoreStill(*still, boxes);
+        still->particles = particleBoxes_;
+        ++stats_.stillRestores;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(vx, vy, vw, vh);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+        glDepthMask(GL_TRUE);
+        Color bg = cam.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear((cam.clearColor ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Queues below kTransparentQueue are opaque: they replace what lies
-    // behind them, so the rasteriser need not read the target back to blend.
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    for (const MeshRun& run : pass.opaqueRuns) DrawRun(pass, run, viewProj);
+    if (!restore) {
+        // Queues below kTransparentQueue are opaque: they replace what lies
+        // behind them, so the rasteriser need not read the target back to blend.
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        for (const MeshRun& run : pass.opaqueRuns) DrawRun(pass, run, viewProj);
+        if (still) {
+            if (ParticleBoxes(pass, viewProj, {vx, vy, vw, vh}, particleBoxes_)) {
+                KeepStill(*still, fbo, pass);
+                still->particles = particleBoxes_;
+            } else {
+                still->signature = 0;  // nothing kept: the next filming draws it all
+            }
+        }
+    }
     glEnable(GL_BLEND);
 
     glDepthMask(GL_FALSE);
@@ -703,6 +736,135 @@ void GlRenderer::DrawCamera(const CameraPass& pass, const std::vector<DebugLine>
     DrawDebugLines(lines, viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
+}
+
+// ---------- kept still parts of render textures ----------
+
+GlRenderer::StillFilm* GlRenderer::StillFilmFor(const CameraPass& pass, const std::vector<DebugLine>& lines) {
+    const RenderTexturePtr& target = pass.camera->targetTexture;
+    // A camera that does not clear keeps what it drew before: there is no still part to keep.
+    if (!keepStillFilms || !target || !lines.empty() || !pass.camera->clearColor) return nullptr;
+    // Particles draw over the still part, so none of it may draw after them:
+    // the blended part is particles alone. The still part is one draw, so a
+    // filming that puts it back draws as often as one that draws it.
+    if (pass.opaqueRuns.size() != 1 || pass.transparent.empty()) return nullptr;
+    for (const DrawItem& item : pass.transparent)
+        if (item.kind != DrawItem::Kind::Particles) return nullptr;
+    const MeshRun& run = pass.opaqueRuns.front();
+    const auto first = pass.opaque.begin() + run.first;
+    if (std::none_of(first, first + run.count, [](const DrawItem& item) {
+            return item.meshRenderer->mesh->GetTriangles(item.subMesh).size() >= 3;
+        }))
+        return nullptr;
+    StillFilm& still = stillFilms_[target.get()];
+    const int w = std::max(1, target->pixelWidth()), h = std::max(1, target->pixelHeight());
+    if (still.owner.lock() != target || still.version != target->version() || still.w != w || still.h != h) {
+        if (!still.texture) {
+            glGenTextures(1, &still.texture);
+            glGenFramebuffers(1, &still.fbo);
+        }
+        still.owner = target;
+        still.version = target->version();
+        still.w = w;
+        still.h = h;
+        still.signature = 0;
+        // Read back texel for texel: no filtering.
+        glBindTexture(GL_TEXTURE_2D, still.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        GLint drawingInto = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawingInto);
+        glBindFramebuffer(GL_FRAMEBUFFER, still.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, still.texture, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Debug::Log("render: the still part of '" + target->name + "' is not a complete target");
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawingInto));
+    }
+    // What the still part was drawn with beyond the list: the light, and merged runs or not.
+    if (still.light != lightDirection || still.lightColor != lightColor || still.ambient != ambientColor ||
+        still.merged != mergeMeshRuns)
+        still.signature = 0;
+    return &still;
+}
+
+bool GlRenderer::ParticleBoxes(const CameraPass& pass, const Mat4& viewProj, const CanvasDraw::PixelBox& viewport,
+                               std::vector<CanvasDraw::PixelBox>& boxes) const {
+    boxes.clear();
+    // The quads DrawParticles makes, projected; a pixel and a half more on
+    // each side covers the rasteriser's rounding and the texture's filter.
+    const Quat camRot = pass.camera->transform().rotation();
+    const Vec3 right = camRot * Vec3{1, 0, 0}, up = camRot * Vec3{0, 1, 0};
+    for (const DrawItem& item : pass.transparent) {
+        const ParticleSystem& ps = *item.particles;
+        const Mat4& toWorld = item.model;
+        for (const Particle& p : ps.particles()) {
+            const float half = ps.SizeOf(p) * 0.5f;
+            if (half <= 0) continue;
+            const Vec3 c = ps.desc.worldSpace ? p.position : toWorld.MultiplyPoint(p.position);
+            const float r = p.rotation * kDeg2Rad, cs = std::cos(r) * half, sn = std::sin(r) * half;
+            const Vec3 a = right * cs + up * sn, b = up * cs - right * sn;
+            float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+            for (const Vec3& corner : {c - a - b, c + a - b, c + a + b, c - a + b}) {
+                const Vec4 clip = viewProj * Vec4(corner, 1);
+                if (clip.w <= 1e-4f) return false;
+                const float x = static_cast<float>(viewport.x) + (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(viewport.width);
+                const float y = static_cast<float>(viewport.y) + (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(viewport.height);
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+            const float lo = -1e6f, hi = 1e6f;  // far off the target either way: clipped below
+            const int bx0 = std::max(viewport.x, static_cast<int>(std::floor(std::clamp(x0, lo, hi) - 1.5f)));
+            const int by0 = std::max(viewport.y, static_cast<int>(std::floor(std::clamp(y0, lo, hi) - 1.5f)));
+            const int bx1 = std::min(viewport.x + viewport.width, static_cast<int>(std::ceil(std::clamp(x1, lo, hi) + 1.5f)));
+            const int by1 = std::min(viewport.y + viewport.height, static_cast<int>(std::ceil(std::clamp(y1, lo, hi) + 1.5f)));
+            if (bx1 > bx0 && by1 > by0) boxes.push_back({bx0, by0, bx1 - bx0, by1 - by0});
+        }
+    }
+    return true;
+}
+
+void GlRenderer::KeepStill(StillFilm& still, GLuint from, const CameraPass& pass) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, still.fbo);
+    glBlitFramebuffer(0, 0, still.w, still.h, 0, 0, still.w, still.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, from);
+    still.signature = pass.stillSignature;
+    still.light = lightDirection;
+    still.lightColor = lightColor;
+    still.ambient = ambientColor;
+    still.merged = mergeMeshRuns;
+}
+
+void GlRenderer::RestoreStill(const StillFilm& still, const std::vector<CanvasDraw::PixelBox>& boxes) {
+    // Texel for texel: the whole target's pixels, no blending, no depth (the
+    // depth the still part left stays for the particles' test).
+    glViewport(0, 0, still.w, still.h);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    BatchBegin(Mat4::Ortho(0, static_cast<float>(still.w), 0, static_cast<float>(still.h), -1, 1));
+    BatchTexture(still.texture);
+    const float w = static_cast<float>(still.w), h = static_cast<float>(still.h);
+    for (const CanvasDraw::PixelBox& b : boxes) {
+        const float x0 = static_cast<float>(b.x), y0 = static_cast<float>(b.y);
+        const float x1 = static_cast<float>(b.x + b.width), y1 = static_cast<float>(b.y + b.height);
+        BatchQuad({x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {x0 / w, y0 / h}, {x1 / w, y1 / h}, Color::White());
+    }
+    BatchFlush();
+    glEnable(GL_BLEND);
+}
+
+void GlRenderer::DropStillFilms(bool all) {
+    std::erase_if(stillFilms_, [all](const auto& entry) {
+        const StillFilm& still = entry.second;
+        if (!all && !still.owner.expired()) return false;
+        glDeleteTextures(1, &still.texture);
+        glDeleteFramebuffers(1, &still.fbo);
+        return true;
+    });
 }
 
 void GlRenderer::UseMaterial(const Material& m, const Mat4& mvp, const Mat4& normalMatrix) {
@@ -731,7 +893,7 @@ void GlRenderer::DrawMesh(const DrawItem& item, const Mat4& viewProj) {
     if (static_cast<size_t>(item.subMesh) >= g->subMeshes.size()) return;
     auto [first, count] = g->subMeshes[static_cast<size_t>(item.subMesh)];
     if (count == 0) return;
-    Mat4 model = item.object->transform().localToWorldMatrix();
+    const Mat4& model = item.model;
     UseMaterial(*item.material, viewProj * model, model.Inverse().Transposed());
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));
@@ -748,12 +910,14 @@ void GlRenderer::DrawRun(const CameraPass& pass, const MeshRun& run, const Mat4&
         return;
     }
     MergedRun& merged = MergedRunFor(pass, run);
+    CullRun(merged, viewProj);
     stats_.mergedParts += run.count;
     if (merged.indexCount == 0) return;
     // The vertices are in world space already.
     UseMaterial(*pass.opaque[static_cast<size_t>(run.first)].material, viewProj, Mat4::Identity());
     glBindVertexArray(merged.vao);
     glDrawElements(GL_TRIANGLES, merged.indexCount, GL_UNSIGNED_INT, nullptr);
+    stats_.sentTriangles += merged.indexCount / 3;
     glBindVertexArray(0);
     ++stats_.drawCalls;
     ++stats_.meshDraws;
@@ -784,7 +948,9 @@ GlRenderer::MergedRun& GlRenderer::MergedRunFor(const CameraPass& pass, const Me
     for (int k = 0; k < run.count; ++k) {
         const MergedRun::Part& part = merged.parts[merged.partOf.at({items[k].meshRenderer, items[k].subMesh})];
         const MeshPtr& mesh = items[k].meshRenderer->mesh;
-        if (part.mesh.lock() != mesh || part.version != mesh->version()) {
+        // The same owner, told without taking a reference: the weak one keeps its record alive.
+        const bool sameMesh = !part.mesh.owner_before(mesh) && !mesh.owner_before(part.mesh);
+        if (!sameMesh || part.version != mesh->version()) {
             MergeRun(merged, pass, run);
             return merged;
         }
@@ -793,9 +959,10 @@ GlRenderer::MergedRun& GlRenderer::MergedRunFor(const CameraPass& pass, const Me
     GLsizei dirtyFirst = std::numeric_limits<GLsizei>::max(), dirtyEnd = 0;
     for (int k = 0; k < run.count; ++k) {
         MergedRun::Part& part = merged.parts[merged.partOf.at({items[k].meshRenderer, items[k].subMesh})];
-        Mat4 model = items[k].object->transform().localToWorldMatrix();
+        const Mat4& model = items[k].model;
         if (std::equal(std::begin(model.m), std::end(model.m), std::begin(part.model.m))) continue;
         PlacePart(merged, part, *items[k].meshRenderer->mesh, model);
+        part.placedFrame = frame_;
         ++stats_.rewrittenParts;
         dirtyFirst = std::min(dirtyFirst, part.firstVertex);
         dirtyEnd = std::max(dirtyEnd, part.firstVertex + static_cast<GLsizei>(part.sources.size()));
@@ -814,7 +981,6 @@ void GlRenderer::MergeRun(MergedRun& merged, const CameraPass& pass, const MeshR
     merged.parts.assign(static_cast<size_t>(run.count), {});
     merged.partOf.clear();
     merged.vertices.clear();
-    std::vector<uint32_t> indices;
     std::vector<int> slot;  // a mesh vertex's place in its part's slice, -1 while unused
     GLsizei vertexCount = 0;
     for (int k = 0; k < run.count; ++k) {
@@ -826,6 +992,7 @@ void GlRenderer::MergeRun(MergedRun& merged, const CameraPass& pass, const MeshR
         part.mesh = mesh;
         part.version = mesh->version();
         part.firstVertex = vertexCount;
+        part.placedFrame = frame_;
         merged.partOf[{item.meshRenderer, item.subMesh}] = static_cast<size_t>(k);
         const int n = static_cast<int>(mesh->vertices.size());
         slot.assign(static_cast<size_t>(n), -1);
@@ -839,19 +1006,17 @@ void GlRenderer::MergeRun(MergedRun& merged, const CameraPass& pass, const MeshR
                     s = static_cast<int>(part.sources.size());
                     part.sources.push_back(static_cast<uint32_t>(tris[c]));
                 }
-                indices.push_back(static_cast<uint32_t>(vertexCount + s));
+                part.triangles.push_back(static_cast<uint32_t>(vertexCount + s));
             }
         }
         vertexCount += static_cast<GLsizei>(part.sources.size());
         merged.vertices.resize(static_cast<size_t>(vertexCount) * 8);
-        PlacePart(merged, part, *mesh, item.object->transform().localToWorldMatrix());
+        PlacePart(merged, part, *mesh, item.model);
     }
-    merged.indexCount = static_cast<GLsizei>(indices.size());
     glBindVertexArray(merged.vao);
     glBindBuffer(GL_ARRAY_BUFFER, merged.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.vertices.size() * 4), merged.vertices.data(), GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+    SendIndices(merged);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
@@ -860,6 +1025,60 @@ void GlRenderer::MergeRun(MergedRun& merged, const CameraPass& pass, const MeshR
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
     glBindVertexArray(0);
     stats_.rewrittenParts += run.count;
+}
+
+void GlRenderer::SendIndices(MergedRun& merged) {
+    merged.indices.clear();
+    for (const MergedRun::Part& part : merged.parts) {
+        const std::vector<uint32_t>& sent = part.culled ? part.facing : part.triangles;
+        merged.indices.insert(merged.indices.end(), sent.begin(), sent.end());
+    }
+    merged.indexCount = static_cast<GLsizei>(merged.indices.size());
+    // Bound with the run's vertex array, which keeps it.
+    glBindVertexArray(merged.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.indices.size() * 4), merged.indices.data(),
+                 GL_DYNAMIC_DRAW);
+}
+
+void GlRenderer::CullRun(MergedRun& merged, const Mat4& viewProj) {
+    const bool sameCamera = std::equal(std::begin(viewProj.m), std::end(viewProj.m), std::begin(merged.viewProj.m));
+    if (merged.culledFrame == frame_ && !sameCamera) merged.manyCameras = true;
+    merged.culledFrame = frame_;
+    merged.viewProj = viewProj;
+    bool changed = false;
+    std::vector<Vec4>& clip = cullClip_;
+    for (MergedRun::Part& part : merged.parts) {
+        const bool rest = cullRestingParts && sameCamera && !merged.manyCameras && part.placedFrame < frame_;
+        if (rest == part.culled) continue;
+        changed = true;
+        part.culled = rest;
+        if (!rest) continue;
+        // The slice's vertices where the camera puts them, as the vertex shader does.
+        clip.resize(part.sources.size());
+        for (size_t v = 0; v < part.sources.size(); ++v) {
+            const float* p = &merged.vertices[(static_cast<size_t>(part.firstVertex) + v) * 8];
+            clip[v] = viewProj * Vec4(Vec3{p[0], p[1], p[2]}, 1);
+        }
+        part.facing.clear();
+        for (size_t t = 0; t + 2 < part.triangles.size(); t += 3) {
+            const Vec4& a = clip[part.triangles[t] - static_cast<uint32_t>(part.firstVertex)];
+            const Vec4& b = clip[part.triangles[t + 1] - static_cast<uint32_t>(part.firstVertex)];
+            const Vec4& c = clip[part.triangles[t + 2] - static_cast<uint32_t>(part.firstVertex)];
+            // Front faces wind clockwise on the screen. Only a triangle wholly
+            // in front of the camera and plainly wound the other way is one
+            // culling drops: an edge-on one, whose winding rounding may
+            // turn, is left to the GPU.
+            bool away = a.w > 1e-4f && b.w > 1e-4f && c.w > 1e-4f;
+            if (away) {
+                const float ax = a.x / a.w, ay = a.y / a.w, bx = b.x / b.w, by = b.y / b.w, cx = c.x / c.w, cy = c.y / c.w;
+                const float area = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);  // twice the signed area, in NDC
+                away = area > kTurnedAway;
+            }
+            if (!away) part.facing.insert(part.facing.end(), &part.triangles[t], &part.triangles[t] + 3);
+        }
+    }
+    if (changed) SendIndices(merged);
 }
 
 void GlRenderer::PlacePart(MergedRun& merged, MergedRun::Part& part, const Mesh& mesh, const Mat4& model) {
@@ -894,7 +1113,7 @@ void GlRenderer::DrawSprite(const DrawItem& item) {
     if (!s.texture || s.texture->width() == 0) return;
     Vec2 size = s.size();
     float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;
-    Mat4 m = item.object->transform().localToWorldMatrix();
+    const Mat4& m = item.model;
     Vec3 p0 = m.MultiplyPoint({x0, y0, 0}), p1 = m.MultiplyPoint({x0 + size.x, y0, 0});
     Vec3 p2 = m.MultiplyPoint({x0 + size.x, y0 + size.y, 0}), p3 = m.MultiplyPoint({x0, y0 + size.y, 0});
     float tw = static_cast<float>(s.texture->width()), th = static_cast<float>(s.texture->height());
@@ -910,7 +1129,7 @@ void GlRenderer::DrawParticles(const DrawItem& item, const Camera& cam) {
     BatchTexture(ps->texture ? TextureFor(ps->texture) : dot_, ps->desc.additive);
     Quat camRot = cam.transform().rotation();
     Vec3 right = camRot * Vec3{1, 0, 0}, up = camRot * Vec3{0, 1, 0};
-    Mat4 toWorld = item.object->transform().localToWorldMatrix();
+    const Mat4& toWorld = item.model;
     for (const Particle& p : ps->particles()) {
         Vec3 c = ps->desc.worldSpace ? p.position : toWorld.MultiplyPoint(p.position);
         float half = ps->SizeOf(p) * 0.5f;

@@ -45,11 +45,25 @@ public:
     // False draws every frame: the reference the benches measure against.
     bool leaveUnchangedFrames = true;
 
+    // A render texture's camera whose still part (everything it films but
+    // its particles) is one draw keeps a copy of that part, made as it
+    // films; while the still part stays the same, a filming puts the copy
+    // back only where the particles were and are, then draws the particles,
+    // in as many draws as a whole filming. False films the whole picture
+    // each time: the reference the benches measure against.
+    bool keepStillFilms = true;
+    // Triangles of merged parts at rest that turn away from a camera at rest
+    // are left out of what the GPU is sent (culling drops them anyway, after
+    // shading their vertices). False sends every triangle: the reference.
+    bool cullRestingParts = true;
+
     struct FrameStats {
         int cameras = 0, meshDraws = 0, quads = 0, batches = 0;
         int mergedParts = 0;     // mesh parts drawn within a merged run
         int rewrittenParts = 0;  // of those, the ones moved or changed since the run's last frame
         int drawCalls = 0;  // every glDraw* call
+        int sentTriangles = 0;  // of merged runs, after leaving out those of resting parts that turn away
+        int stillRestores = 0;  // render textures filmed by putting their kept still part back
         // The frame equalled the last one drawn (DrawList::signature, no
         // render texture filmed): nothing was drawn and the window kept
         // showing that one.
@@ -94,6 +108,12 @@ private:
             Mat4 model;
             GLsizei firstVertex = 0;
             std::vector<uint32_t> sources;  // the mesh's vertex of each of the slice's vertices
+            std::vector<uint32_t> triangles;  // its triangles, three indices of the merged vertices each
+            int placedFrame = 0;              // the frame it was last placed in
+            // At rest under a camera at rest: the triangles that do not turn
+            // away from the camera, the only ones the run sends.
+            bool culled = false;
+            std::vector<uint32_t> facing;
         };
         struct PartKey {
             const MeshRenderer* renderer;
@@ -111,6 +131,10 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         int lastFrame = 0;  // the last frame that drew it
+        Mat4 viewProj;      // of the camera that drew it last
+        bool manyCameras = false;  // drawn by two cameras in a frame: nothing is culled
+        int culledFrame = -1;      // the last frame a camera drew it
+        std::vector<uint32_t> indices;  // sent to the GPU, reused
     };
     struct BatchVertex {
         float x, y, z, u, v;
@@ -140,10 +164,40 @@ private:
     // its rate (frames this renderer was not given).
     bool Films(const CameraPass& pass, const DrawList& list);
 
+    // A render texture's still part, kept (keepStillFilms).
+    struct StillFilm {
+        std::weak_ptr<TextureBase> owner;
+        uint64_t version = 0;  // of the target it was made for
+        uint64_t signature = 0;  // CameraPass::stillSignature; 0 while it holds nothing
+        Vec3 light;
+        Color lightColor, ambient;
+        bool merged = true;
+        int w = 0, h = 0;
+        GLuint texture = 0, fbo = 0;
+        // Where the last filming drew particles: target pixels.
+        std::vector<CanvasDraw::PixelBox> particles;
+    };
+    // The still part kept for a pass that can have one, else null.
+    StillFilm* StillFilmFor(const CameraPass& pass, const std::vector<DebugLine>& lines);
+    // The pixel boxes of the target the pass's particles cover; false where
+    // one cannot be bounded (a corner behind the camera).
+    bool ParticleBoxes(const CameraPass& pass, const Mat4& viewProj, const CanvasDraw::PixelBox& viewport,
+                       std::vector<CanvasDraw::PixelBox>& boxes) const;
+    // Copies the pass's target, just filmed up to its particles, into the kept still part.
+    void KeepStill(StillFilm& still, GLuint from, const CameraPass& pass);
+    // Puts the kept still part back in the boxes (one draw).
+    void RestoreStill(const StillFilm& still, const std::vector<CanvasDraw::PixelBox>& boxes);
+    void DropStillFilms(bool all);
+
     void DrawCamera(const CameraPass& pass, const std::vector<DebugLine>& lines);
     void DrawMesh(const DrawItem& item, const Mat4& viewProj);
     void DrawRun(const CameraPass& pass, const MeshRun& run, const Mat4& viewProj);
     MergedRun& MergedRunFor(const CameraPass& pass, const MeshRun& run);
+    // Sends the run's triangles that can show from the camera: of a part at
+    // rest under a camera at rest, the ones that face it (what culling would
+    // keep); of any other part, all of them.
+    void CullRun(MergedRun& merged, const Mat4& viewProj);
+    void SendIndices(MergedRun& merged);
     void MergeRun(MergedRun& merged, const CameraPass& pass, const MeshRun& run);
     void PlacePart(MergedRun& merged, MergedRun::Part& part, const Mesh& mesh, const Mat4& model);
     void DropUnusedRuns();
@@ -198,6 +252,9 @@ private:
         int frame = 0;
     };
     std::unordered_map<const TextureBase*, Filmed> filmed_;
+    std::unordered_map<const TextureBase*, StillFilm> stillFilms_;
+    std::vector<CanvasDraw::PixelBox> particleBoxes_;  // the frame's, reused
+    std::vector<Vec4> cullClip_;                       // a part's vertices in clip space, reused
     // What the frame last drawn was made of, beyond the list's signature.
     struct Drawn {
         uint64_t signature = 0;

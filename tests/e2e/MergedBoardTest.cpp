@@ -2,7 +2,9 @@
 // offscreen driver, drawn from one frame's draw list twice: with its opaque
 // runs merged and with every mesh part on its own. The two pictures agree
 // pixel for pixel within rounding, at rest and with pieces lifted, swapping
-// and turning, whose side walls and backs show.
+// and turning, whose side walls and backs show, the merged runs leaving out
+// the triangles of resting pieces that turn away. The live picture filmed only
+// where its particles moved looks as the one filmed whole.
 
 #include <gtest/gtest.h>
 
@@ -115,9 +117,18 @@ TEST_P(MergedBoard, LooksAsEveryPartDrawnOnItsOwn) {
             EXPECT_TRUE(picture) << picture.error();
             return std::make_pair(picture ? *picture : nullptr, gl->lastFrame());
         };
-        auto [separate, separateStats] = shoot(false);
+        // Merged first: the runs the game's frames made, with the triangles
+        // of resting pieces that turn away from the camera left out.
         auto [merged, mergedStats] = shoot(true);
+        auto [separate, separateStats] = shoot(false);
         ASSERT_TRUE(separate && merged);
+        long triangles = 0;
+        for (const eng::CameraPass& pass : engine.drawList().cameras)
+            if (!pass.camera->targetTexture)
+                for (const eng::DrawItem& item : pass.opaque)
+                    triangles += static_cast<long>(item.meshRenderer->mesh->GetTriangles(item.subMesh).size() / 3);
+        // Their backs and the walls and bevels that face away: about half of them.
+        EXPECT_LT(mergedStats.sentTriangles, triangles * 2 / 3);
 
         // The pieces' parts are two runs, the faces and the sides with the
         // bevels; merged, the whole frame costs a few draws.
@@ -127,9 +138,9 @@ TEST_P(MergedBoard, LooksAsEveryPartDrawnOnItsOwn) {
         EXPECT_EQ(mergedStats.drawCalls, engine.drawList().DrawCalls());
 
         const Difference d = Compare(*separate, *merged);
-        std::printf("%s at %dx%d: %ld of %ld colour values differ by more than %d, the most by %d; %d draw calls merged, %d on their own\n",
+        std::printf("%s at %dx%d: %ld of %ld colour values differ by more than %d, the most by %d; %d draw calls merged, %d on their own; %d of %ld triangles sent merged\n",
                     pose.name, size.width, size.height, d.beyond, d.values, Difference::kNear, d.largest,
-                    mergedStats.drawCalls, separateStats.drawCalls);
+                    mergedStats.drawCalls, separateStats.drawCalls, mergedStats.sentTriangles, triangles);
         // A merged vertex is placed in world space on the CPU, the parts' on
         // the GPU: the same numbers rounded in another order may move an edge
         // pixel's coverage, nothing more.
@@ -144,6 +155,71 @@ TEST_P(MergedBoard, LooksAsEveryPartDrawnOnItsOwn) {
             }
         EXPECT_GT(warm, merged->width() * merged->height() / 64 / 3);
     }
+    std::filesystem::remove_all(dir);
+}
+
+// The level's live picture films only where its particles were and are
+// while the rest of it stands still (GlRenderer::keepStillFilms): frame after
+// frame, with pieces swapping and lifted over it, the board looks as it does
+// with the live picture filmed whole.
+TEST_P(MergedBoard, LivePictureFilmedWhereParticlesMoveLooksAsFilmedWhole) {
+    const WindowSize size = GetParam();
+    eng::SdlOptions o;
+    o.headless = true;
+    o.audio = false;
+    o.width = size.width;
+    o.height = size.height;
+    auto backends = eng::MakeSdlBackends(o);
+    if (!backends) GTEST_SKIP() << "no offscreen GLES here: " << backends.error();
+    eng::Engine engine(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 3}, std::move(*backends));
+    auto* gl = dynamic_cast<eng::GlRenderer*>(&engine.renderer());
+    ASSERT_NE(gl, nullptr);
+    PuzzleHarness h(engine);
+    h.StartLevel(5, ModeType::Swap, GameSize::Insane);
+    h.PressPlay();
+    const eng::Camera* film = nullptr;
+    for (const eng::CameraPass& pass : engine.drawList().cameras)
+        if (pass.camera->targetTexture) film = pass.camera;
+    ASSERT_NE(film, nullptr) << "the level has no live picture";
+
+    const std::filesystem::path keep = ScreensToKeep();
+    const std::filesystem::path dir = eng::MakeTempDataDir();
+    auto shoot = [&](const std::string& name) {
+        const std::string file = ShotName(name, size);
+        EXPECT_TRUE(gl->Screenshot((dir / file).string()));
+        if (!keep.empty())
+            std::filesystem::copy_file(dir / file, keep / file, std::filesystem::copy_options::overwrite_existing);
+        auto picture = eng::LoadImageFile(dir / file);
+        EXPECT_TRUE(picture) << picture.error();
+        return picture ? *picture : nullptr;
+    };
+    int restored = 0, compared = 0;
+    for (int frame = 0; frame < 48; ++frame) {
+        h.PlayAlong(frame);
+        h.Step();  // drawn as the game draws it
+        if (!gl->lastFrame().stillRestores) continue;
+        ++restored;
+        if (frame % 6 != 1) continue;  // a few of them compared, across a swap and a lift
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        auto kept = shoot("board-live-kept");
+        // The same list, the live picture filmed whole.
+        gl->keepStillFilms = false;
+        gl->Render(engine.drawList());
+        gl->keepStillFilms = true;
+        EXPECT_EQ(gl->lastFrame().stillRestores, 0);
+        auto whole = shoot("board-live-whole");
+        ASSERT_TRUE(kept && whole);
+        const Difference d = Compare(*whole, *kept);
+        EXPECT_EQ(d.beyond, 0) << d.beyond << " of " << d.values << " colour values differ by more than "
+                               << Difference::kNear << " (the most: " << d.largest << ")";
+        EXPECT_LE(d.largest, 1);
+        ++compared;
+    }
+    std::printf("%dx%d: %d of 48 frames filmed the live picture where its particles moved; %d compared\n", size.width,
+                size.height, restored, compared);
+    // Filmed every other frame, and all but the first of them where the particles moved.
+    EXPECT_GE(restored, 20);
+    EXPECT_GE(compared, 3);
     std::filesystem::remove_all(dir);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
@@ -56,6 +57,33 @@ struct Pose {
     float seconds;
 };
 
+// The game's content on SDL's offscreen GLES driver at that size; null,
+// with the reason, where the driver is missing.
+std::unique_ptr<eng::Engine> GlesEngine(WindowSize size, std::string& why) {
+    eng::SdlOptions o;
+    o.headless = true;
+    o.audio = false;
+    o.width = size.width;
+    o.height = size.height;
+    auto backends = eng::MakeSdlBackends(o);
+    if (!backends) {
+        why = backends.error();
+        return nullptr;
+    }
+    return std::make_unique<eng::Engine>(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 3}, std::move(*backends));
+}
+
+// The frame last drawn, written as a PNG into dir (and copied into keep
+// when the run keeps its screens), read back.
+eng::TexturePtr Shoot(eng::GlRenderer& gl, const std::filesystem::path& dir, const std::filesystem::path& keep,
+                      const std::string& file) {
+    EXPECT_TRUE(gl.Screenshot((dir / file).string()));
+    if (!keep.empty()) std::filesystem::copy_file(dir / file, keep / file, std::filesystem::copy_options::overwrite_existing);
+    auto picture = eng::LoadImageFile(dir / file);
+    EXPECT_TRUE(picture) << picture.error();
+    return picture ? *picture : nullptr;
+}
+
 class MergedBoard : public ::testing::TestWithParam<WindowSize> {};
 
 TEST_P(MergedBoard, LooksAsEveryPartDrawnOnItsOwn) {
@@ -87,14 +115,10 @@ TEST_P(MergedBoard, LooksAsEveryPartDrawnOnItsOwn) {
     const std::filesystem::path dir = eng::MakeTempDataDir();
     for (const Pose& pose : poses) {
         SCOPED_TRACE(pose.name);
-        eng::SdlOptions o;
-        o.headless = true;
-        o.audio = false;
-        o.width = size.width;
-        o.height = size.height;
-        auto backends = eng::MakeSdlBackends(o);
-        if (!backends) GTEST_SKIP() << "no offscreen GLES here: " << backends.error();
-        eng::Engine engine(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 3}, std::move(*backends));
+        std::string why;
+        auto game = GlesEngine(size, why);
+        if (!game) GTEST_SKIP() << "no offscreen GLES here: " << why;
+        eng::Engine& engine = *game;
         auto* gl = dynamic_cast<eng::GlRenderer*>(&engine.renderer());
         ASSERT_NE(gl, nullptr);
         PuzzleHarness h(engine);
@@ -110,12 +134,7 @@ TEST_P(MergedBoard, LooksAsEveryPartDrawnOnItsOwn) {
             gl->mergeMeshRuns = merged;
             gl->Render(engine.drawList());
             const std::string name = ShotName(std::string("board-") + pose.name + (merged ? "-merged" : "-parts"), size);
-            EXPECT_TRUE(gl->Screenshot((dir / name).string()));
-            if (!keep.empty())
-                std::filesystem::copy_file(dir / name, keep / name, std::filesystem::copy_options::overwrite_existing);
-            auto picture = eng::LoadImageFile(dir / name);
-            EXPECT_TRUE(picture) << picture.error();
-            return std::make_pair(picture ? *picture : nullptr, gl->lastFrame());
+            return std::make_pair(Shoot(*gl, dir, keep, name), gl->lastFrame());
         };
         // Merged first: the runs the game's frames made, with the triangles
         // of resting pieces that turn away from the camera left out.
@@ -164,14 +183,10 @@ TEST_P(MergedBoard, LooksAsEveryPartDrawnOnItsOwn) {
 // with the live picture filmed whole.
 TEST_P(MergedBoard, LivePictureFilmedWhereParticlesMoveLooksAsFilmedWhole) {
     const WindowSize size = GetParam();
-    eng::SdlOptions o;
-    o.headless = true;
-    o.audio = false;
-    o.width = size.width;
-    o.height = size.height;
-    auto backends = eng::MakeSdlBackends(o);
-    if (!backends) GTEST_SKIP() << "no offscreen GLES here: " << backends.error();
-    eng::Engine engine(eng::EngineDesc{.resourceDir = AMBERTILES_DATA_DIR, .randomSeed = 3}, std::move(*backends));
+    std::string why;
+    auto game = GlesEngine(size, why);
+    if (!game) GTEST_SKIP() << "no offscreen GLES here: " << why;
+    eng::Engine& engine = *game;
     auto* gl = dynamic_cast<eng::GlRenderer*>(&engine.renderer());
     ASSERT_NE(gl, nullptr);
     PuzzleHarness h(engine);
@@ -184,15 +199,7 @@ TEST_P(MergedBoard, LivePictureFilmedWhereParticlesMoveLooksAsFilmedWhole) {
 
     const std::filesystem::path keep = ScreensToKeep();
     const std::filesystem::path dir = eng::MakeTempDataDir();
-    auto shoot = [&](const std::string& name) {
-        const std::string file = ShotName(name, size);
-        EXPECT_TRUE(gl->Screenshot((dir / file).string()));
-        if (!keep.empty())
-            std::filesystem::copy_file(dir / file, keep / file, std::filesystem::copy_options::overwrite_existing);
-        auto picture = eng::LoadImageFile(dir / file);
-        EXPECT_TRUE(picture) << picture.error();
-        return picture ? *picture : nullptr;
-    };
+    auto shoot = [&](const std::string& name) { return Shoot(*gl, dir, keep, ShotName(name, size)); };
     int restored = 0, compared = 0;
     for (int frame = 0; frame < 48; ++frame) {
         h.PlayAlong(frame);

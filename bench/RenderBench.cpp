@@ -125,7 +125,8 @@ BENCHMARK(BM_Frame400LitMeshesAndCanvas)->Unit(benchmark::kMillisecond)->MinTime
 // The 200-piece board (200 hexagons, Swap at Insane) in play: a swap every
 // half second between pieces far apart, the selected piece lifted and
 // sparkling in between. Blocks of 30 frames take turns, so all meet the same
-// load on a shared machine: the frame as it is (runs merged, the level's
+// load on a shared machine: the frame as it is (runs merged and each handed
+// to the rasteriser as it is queued, where it rasterises on the CPU; the level's
 // live picture sized to what the board shows of it and filmed every other
 // frame, only where its particles moved when nothing else in it did, frames
 // equal to the last one left); the frame as it was (the live picture sized to
@@ -154,6 +155,7 @@ void BM_Board200NowAndAsItWas(benchmark::State& state) {
     for (const CameraPass& pass : engine.drawList().cameras)
         if (pass.camera->targetTexture) film = const_cast<Camera*>(pass.camera);
     const int filmEvery = film ? film->drawEvery : 1;
+    const bool flushes = gl->flushAfterRuns;  // as the driver has it
     constexpr int kBlock = 30;
     struct Side {
         double seconds = 0;
@@ -170,6 +172,7 @@ void BM_Board200NowAndAsItWas(benchmark::State& state) {
             gl->leaveUnchangedFrames = kind == 0;
             gl->keepStillFilms = kind == 0;
             gl->cullRestingParts = kind == 0;
+            gl->flushAfterRuns = kind == 0 && flushes;
             if (film) {
                 film->drawEvery = kind == 0 ? filmEvery : 1;
                 film->targetTexture->fitsScreen = kind == 0;
@@ -223,6 +226,8 @@ void BM_Board200NowAndAsItWas(benchmark::State& state) {
     if (film)
         std::printf("  live picture made for %dx%d, drawn at %dx%d (as it was: fitted to the screen), filmed every %d frames\n",
                     film->targetTexture->width(), film->targetTexture->height(), livePixelW, livePixelH, filmEvery);
+    std::printf("  each merged run handed to the rasteriser as it is queued: %s\n",
+                flushes ? "yes (it rasterises on the CPU)" : "no");
     std::printf("  merged runs sent %ld triangles a drawn frame, %ld with the turned-away ones of resting pieces\n",
                 sentTriangles / std::max(1, drawnFrames), allTriangles / std::max(1, allFrames));
     if (film)

@@ -182,6 +182,15 @@ Vec2 TexelsShown(const Sprite& s, const Mat4& viewProj, Vec2 viewport, Vec3 p0, 
 // screen is 7.7e-6) that a turned-away triangle must pass to be left out.
 constexpr float kTurnedAway = 2e-6f;
 
+// Mesa's llvmpipe and softpipe and Google's SwiftShader draw on the CPU.
+bool RasterisesOnTheCpu() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string renderer = name;
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("SwiftShader") != std::string::npos;
+}
+
 uint8_t Byte(float f) { return static_cast<uint8_t>(std::lround(mathf::Clamp01(f) * 255.0f)); }
 
 GLuint MakeTexture(int w, int h, const void* rgba, bool linear) {
@@ -201,6 +210,7 @@ GLuint MakeTexture(int w, int h, const void* rgba, bool linear) {
 
 GlRenderer::GlRenderer(std::shared_ptr<SdlWindow> window, const std::filesystem::path& fontDir)
     : window_(std::move(window)), text_(std::make_unique<TextCache>(fontDir)) {
+    flushAfterRuns = RasterisesOnTheCpu();
     CreatePrograms();
     const uint8_t white[4] = {255, 255, 255, 255};
     white_ = MakeTexture(1, 1, white, false);
@@ -917,6 +927,7 @@ void GlRenderer::DrawRun(const CameraPass& pass, const MeshRun& run, const Mat4&
     UseMaterial(*pass.opaque[static_cast<size_t>(run.first)].material, viewProj, Mat4::Identity());
     glBindVertexArray(merged.vao);
     glDrawElements(GL_TRIANGLES, merged.indexCount, GL_UNSIGNED_INT, nullptr);
+    if (flushAfterRuns) glFlush();
     stats_.sentTriangles += merged.indexCount / 3;
     glBindVertexArray(0);
     ++stats_.drawCalls;

@@ -56,6 +56,12 @@ public:
     // are left out of what the GPU is sent (culling drops them anyway, after
     // shading their vertices). False sends every triangle: the reference.
     bool cullRestingParts = true;
+    // Each merged run is handed to the GPU as soon as it is queued, so a
+    // renderer that rasterises on the CPU's threads starts on it while this
+    // thread queues the next run, instead of starting on the whole frame
+    // when it is presented. True where the driver rasterises on the CPU
+    // (a GPU that renders in tiles would pay for a pass split this way).
+    bool flushAfterRuns = false;
 
     struct FrameStats {
         int cameras = 0, meshDraws = 0, quads = 0, batches = 0;

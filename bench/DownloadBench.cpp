@@ -201,6 +201,9 @@ void BM_DownloadAgainstCurl(benchmark::State& state) {
     state.counters["ratio_file"] = storeRate / file;
     state.counters["ratio_file_fsync"] = storeRate / fileSync;
     state.counters["ratio_transfer_file"] = transfer / file;
+    // The bytes alone: the request to the last byte in the file, as curl's own clock counts.
+    state.counters["ratio_written_file"] = rate(storeWritten) / file;
+    state.counters["ratio_written_null"] = rate(storeWritten) / null;
     state.counters["store_ms"] = ms(storeTotal);
     state.counters["transfer_ms"] = ms(storeTransfer);
     state.counters["answered_at_ms"] = ms(storeAnswered);
@@ -219,11 +222,12 @@ void BM_DownloadAgainstCurl(benchmark::State& state) {
     std::printf("%s: store %.0f MB/s (open at %.2f ms; answered at %.2f, last byte written at %.2f, hashed at %.2f, entries checked at %.2f, "
                 "synced at %.2f, kept at %.2f); "
                 "curl /dev/null %.0f MB/s, file %.0f MB/s, file+fsync %.0f MB/s; store/curl: /dev/null %.2f "
-                "(goal 0.9: %s), file %.2f, file+fsync %.2f, transfer/file %.2f; seen %.2f ms later; "
+                "(goal 0.9: %s), file %.2f, file+fsync %.2f, transfer/file %.2f, "
+                "last byte written/file %.2f, last byte written//dev/null %.2f; seen %.2f ms later; "
                 "worst frame %.2f ms (goal 16.7 ms: %s)\n",
                 label, storeRate, ms(storeTotal), ms(storeAnswered), ms(storeWritten), ms(storeTransfer), ms(storeChecked), ms(storeSynced), ms(storeKept), null,
                 file, fileSync, storeRate / null, storeRate / null >= 0.9 ? "met" : "missed", storeRate / file, storeRate / fileSync,
-                transfer / file, ms(seenLate), worstMs, worstMs <= 16.7 ? "met" : "missed");
+                transfer / file, rate(storeWritten) / file, rate(storeWritten) / null, ms(seenLate), worstMs, worstMs <= 16.7 ? "met" : "missed");
 }
 BENCHMARK(BM_DownloadAgainstCurl)
     ->ArgNames({"MB", "paced"})

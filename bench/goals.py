@@ -54,6 +54,9 @@ for b in load("bench_download"):
     row(f"download {label}: store / curl to a file and fsync", b["ratio_file_fsync"], "x", 0.9, ">=")
     # Request to last byte in the file and hashed (no fsync, no check) against curl to a file.
     row(f"download {label}: transfer / curl to a file", b["ratio_transfer_file"], "x", 0.9, ">=")
+    # Request to last byte in the file (no hash, no fsync): the bytes as curl moves them.
+    row(f"download {label}: bytes in the file / curl to a file", b["ratio_written_file"], "x", 0.9, ">=")
+    row(f"download {label}: bytes in the file / curl to /dev/null", b["ratio_written_null"], "x", 0.9, ">=")
     row(f"download {label}: worst frame", b["frame_worst_ms"], "ms", 16.7, "<=")
 memory = os.path.join(sys.argv[1], "memory.txt")
 if os.path.exists(memory):

@@ -617,7 +617,7 @@ using Clock = std::chrono::steady_clock;
 constexpr uint64_t kWritebackStep = 1u << 20;
 
 // Follows a file as it is written: reads back each new byte and hashes it,
-// and hands what it has read to the disk in steps (so that the sync at the
+// and hands what is written to the disk in steps (so that the sync at the
 // end finds little left to write), on a thread of its own, so that the
 // thread that writes the file only receives and writes. The writer says how
 // far the file has grown after each write; Finish waits for the hash to
@@ -666,6 +666,13 @@ private:
         for (;;) {
             if (abandoned_) return;
             const uint64_t size = size_;
+            // Written bytes go to the disk as they are written, not once the
+            // hash (the slowest step) has read them back.
+            if (size - handedToDisk >= kWritebackStep) {
+                ::sync_file_range(fd_, static_cast<off_t>(handedToDisk), static_cast<off_t>(size - handedToDisk),
+                                  SYNC_FILE_RANGE_WRITE);
+                handedToDisk = size;
+            }
             if (hashed >= size) {
                 std::unique_lock lock(mutex_);
                 waiting_ = true;
@@ -687,11 +694,6 @@ private:
             }
             sha_.Update(piece.data(), static_cast<size_t>(got));
             hashed += static_cast<uint64_t>(got);
-            if (hashed - handedToDisk >= kWritebackStep) {
-                ::sync_file_range(fd_, static_cast<off_t>(handedToDisk), static_cast<off_t>(hashed - handedToDisk),
-                                  SYNC_FILE_RANGE_WRITE);
-                handedToDisk = hashed;
-            }
         }
     }
 

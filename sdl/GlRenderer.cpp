@@ -654,13 +654,14 @@ bool GlRenderer::Screenshot(const std::string& path) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, shownW_, shownH_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL's rows start at the bottom; PNG's at the top. The frame is opaque.
-    std::vector<uint8_t> top(rgba.size());
+    // GL's rows start at the bottom; PNG's at the top: turned over in place
+    // (no second copy of the frame). The frame is opaque.
     const size_t row = static_cast<size_t>(shownW_) * 4;
-    for (int y = 0; y < shownH_; ++y)
-        std::copy_n(&rgba[static_cast<size_t>(shownH_ - 1 - y) * row], row, &top[static_cast<size_t>(y) * row]);
-    for (size_t i = 3; i < top.size(); i += 4) top[i] = 255;
-    return WritePngTopDown(shownW_, shownH_, top, path);
+    for (int y = 0; y < shownH_ / 2; ++y)
+        std::swap_ranges(&rgba[static_cast<size_t>(y) * row], &rgba[static_cast<size_t>(y + 1) * row],
+                         &rgba[static_cast<size_t>(shownH_ - 1 - y) * row]);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return WritePngTopDown(shownW_, shownH_, rgba, path);
 }
 
 void GlRenderer::DrawCamera(const CameraPass& pass, const std::vector<DebugLine>& lines) {
